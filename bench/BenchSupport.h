@@ -1,0 +1,200 @@
+// Benchmark support: rows, their baselines and the ratio table.
+//
+// Every benchmark of zel is measured next to a baseline from the same run:
+// the floor (the least work that gives the same effect, e.g. calling the
+// handler straight from a vector) or a peer (a plain alternative way to do
+// the same job). A program registers its rows with row(), pairs each measured
+// row with its baseline with compare(), and hands control to runMain(), which
+// runs the rows with Google Benchmark's console output and then prints one
+// table:
+//
+//     feature                        ns/item   baseline                 ns/item   ratio
+//     delivery/GetNodeRes/.../1000      9.1   delivery/.../floor/1000      6.3   1.44x floor
+//
+// Times are CPU time per item (single-threaded rows; CPU time is less
+// disturbed than wall time when the machine is shared). With
+// --benchmark_repetitions=N the table uses the median of the repetitions.
+// Rows are short by default (--benchmark_min_time=0.2 unless given).
+// There is no timed assertion anywhere: the numbers are for reading.
+#ifndef ZEL_BENCH_BENCHSUPPORT_H
+#define ZEL_BENCH_BENCHSUPPORT_H
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <unistd.h>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zelbench {
+
+struct Comparison
+{
+    std::string feature;
+    std::string baseline;
+    std::string kind; // "floor" or "peer"
+};
+
+inline std::map<std::string, double>& itemsPerIteration()
+{
+    static std::map<std::string, double> items;
+    return items;
+}
+
+inline std::vector<Comparison>& comparisons()
+{
+    static std::vector<Comparison> list;
+    return list;
+}
+
+// Registers one row. items is how many operations (deliveries, calls,
+// settings, ...) one iteration performs: the table shows time per item and
+// Google Benchmark an items/s rate.
+template <class Fn>
+benchmark::internal::Benchmark* row(const std::string& name, double items, Fn fn)
+{
+    itemsPerIteration()[name] = items;
+    return benchmark::RegisterBenchmark(name.c_str(), [fn, items](benchmark::State& state) mutable {
+        fn(state);
+        state.SetItemsProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * items));
+    });
+}
+
+// Pairs a measured row with its baseline row; kind is "floor" or "peer".
+inline void compare(const std::string& feature, const std::string& baseline, const char* kind)
+{
+    comparisons().push_back(Comparison{feature, baseline, kind});
+}
+
+// Console output as usual, and the CPU time per iteration of every row kept
+// for the table (all repetitions; the median is used).
+class CollectingReporter : public benchmark::ConsoleReporter
+{
+public:
+    explicit CollectingReporter(OutputOptions options)
+        : ConsoleReporter(options)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration)
+                mSamples[name].push_back(seconds);
+            else if (run.aggregate_name == "median")
+                mMedians[name] = seconds;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Seconds per iteration, or a negative value when the row did not run.
+    double secondsPerIteration(const std::string& name) const
+    {
+        const auto median = mMedians.find(name);
+        if (median != mMedians.end())
+            return median->second;
+        const auto samples = mSamples.find(name);
+        if (samples == mSamples.end() || samples->second.empty())
+            return -1.0;
+        std::vector<double> sorted = samples->second;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> mSamples;
+    std::map<std::string, double> mMedians;
+};
+
+inline std::string formatTime(double nanoseconds)
+{
+    char text[32];
+    if (nanoseconds >= 1e6)
+        std::snprintf(text, sizeof text, "%.2f ms", nanoseconds / 1e6);
+    else if (nanoseconds >= 1e4)
+        std::snprintf(text, sizeof text, "%.1f us", nanoseconds / 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.1f ns", nanoseconds);
+    return text;
+}
+
+inline void printTable(const char* title, const CollectingReporter& reporter)
+{
+    std::size_t featureWidth = 7;
+    std::size_t baselineWidth = 8;
+    for (const Comparison& comparison : comparisons()) {
+        featureWidth = std::max(featureWidth, comparison.feature.size());
+        baselineWidth = std::max(baselineWidth, comparison.baseline.size());
+    }
+    std::printf("\n== %s: CPU time per item; ratio = feature / baseline\n", title);
+    std::printf("%-*s %12s   %-*s %12s %9s\n", static_cast<int>(featureWidth), "feature", "time/item",
+                static_cast<int>(baselineWidth), "baseline", "time/item", "ratio");
+    int printed = 0;
+    for (const Comparison& comparison : comparisons()) {
+        const double feature = reporter.secondsPerIteration(comparison.feature);
+        const double baseline = reporter.secondsPerIteration(comparison.baseline);
+        if (feature < 0 || baseline <= 0)
+            continue; // filtered out
+        const double featureItems = itemsPerIteration()[comparison.feature];
+        const double baselineItems = itemsPerIteration()[comparison.baseline];
+        // Compare per item, so rows may run different batch sizes.
+        const double featurePerItem = feature * 1e9 / featureItems;
+        const double baselinePerItem = baseline * 1e9 / baselineItems;
+        std::printf("%-*s %12s   %-*s %12s %8.2fx %s\n", static_cast<int>(featureWidth),
+                    comparison.feature.c_str(), formatTime(featurePerItem).c_str(),
+                    static_cast<int>(baselineWidth), comparison.baseline.c_str(),
+                    formatTime(baselinePerItem).c_str(), featurePerItem / baselinePerItem,
+                    comparison.kind.c_str());
+        ++printed;
+    }
+    if (printed == 0)
+        std::printf("(no pair of rows ran)\n");
+    std::fflush(stdout);
+}
+
+// Runs the registered rows and prints the ratio table; the body of main().
+inline int runMain(int argc, char** argv, const char* title)
+{
+    std::vector<char*> args(argv, argv + argc);
+    bool minTimeGiven = false;
+    // A reporter given to RunSpecifiedBenchmarks chooses its own colours:
+    // colour for a terminal unless --benchmark_color says otherwise.
+    int color = isatty(fileno(stdout)) ? 1 : 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.compare(0, 20, "--benchmark_min_time") == 0)
+            minTimeGiven = true;
+        if (arg == "--benchmark_color=false" || arg == "--benchmark_color=no" || arg == "--benchmark_color=0")
+            color = 0;
+        if (arg == "--benchmark_color=true" || arg == "--benchmark_color=yes" || arg == "--benchmark_color=1")
+            color = 1;
+    }
+    static char defaultMinTime[] = "--benchmark_min_time=0.2";
+    if (!minTimeGiven)
+        args.insert(args.begin() + 1, defaultMinTime);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    CollectingReporter reporter(color ? benchmark::ConsoleReporter::OO_Color
+                                      : benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printTable(title, reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace zelbench
+
+#endif
