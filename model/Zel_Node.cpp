@@ -1,61 +1,86 @@
 #include "Zel_Node.h"
 
 #include "Zel_MimeTypeSpec.h"
+#include "zel_nodeorder_p.h"
+
+#include <QtAlgorithms>
+#include <QtGlobal>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 // Masks of the kind predicates.
 const unsigned long kAbstractAssetMask = 0x20000; // Asset
 
-// Lower case of a Latin-1 code unit as QChar::toLower gives it: A-Z and
-// U+00C0..U+00DE except the multiplication sign U+00D7 move up by 0x20; every
-// other Latin-1 unit (µ, ß and ÿ included) is its own lower case.
-inline ushort latin1ToLower(ushort c)
+using ZelNodeOrder::latin1ToLower;
+using ZelNodeOrder::LoweredUnits;
+using ZelNodeOrder::lowerCodePoint;
+
+// Three-way comparison of the first differing units, or of the lengths.
+int compareUnits(const QChar* a, int sizeA, const QChar* b, int sizeB)
 {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<ushort>(c + 0x20);
-    return c;
+    const int common = sizeA < sizeB ? sizeA : sizeB;
+    for (int i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return a[i].unicode() < b[i].unicode() ? -1 : 1;
+    }
+    if (sizeA == sizeB)
+        return 0;
+    return sizeA < sizeB ? -1 : 1;
 }
 
-// Three-way comparison of a.toLower() with b.toLower() by UTF-16 code unit.
-//
-// Node ordering runs this for every comparison of a sort, so it avoids
-// building the two lowered texts while both are Latin-1 up to the deciding
-// position: there lowering is one unit to one unit and stays in Latin-1, so
-// the lowered texts agree up to that position and differ exactly where the
-// lowered units do. Any other unit (special and multi-unit mappings,
-// surrogates) before the decision falls back to toLower() itself.
-int compareLowered(const QString& a, const QString& b)
+// Four UTF-16 units as one 64-bit word, the first unit in the lowest lane
+// (words are compared only where that holds, on little-endian machines).
+inline std::uint64_t unitWord(const QChar* units)
 {
-    const QChar* pa = a.constData();
-    const QChar* pb = b.constData();
-    const int lengthA = a.size();
-    const int lengthB = b.size();
-    const int common = lengthA < lengthB ? lengthA : lengthB;
-    for (int i = 0; i < common; ++i) {
-        const ushort ca = pa[i].unicode();
-        const ushort cb = pb[i].unicode();
-        if (ca >= 0x100 || cb >= 0x100) {
-            const QString lowerA = a.toLower();
-            const QString lowerB = b.toLower();
-            if (lowerA < lowerB)
-                return -1;
-            return lowerA == lowerB ? 0 : 1;
-        }
-        if (ca == cb)
-            continue;
-        const ushort la = latin1ToLower(ca);
-        const ushort lb = latin1ToLower(cb);
-        if (la != lb)
-            return la < lb ? -1 : 1;
-    }
-    // The lowered common parts are equal; lowering never makes a unit vanish,
-    // so the longer text's lowered form is the longer one.
-    if (lengthA == lengthB)
-        return 0;
-    return lengthA < lengthB ? -1 : 1;
+    std::uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    return word;
+}
+
+const std::uint64_t kLanes = 0x0001000100010001ull;
+
+// Whether a lane of the word is a surrogate (its top five bits 11011): such
+// a lane becomes zero here, and the usual zero-lane test finds it.
+inline bool hasSurrogate(std::uint64_t word)
+{
+    const std::uint64_t marked = (word & (0xF800 * kLanes)) ^ (0xD800 * kLanes);
+    return ((marked - kLanes) & ~marked & (0x8000 * kLanes)) != 0;
+}
+
+// latin1ToLower of each lane of a word whose lanes are all below 0x100.
+// Adding 0x100 - n to a lane sets its bit 8 exactly when the lane is at
+// least n, without carrying into the next lane.
+inline std::uint64_t lowerLatin1Word(std::uint64_t word)
+{
+    const std::uint64_t atLeastA = word + (0x100 - 'A') * kLanes;
+    const std::uint64_t pastZ = word + (0x100 - 'Z' - 1) * kLanes;
+    const std::uint64_t atLeastC0 = word + (0x100 - 0xC0) * kLanes;
+    const std::uint64_t pastDE = word + (0x100 - 0xDF) * kLanes;
+    const std::uint64_t notD7 = (word ^ (0xD7 * kLanes)) + 0xFF * kLanes;
+    const std::uint64_t upper = ((atLeastA & ~pastZ) | (atLeastC0 & ~pastDE & notD7)) & (0x100 * kLanes);
+    return word + (upper >> 3);
+}
+
+// Three-way comparison of the lowest differing lanes of two different words.
+inline int compareLowestDifferentLane(std::uint64_t a, std::uint64_t b)
+{
+    const int shift = qCountTrailingZeroBits(a ^ b) & ~15;
+    return ((a >> shift) & 0xFFFF) < ((b >> shift) & 0xFFFF) ? -1 : 1;
+}
+
+// The comparison of compareNames with the lowered texts built by toLower().
+int compareNamesThroughToLower(const QString& a, const QString& b)
+{
+    const QString lowerA = a.toLower();
+    const QString lowerB = b.toLower();
+    const int lowered = compareUnits(lowerA.constData(), lowerA.size(), lowerB.constData(), lowerB.size());
+    if (lowered != 0)
+        return lowered;
+    return compareUnits(a.constData(), a.size(), b.constData(), b.size());
 }
 
 struct ColorRow
@@ -103,6 +128,100 @@ int latin1CaseCompare(const char* a, const char* b)
 }
 
 } // namespace
+
+namespace {
+
+// compareNames from position i on, where the two texts have lowered alike
+// so far and stay aligned: code point by code point, as many units as each
+// lowers to. exact is the first exact difference before i, if any.
+Q_NEVER_INLINE int compareNamesFrom(const QString& a, const QString& b, int i, int exact)
+{
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    LoweredUnits unitsA(pa, a.size(), i);
+    LoweredUnits unitsB(pb, b.size(), i);
+    for (;;) {
+        ushort ua = 0;
+        ushort ub = 0;
+        const LoweredUnits::Step stepA = unitsA.next(ua);
+        const LoweredUnits::Step stepB = unitsB.next(ub);
+        if (stepA == LoweredUnits::Unpaired || stepB == LoweredUnits::Unpaired)
+            return compareNamesThroughToLower(a, b);
+        if (stepA == LoweredUnits::End || stepB == LoweredUnits::End) {
+            if (stepA != stepB)
+                return stepA == LoweredUnits::End ? -1 : 1;
+            break;
+        }
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
+    if (exact != 0)
+        return exact;
+    return compareUnits(pa + i, a.size() - i, pb + i, b.size() - i);
+}
+
+} // namespace
+
+int ZelNodeOrder::compareNames(const QString& a, const QString& b)
+{
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    const int sizeA = a.size();
+    const int sizeB = b.size();
+    if (pa == pb && sizeA == sizeB)
+        return 0;
+    const int common = sizeA < sizeB ? sizeA : sizeB;
+    // The first exact difference, the tie-break when the lowered texts agree.
+    int exact = 0;
+    int i = 0;
+    // While every code point lowers to one unit the two lowered texts stay
+    // aligned with the texts themselves, and equal units lower equally.
+    // Four units at a time where they are equal or all Latin-1, else one.
+    while (i < common) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        if (i + 4 <= common) {
+            const std::uint64_t wordA = unitWord(pa + i);
+            const std::uint64_t wordB = unitWord(pb + i);
+            if (wordA == wordB) {
+                if (hasSurrogate(wordA))
+                    return compareNamesFrom(a, b, i, exact);
+                i += 4;
+                continue;
+            }
+            if (((wordA | wordB) & (0xFF00 * kLanes)) == 0) {
+                const std::uint64_t lowerA = lowerLatin1Word(wordA);
+                const std::uint64_t lowerB = lowerLatin1Word(wordB);
+                if (lowerA != lowerB)
+                    return compareLowestDifferentLane(lowerA, lowerB);
+                if (exact == 0)
+                    exact = compareLowestDifferentLane(wordA, wordB);
+                i += 4;
+                continue;
+            }
+        }
+#endif
+        const ushort ca = pa[i].unicode();
+        const ushort cb = pb[i].unicode();
+        if (ca != cb || QChar::isSurrogate(ca)) {
+            if (QChar::isSurrogate(ca) || QChar::isSurrogate(cb))
+                return compareNamesFrom(a, b, i, exact);
+            ushort la[2];
+            ushort lb[2];
+            if (lowerCodePoint(ca, la) != 1 || lowerCodePoint(cb, lb) != 1)
+                return compareNamesFrom(a, b, i, exact);
+            if (la[0] != lb[0])
+                return la[0] < lb[0] ? -1 : 1;
+            if (exact == 0)
+                exact = ca < cb ? -1 : 1;
+        }
+        ++i;
+    }
+    // One text is a prefix of the other up to case; lowering never shortens
+    // a text, so the longer one's lowered text is the longer.
+    if (sizeA != sizeB)
+        return sizeA < sizeB ? -1 : 1;
+    return exact;
+}
 
 Zel_Node::Zel_Node()
     : mChildrenCount(0)
@@ -291,25 +410,27 @@ bool Zel_Node::operator<(const Zel_Node& other) const
 
     // Mime type rank first. Different types of equal rank ("masterclip" and
     // "clip", two unlisted types) go on to the names, so that the ordering
-    // stays a strict weak ordering.
-    const QString mimeA = self.getMimeType();
-    const QString mimeB = that.getMimeType();
-    if (mimeA != mimeB) {
-        const long rankA = Zel_MimeTypeSpec::getSortOrder(mimeA);
-        const long rankB = Zel_MimeTypeSpec::getSortOrder(mimeB);
-        if (rankA != rankB)
-            return rankA < rankB;
+    // stays a strict weak ordering. Equal types have equal ranks, so the
+    // ranks alone decide; texts sharing their data are the same type.
+    {
+        const QString mimeA = self.getMimeType();
+        const QString mimeB = that.getMimeType();
+        if (mimeA.constData() != mimeB.constData() || mimeA.size() != mimeB.size()) {
+            const long rankA = Zel_MimeTypeSpec::getSortOrder(mimeA);
+            const long rankB = Zel_MimeTypeSpec::getSortOrder(mimeB);
+            if (rankA != rankB)
+                return rankA < rankB;
+        }
     }
 
-    // Then the name without regard to case, then the exact name, then the moniker.
+    // Then the name without regard to case, then the exact name, then the
+    // moniker, compared in place without building the lowered names.
     const QString nameA = self.getName();
     const QString nameB = that.getName();
-    if (nameA == nameB)
-        return self.getMoniker() < that.getMoniker();
-    const int lowered = compareLowered(nameA, nameB);
-    if (lowered != 0)
-        return lowered < 0;
-    return nameA < nameB;
+    const int names = ZelNodeOrder::compareNames(nameA, nameB);
+    if (names != 0)
+        return names < 0;
+    return self.getMoniker() < that.getMoniker();
 }
 
 bool Zel_Node::operator<=(const Zel_Node& other) const
