@@ -1,0 +1,109 @@
+// Store URLs: the four forms, libpq's parameters, and bad URLs refused with
+// a message that quotes the URL (never its password) and names the fault.
+#include "StoreTestSupport.h"
+
+#include "sql_url_p.h"
+
+using namespace ZelSql;
+using StoreTest::str;
+
+namespace {
+const QString Expected = QStringLiteral(
+    "expected memory:, memory:FILE.json, sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE");
+}
+
+TEST(StoreUrl, ReadsMemoryAndSqliteForms)
+{
+    struct Case {
+        const char* text;
+        StoreUrl::Type type;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"memory:", StoreUrl::Memory, ""},
+        {"memory:/tmp/tree.json", StoreUrl::Memory, "/tmp/tree.json"},
+        {"memory:tree.json", StoreUrl::Memory, "tree.json"},
+        {"sqlite:/tmp/t.zel", StoreUrl::Sqlite, "/tmp/t.zel"},
+        {"sqlite:t.zel", StoreUrl::Sqlite, "t.zel"},
+        {"sqlite:///var/lib/zel/t.zel", StoreUrl::Sqlite, "/var/lib/zel/t.zel"},
+        {"SQLite:/tmp/Mixed Case.zel", StoreUrl::Sqlite, "/tmp/Mixed Case.zel"},
+    };
+    for (const Case& c : cases) {
+        const StoreUrl url = parseStoreUrl(QString::fromUtf8(c.text));
+        EXPECT_EQ(c.type, url.type) << c.text;
+        EXPECT_EQ(std::string(c.path), str(url.path)) << c.text;
+        EXPECT_EQ(std::string(c.text), str(url.display)) << c.text;
+        EXPECT_TRUE(url.parameters.isEmpty()) << c.text;
+    }
+}
+
+TEST(StoreUrl, ReadsPostgresqlUrlsAsLibpqDoes)
+{
+    const StoreUrl url = parseStoreUrl(
+        QStringLiteral("postgresql://editor:s%40cret@db.example:6543/assets?sslmode=disable&connect_timeout=3"));
+    EXPECT_EQ(StoreUrl::Postgresql, url.type);
+    EXPECT_EQ("postgresql://editor:***@db.example:6543/assets?sslmode=disable&connect_timeout=3", str(url.display));
+    EXPECT_EQ("editor", str(url.parameter(QStringLiteral("user"))));
+    EXPECT_EQ("s@cret", str(url.parameter(QStringLiteral("password")))); // percent-decoded
+    EXPECT_EQ("db.example", str(url.parameter(QStringLiteral("host"))));
+    EXPECT_EQ("6543", str(url.parameter(QStringLiteral("port"))));
+    EXPECT_EQ("assets", str(url.parameter(QStringLiteral("dbname"))));
+    EXPECT_EQ("disable", str(url.parameter(QStringLiteral("sslmode"))));
+    EXPECT_EQ("3", str(url.parameter(QStringLiteral("connect_timeout"))));
+    EXPECT_EQ(7, url.parameters.size());
+
+    // A socket folder as a parameter, the short scheme, and a URL that
+    // leaves everything to the PG* variables.
+    const StoreUrl socket = parseStoreUrl(QStringLiteral("postgres://zel_owner@/zel?host=/tmp/zel-pg.1"));
+    EXPECT_EQ(StoreUrl::Postgresql, socket.type);
+    EXPECT_EQ("/tmp/zel-pg.1", str(socket.parameter(QStringLiteral("host"))));
+    EXPECT_EQ("zel_owner", str(socket.parameter(QStringLiteral("user"))));
+    EXPECT_EQ("zel", str(socket.parameter(QStringLiteral("dbname"))));
+    EXPECT_EQ("", str(socket.parameter(QStringLiteral("port"))));
+    const StoreUrl bare = parseStoreUrl(QStringLiteral("postgresql://"));
+    EXPECT_EQ(StoreUrl::Postgresql, bare.type);
+    EXPECT_TRUE(bare.parameters.isEmpty());
+}
+
+TEST(StoreUrl, RefusesBadUrlsNamingTheFault)
+{
+    struct Case {
+        const char* text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral("empty store URL: ") + Expected},
+        {"  ", QStringLiteral("empty store URL: ") + Expected},
+        {"tree.json", QStringLiteral("bad store URL \"tree.json\": no store type before a colon; ") + Expected},
+        {":memory:", QStringLiteral("bad store URL \":memory:\": no store type before a colon; ") + Expected},
+        {"mysql://db/assets", QStringLiteral("bad store URL \"mysql://db/assets\": unknown store type \"mysql\"; ") + Expected},
+        {"sqlite:", QStringLiteral("bad store URL \"sqlite:\": the SQLite store needs a file path (sqlite:PATH)")},
+        {"sqlite://", QStringLiteral("bad store URL \"sqlite://\": a SQLite store is a local file: write sqlite:PATH or sqlite:///ABSOLUTE/PATH")},
+        {"sqlite://server/t.zel",
+         QStringLiteral("bad store URL \"sqlite://server/t.zel\": a SQLite store is a local file: write sqlite:PATH or sqlite:///ABSOLUTE/PATH")},
+        {"postgresql:assets", QStringLiteral("bad store URL \"postgresql:assets\": a PostgreSQL URL starts with postgresql://")},
+        {"postgresql://editor:secret@db/assets?colour=blue",
+         QStringLiteral("bad store URL \"postgresql://editor:***@db/assets?colour=blue\": invalid URI query parameter: \"colour\"")},
+        {"postgresql://db/assets?password=secret&sslmode",
+         QStringLiteral("bad store URL \"postgresql://db/assets?password=***&sslmode\": missing key/value separator \"=\" in URI query parameter: \"sslmode\"")},
+        {"postgresql://[::1/assets",
+         QStringLiteral("bad store URL \"postgresql://[::1/assets\": end of string reached when looking for matching \"]\" in IPv6 host address in URI: \"postgresql://[::1/assets\"")},
+    };
+    for (const Case& c : cases)
+        EXPECT_STORE_ERROR(StoreError::BadUrl, c.message, parseStoreUrl(QString::fromUtf8(c.text)));
+}
+
+TEST(StoreUrl, MasksEveryPasswordItShows)
+{
+    EXPECT_EQ("postgresql://u:***@h:1/d", str(maskedUrl(QStringLiteral("postgresql://u:pw@h:1/d"))));
+    EXPECT_EQ("postgresql://u@h/d?password=***&sslmode=require",
+              str(maskedUrl(QStringLiteral("postgresql://u@h/d?password=pw&sslmode=require"))));
+    // A colon after the authority is no password; a second password too is masked.
+    EXPECT_EQ("postgresql://u@h/d?options=a:b@c", str(maskedUrl(QStringLiteral("postgresql://u@h/d?options=a:b@c"))));
+    EXPECT_EQ("x?password=***&password=***", str(maskedUrl(QStringLiteral("x?password=a&password=b"))));
+    EXPECT_EQ("sqlite:/tmp/my:file@x.zel", str(maskedUrl(QStringLiteral("sqlite:/tmp/my:file@x.zel"))));
+    // libpq's own complaint quotes the URL; the password stays hidden there too.
+    const StoreError error = StoreTest::storeErrorOf(
+        [] { parseStoreUrl(QStringLiteral("postgresql://u:topsecret@[::1/d")); });
+    EXPECT_EQ(-1, error.message().indexOf(QStringLiteral("topsecret"))) << error.what();
+}
