@@ -1,13 +1,14 @@
-// Zel_AddDependencyRes: the answers to Zel_AddDependencyReq, each a node with
-// its dependencies (the list is copied into the answer).
-//
-// The backend creates it with the request's Zel_DependencyCB and the final-
-// result flag and adds the answers in order with setResult(node, dependencies,
-// error). The engine then calls deliverNext() once per answer: succeeded(node,
-// dependencies) for a success, failed(error) for an error record that reports
-// an error, and finished() after the last answer of a final result. An empty
-// error pointer counts as "no error". Delivery is that of Zel_GenericRes.
-// Filled by one thread, then delivered; no lock.
+/// \class Zel_AddDependencyRes
+/// Zel_AddDependencyRes: the answers to Zel_AddDependencyReq, each a node with
+/// its dependencies (the list is copied into the answer).
+///
+/// The backend creates it with the request's Zel_DependencyCB and the final-
+/// result flag and adds the answers in order with setResult(node, dependencies,
+/// error). The engine then calls deliverNext() once per answer: succeeded(node,
+/// dependencies) for a success, failed(error) for an error record that reports
+/// an error, and finished() after the last answer of a final result. An empty
+/// error pointer counts as "no error". Delivery is that of Zel_GenericRes.
+/// Filled by one thread, then delivered; no lock.
 #ifndef ZEL_ADDDEPENDENCYRES_H
 #define ZEL_ADDDEPENDENCYRES_H
 
@@ -28,7 +29,7 @@ class ZEL_EXPORT Zel_AddDependencyRes
     : public Zel_GenericRes<Zel_AddDependencyRes, Zel_DependencyCB>
 {
 public:
-    // One answer: the node, the dependency list, its error record.
+    /// One answer: the node, the dependency list, its error record.
     class ResultItem
     {
     public:
@@ -50,7 +51,7 @@ public:
     Zel_AddDependencyRes& operator=(const Zel_AddDependencyRes& other);
     virtual ~Zel_AddDependencyRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, Zel_DependencySPList dependencies,
                            boost::shared_ptr<Zel_Error> error);
 

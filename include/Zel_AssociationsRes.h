@@ -1,13 +1,14 @@
-// Zel_AssociationsRes: the answers to Zel_AssociationsReq, each an associated
-// directory.
-//
-// The backend creates it with the request's Zel_AssociationsCB and the final-
-// result flag and adds the answers in order with setResult(directory, error).
-// The engine then calls deliverNext() once per answer: succeeded(directory)
-// for a success, failed(error) for an error record that reports an error, and
-// finished() after the last answer of a final result. An empty error pointer
-// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
-// thread, then delivered; no lock.
+/// \class Zel_AssociationsRes
+/// Zel_AssociationsRes: the answers to Zel_AssociationsReq, each an associated
+/// directory.
+///
+/// The backend creates it with the request's Zel_AssociationsCB and the final-
+/// result flag and adds the answers in order with setResult(directory, error).
+/// The engine then calls deliverNext() once per answer: succeeded(directory)
+/// for a success, failed(error) for an error record that reports an error, and
+/// finished() after the last answer of a final result. An empty error pointer
+/// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
+/// thread, then delivered; no lock.
 #ifndef ZEL_ASSOCIATIONSRES_H
 #define ZEL_ASSOCIATIONSRES_H
 
@@ -27,7 +28,7 @@ class ZEL_EXPORT Zel_AssociationsRes
     : public Zel_GenericRes<Zel_AssociationsRes, Zel_AssociationsCB>
 {
 public:
-    // One answer: the directory, its error record.
+    /// One answer: the directory, its error record.
     class ResultItem
     {
     public:
@@ -47,7 +48,7 @@ public:
     Zel_AssociationsRes& operator=(const Zel_AssociationsRes& other);
     virtual ~Zel_AssociationsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Directory> directory,
                            boost::shared_ptr<Zel_Error> error);
 

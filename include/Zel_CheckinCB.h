@@ -1,10 +1,11 @@
-// Zel_CheckinCB: the callback of Zel_CheckinReq, answered by Zel_CheckinRes
-// with one outcome per media object checked in.
-//
-// The application derives from it, implements the handlers and gives it, under
-// a boost::shared_ptr, to the request; the result calls one handler per answer
-// on the engine's delivery thread and catches and discards any exception a
-// handler throws. The callback lives as long as a result holds it.
+/// \class Zel_CheckinCB
+/// Zel_CheckinCB: the callback of Zel_CheckinReq, answered by Zel_CheckinRes
+/// with one outcome per media object checked in.
+///
+/// The application derives from it, implements the handlers and gives it, under
+/// a boost::shared_ptr, to the request; the result calls one handler per answer
+/// on the engine's delivery thread and catches and discards any exception a
+/// handler throws. The callback lives as long as a result holds it.
 #ifndef ZEL_CHECKINCB_H
 #define ZEL_CHECKINCB_H
 
@@ -25,12 +26,12 @@ public:
     Zel_CheckinCB(const Zel_CheckinCB& other);
     virtual ~Zel_CheckinCB();
 
-    // A media object checked in: its descriptor, its node and the backend's text.
+    /// A media object checked in: its descriptor, its node and the backend's text.
     virtual void succeeded(boost::shared_ptr<Zel_MobDesc> mobDesc, boost::shared_ptr<Zel_Node> node,
                            boost::shared_ptr<QString> text) = 0;
-    // A media object that failed: its descriptor and the error record.
+    /// A media object that failed: its descriptor and the error record.
     virtual void failed(boost::shared_ptr<Zel_MobDesc> mobDesc, boost::shared_ptr<Zel_Error> error) = 0;
-    // The request has delivered its last answer.
+    /// The request has delivered its last answer.
     virtual void finished() = 0;
 
 private:

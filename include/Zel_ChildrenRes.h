@@ -1,14 +1,15 @@
-// Zel_ChildrenRes: the answers to Zel_ChildrenReq, each either a node with a
-// flag or a pair of nodes.
-//
-// The backend creates it with the request's Zel_ChildrenCB and the final-result
-// flag and adds the answers in order with the two setResult overloads. The
-// engine then calls deliverNext() once per answer: a node-and-flag answer goes
-// to succeeded(node, flag), a node-pair answer to succeeded(first, second), an
-// answer whose error record reports an error to failed(first node, error), and
-// finished() follows the last answer of a final result. An empty error pointer
-// counts as "no error". Delivery is otherwise that of Zel_GenericRes. Filled by
-// one thread, then delivered; no lock.
+/// \class Zel_ChildrenRes
+/// Zel_ChildrenRes: the answers to Zel_ChildrenReq, each either a node with a
+/// flag or a pair of nodes.
+///
+/// The backend creates it with the request's Zel_ChildrenCB and the final-result
+/// flag and adds the answers in order with the two setResult overloads. The
+/// engine then calls deliverNext() once per answer: a node-and-flag answer goes
+/// to succeeded(node, flag), a node-pair answer to succeeded(first, second), an
+/// answer whose error record reports an error to failed(first node, error), and
+/// finished() follows the last answer of a final result. An empty error pointer
+/// counts as "no error". Delivery is otherwise that of Zel_GenericRes. Filled by
+/// one thread, then delivered; no lock.
 #ifndef ZEL_CHILDRENRES_H
 #define ZEL_CHILDRENRES_H
 
@@ -27,8 +28,8 @@ class Zel_Node;
 class ZEL_EXPORT Zel_ChildrenRes : public Zel_GenericRes<Zel_ChildrenRes, Zel_ChildrenCB>
 {
 public:
-    // One answer: the first and second node, the error record, the kind (true
-    // for a node-and-flag answer, false for a node pair) and the flag.
+    /// One answer: the first and second node, the error record, the kind (true
+    /// for a node-and-flag answer, false for a node pair) and the flag.
     class ResultItem
     {
     public:
@@ -52,13 +53,13 @@ public:
     Zel_ChildrenRes& operator=(const Zel_ChildrenRes& other);
     virtual ~Zel_ChildrenRes();
 
-    // Appends a node-and-flag answer. The first bool is accepted for the
-    // backend's convenience and neither stored nor delivered; the second is
-    // the flag. An empty error pointer is stored as a "no error" record.
+    /// Appends a node-and-flag answer. The first bool is accepted for the
+    /// backend's convenience and neither stored nor delivered; the second is
+    /// the flag. An empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, bool unused, bool flag,
                            boost::shared_ptr<Zel_Error> error);
-    // Appends a node-pair answer; an empty error pointer is stored as a
-    // "no error" record.
+    /// Appends a node-pair answer; an empty error pointer is stored as a
+    /// "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> firstNode, boost::shared_ptr<Zel_Node> secondNode,
                            boost::shared_ptr<Zel_Error> error);
 

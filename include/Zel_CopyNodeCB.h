@@ -1,11 +1,12 @@
-// Zel_CopyNodeCB: the callback of Zel_CopyNodeReq. An answer pairs a source
-// node with its new copy; progress reports may arrive between answers.
-//
-// The application derives from it, implements the handlers and gives it, under
-// a boost::shared_ptr, to the request. The request is answered by a result
-// class of the backend, which calls one handler per answer (failed for an
-// error record that reports an error, finished after the last answer of the
-// request) on the engine's delivery thread.
+/// \class Zel_CopyNodeCB
+/// Zel_CopyNodeCB: the callback of Zel_CopyNodeReq. An answer pairs a source
+/// node with its new copy; progress reports may arrive between answers.
+///
+/// The application derives from it, implements the handlers and gives it, under
+/// a boost::shared_ptr, to the request. The request is answered by a result
+/// class of the backend, which calls one handler per answer (failed for an
+/// error record that reports an error, finished after the last answer of the
+/// request) on the engine's delivery thread.
 #ifndef ZEL_COPYNODECB_H
 #define ZEL_COPYNODECB_H
 
@@ -24,13 +25,13 @@ public:
     Zel_CopyNodeCB(const Zel_CopyNodeCB& other);
     virtual ~Zel_CopyNodeCB();
 
-    // One answer: a source node and its copy.
+    /// One answer: a source node and its copy.
     virtual void succeeded(boost::shared_ptr<Zel_Node> source, boost::shared_ptr<Zel_Node> copy) = 0;
-    // One answer that is an error: its error record.
+    /// One answer that is an error: its error record.
     virtual void failed(boost::shared_ptr<Zel_Error> error) = 0;
-    // The request has delivered its last answer.
+    /// The request has delivered its last answer.
     virtual void finished() = 0;
-    // How far the copy has got: nodes copied so far out of the total.
+    /// How far the copy has got: nodes copied so far out of the total.
     virtual void progress(unsigned long copied, unsigned long total) = 0;
 
 private:

@@ -1,13 +1,14 @@
-// Zel_CreateFolderUniqueRes: the answers to Zel_CreateFolderUniqueReq, each
-// the folder created.
-//
-// The backend creates it with the request's Zel_CreateFolderUniqueCB and the
-// final-result flag and adds the answers in order with setResult(folder,
-// error). The engine then calls deliverNext() once per answer:
-// succeeded(folder) for a success, failed(error) for an error record that
-// reports an error, and finished() after the last answer of a final result. An
-// empty error pointer counts as "no error". Delivery is that of
-// Zel_GenericRes. Filled by one thread, then delivered; no lock.
+/// \class Zel_CreateFolderUniqueRes
+/// Zel_CreateFolderUniqueRes: the answers to Zel_CreateFolderUniqueReq, each
+/// the folder created.
+///
+/// The backend creates it with the request's Zel_CreateFolderUniqueCB and the
+/// final-result flag and adds the answers in order with setResult(folder,
+/// error). The engine then calls deliverNext() once per answer:
+/// succeeded(folder) for a success, failed(error) for an error record that
+/// reports an error, and finished() after the last answer of a final result. An
+/// empty error pointer counts as "no error". Delivery is that of
+/// Zel_GenericRes. Filled by one thread, then delivered; no lock.
 #ifndef ZEL_CREATEFOLDERUNIQUERES_H
 #define ZEL_CREATEFOLDERUNIQUERES_H
 
@@ -27,7 +28,7 @@ class ZEL_EXPORT Zel_CreateFolderUniqueRes
     : public Zel_GenericRes<Zel_CreateFolderUniqueRes, Zel_CreateFolderUniqueCB>
 {
 public:
-    // One answer: the folder, its error record.
+    /// One answer: the folder, its error record.
     class ResultItem
     {
     public:
@@ -47,7 +48,7 @@ public:
     Zel_CreateFolderUniqueRes& operator=(const Zel_CreateFolderUniqueRes& other);
     virtual ~Zel_CreateFolderUniqueRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> folder, boost::shared_ptr<Zel_Error> error);
 
 protected:

@@ -1,13 +1,14 @@
-// Zel_DeleteNodeRes: the answers to Zel_DeleteNodeReq, each the yes/no outcome
-// of deleting one node.
-//
-// The backend creates it with the request's Zel_ResultBoolCB and the final-
-// result flag and adds the answers in order with setResult(deleted, error).
-// The engine then calls deliverNext() once per answer: succeeded(deleted) for
-// a success, failed(error) for an error record that reports an error, and
-// finished() after the last answer of a final result. An empty error pointer
-// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
-// thread, then delivered; no lock.
+/// \class Zel_DeleteNodeRes
+/// Zel_DeleteNodeRes: the answers to Zel_DeleteNodeReq, each the yes/no outcome
+/// of deleting one node.
+///
+/// The backend creates it with the request's Zel_ResultBoolCB and the final-
+/// result flag and adds the answers in order with setResult(deleted, error).
+/// The engine then calls deliverNext() once per answer: succeeded(deleted) for
+/// a success, failed(error) for an error record that reports an error, and
+/// finished() after the last answer of a final result. An empty error pointer
+/// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
+/// thread, then delivered; no lock.
 #ifndef ZEL_DELETENODERES_H
 #define ZEL_DELETENODERES_H
 
@@ -25,7 +26,7 @@ class Zel_Error;
 class ZEL_EXPORT Zel_DeleteNodeRes : public Zel_GenericRes<Zel_DeleteNodeRes, Zel_ResultBoolCB>
 {
 public:
-    // One answer: the outcome, its error record.
+    /// One answer: the outcome, its error record.
     class ResultItem
     {
     public:
@@ -45,7 +46,7 @@ public:
     Zel_DeleteNodeRes& operator=(const Zel_DeleteNodeRes& other);
     virtual ~Zel_DeleteNodeRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(bool deleted, boost::shared_ptr<Zel_Error> error);
 
 protected:

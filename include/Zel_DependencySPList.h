@@ -1,6 +1,7 @@
-// Zel_DependencySPList: a list of shared dependencies.
-//
-// A QList of boost::shared_ptr<Zel_Dependency>; copies share the dependencies.
+/// \class Zel_DependencySPList
+/// Zel_DependencySPList: a list of shared dependencies.
+///
+/// A QList of `boost::shared_ptr<Zel_Dependency>`; copies share the dependencies.
 #ifndef ZEL_DEPENDENCYSPLIST_H
 #define ZEL_DEPENDENCYSPLIST_H
 

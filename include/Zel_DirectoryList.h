@@ -1,6 +1,7 @@
-// Zel_DirectoryList: a list of shared directories.
-//
-// A QList of boost::shared_ptr<Zel_Directory>; copies share the directories.
+/// \class Zel_DirectoryList
+/// Zel_DirectoryList: a list of shared directories.
+///
+/// A QList of `boost::shared_ptr<Zel_Directory>`; copies share the directories.
 #ifndef ZEL_DIRECTORYLIST_H
 #define ZEL_DIRECTORYLIST_H
 

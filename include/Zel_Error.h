@@ -1,8 +1,9 @@
-// Zel_Error: the error record that accompanies every answer of a result.
-//
-// A message and a signed 32-bit code. The code -1 (the default) means "no
-// error"; every other code, 0 included, is an error. A backend may derive its
-// own error class (for example to answer isPrivilegeError()). Plain value.
+/// \class Zel_Error
+/// Zel_Error: the error record that accompanies every answer of a result.
+///
+/// A message and a signed 32-bit code. The code -1 (the default) means "no
+/// error"; every other code, 0 included, is an error. A backend may derive its
+/// own error class (for example to answer isPrivilegeError()). Plain value.
 #ifndef ZEL_ERROR_H
 #define ZEL_ERROR_H
 
@@ -23,9 +24,9 @@ public:
     virtual const QString& getMsg() const;
     virtual void setCode(int code);
     virtual const int getCode() const;
-    // True when getCode() (through its virtual slot) is not -1.
+    /// True when getCode() (through its virtual slot) is not -1.
     virtual bool isError() const;
-    // False here; a derived error class may say otherwise.
+    /// False here; a derived error class may say otherwise.
     virtual bool isPrivilegeError() const;
 
 private:

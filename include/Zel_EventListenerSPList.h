@@ -1,8 +1,9 @@
-// Zel_EventListenerSPList: a list of shared listener pointers.
-//
-// The value type of the event hub's table: the listeners filed under one
-// moniker, in registration order. A plain Qt list (copies share their data
-// until one of them changes); no locking of its own.
+/// \class Zel_EventListenerSPList
+/// Zel_EventListenerSPList: a list of shared listener pointers.
+///
+/// The value type of the event hub's table: the listeners filed under one
+/// moniker, in registration order. A plain Qt list (copies share their data
+/// until one of them changes); no locking of its own.
 #ifndef ZEL_EVENTLISTENERSPLIST_H
 #define ZEL_EVENTLISTENERSPLIST_H
 

@@ -1,12 +1,13 @@
-// Zel_EventRes: a change event on its way to an event hub.
-//
-// Node listeners wrap each event in an event result and push it onto the
-// engine's result queue; when the engine delivers the result, deliverNext()
-// hands the event to the hub, which passes it on to its listeners. The result
-// names the hub to the engine as its callback and holds it, so the hub lives
-// at least as long as an undelivered event. One deliverNext() call delivers
-// the event; it always answers false. Exceptions are caught and discarded,
-// except the unwinding of a thread that is cancelled or calls pthread_exit.
+/// \class Zel_EventRes
+/// Zel_EventRes: a change event on its way to an event hub.
+///
+/// Node listeners wrap each event in an event result and push it onto the
+/// engine's result queue; when the engine delivers the result, deliverNext()
+/// hands the event to the hub, which passes it on to its listeners. The result
+/// names the hub to the engine as its callback and holds it, so the hub lives
+/// at least as long as an undelivered event. One deliverNext() call delivers
+/// the event; it always answers false. Exceptions are caught and discarded,
+/// except the unwinding of a thread that is cancelled or calls pthread_exit.
 #ifndef ZEL_EVENTRES_H
 #define ZEL_EVENTRES_H
 
@@ -26,7 +27,7 @@ public:
     Zel_EventRes& operator=(const Zel_EventRes& other);
     virtual ~Zel_EventRes();
 
-    // Hands the event to the hub (nothing without a hub); answers false.
+    /// Hands the event to the hub (nothing without a hub); answers false.
     virtual bool deliverNext() override;
 
 private:

@@ -1,7 +1,8 @@
-// Zel_FrameProperty: one key/value text of a frame locator.
-//
-// The key is fixed at construction (only assignment changes it); the value can
-// be replaced. Comparisons are exact and case-sensitive. A plain value: no locks.
+/// \class Zel_FrameProperty
+/// Zel_FrameProperty: one key/value text of a frame locator.
+///
+/// The key is fixed at construction (only assignment changes it); the value can
+/// be replaced. Comparisons are exact and case-sensitive. A plain value: no locks.
 #ifndef ZEL_FRAMEPROPERTY_H
 #define ZEL_FRAMEPROPERTY_H
 
@@ -21,11 +22,11 @@ public:
     QString value() const;
     void setValue(const QString& value);
 
-    // Keys equal and values equal.
+    /// Keys equal and values equal.
     bool operator==(const Zel_FrameProperty& other) const;
     bool operator!=(const Zel_FrameProperty& other) const;
 
-    // "Zel_FrameProperty - key(<key>) value(<value>)".
+    /// `"Zel_FrameProperty - key(<key>) value(<value>)"`.
     QString toZelString() const;
 
 private:

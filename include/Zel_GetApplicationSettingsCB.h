@@ -1,11 +1,12 @@
-// Zel_GetApplicationSettingsCB: the callback of Zel_GetApplicationSettingsReq,
-// answered by Zel_GetApplicationSettingsRes with the application settings as
-// one text.
-//
-// The application derives from it, implements the handlers and gives it, under
-// a boost::shared_ptr, to the request; the result calls one handler per answer
-// on the engine's delivery thread and catches and discards any exception a
-// handler throws. The callback lives as long as a result holds it.
+/// \class Zel_GetApplicationSettingsCB
+/// Zel_GetApplicationSettingsCB: the callback of Zel_GetApplicationSettingsReq,
+/// answered by Zel_GetApplicationSettingsRes with the application settings as
+/// one text.
+///
+/// The application derives from it, implements the handlers and gives it, under
+/// a boost::shared_ptr, to the request; the result calls one handler per answer
+/// on the engine's delivery thread and catches and discards any exception a
+/// handler throws. The callback lives as long as a result holds it.
 #ifndef ZEL_GETAPPLICATIONSETTINGSCB_H
 #define ZEL_GETAPPLICATIONSETTINGSCB_H
 
@@ -24,11 +25,11 @@ public:
     Zel_GetApplicationSettingsCB(const Zel_GetApplicationSettingsCB& other);
     virtual ~Zel_GetApplicationSettingsCB();
 
-    // One answer: the settings text.
+    /// One answer: the settings text.
     virtual void succeeded(QString settings) = 0;
-    // One answer that is an error: its error record.
+    /// One answer that is an error: its error record.
     virtual void failed(boost::shared_ptr<Zel_Error> error) = 0;
-    // The request has delivered its last answer.
+    /// The request has delivered its last answer.
     virtual void finished() = 0;
 
 private:

@@ -1,13 +1,14 @@
-// Zel_GetApplicationSettingsRes: the answers to Zel_GetApplicationSettingsReq,
-// each the application settings as one text.
-//
-// The backend creates it with the request's Zel_GetApplicationSettingsCB and
-// the final-result flag and adds the answers in order with setResult(text,
-// error). The engine then calls deliverNext() once per answer: succeeded(text)
-// for a success, failed(error) for an error record that reports an error, and
-// finished() after the last answer of a final result. An empty error pointer
-// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
-// thread, then delivered; no lock.
+/// \class Zel_GetApplicationSettingsRes
+/// Zel_GetApplicationSettingsRes: the answers to Zel_GetApplicationSettingsReq,
+/// each the application settings as one text.
+///
+/// The backend creates it with the request's Zel_GetApplicationSettingsCB and
+/// the final-result flag and adds the answers in order with setResult(text,
+/// error). The engine then calls deliverNext() once per answer: succeeded(text)
+/// for a success, failed(error) for an error record that reports an error, and
+/// finished() after the last answer of a final result. An empty error pointer
+/// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
+/// thread, then delivered; no lock.
 #ifndef ZEL_GETAPPLICATIONSETTINGSRES_H
 #define ZEL_GETAPPLICATIONSETTINGSRES_H
 
@@ -27,7 +28,7 @@ class ZEL_EXPORT Zel_GetApplicationSettingsRes
     : public Zel_GenericRes<Zel_GetApplicationSettingsRes, Zel_GetApplicationSettingsCB>
 {
 public:
-    // One answer: the settings text, its error record.
+    /// One answer: the settings text, its error record.
     class ResultItem
     {
     public:
@@ -48,7 +49,7 @@ public:
     Zel_GetApplicationSettingsRes& operator=(const Zel_GetApplicationSettingsRes& other);
     virtual ~Zel_GetApplicationSettingsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(QString text, boost::shared_ptr<Zel_Error> error);
 
 protected:

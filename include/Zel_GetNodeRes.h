@@ -1,12 +1,13 @@
-// Zel_GetNodeRes: the answers to Zel_GetNodeReq, each a node.
-//
-// The backend creates it with the request's Zel_ResultCB and the final-result
-// flag and adds the answers in order with setResult(node, error). The engine
-// then calls deliverNext() once per answer: succeeded(node) for a success,
-// failed(error) for an error record that reports an error, and finished()
-// after the last answer of a final result. An empty error pointer counts as
-// "no error". Delivery is that of Zel_GenericRes. Filled by one thread, then
-// delivered; no lock.
+/// \class Zel_GetNodeRes
+/// Zel_GetNodeRes: the answers to Zel_GetNodeReq, each a node.
+///
+/// The backend creates it with the request's Zel_ResultCB and the final-result
+/// flag and adds the answers in order with setResult(node, error). The engine
+/// then calls deliverNext() once per answer: succeeded(node) for a success,
+/// failed(error) for an error record that reports an error, and finished()
+/// after the last answer of a final result. An empty error pointer counts as
+/// "no error". Delivery is that of Zel_GenericRes. Filled by one thread, then
+/// delivered; no lock.
 #ifndef ZEL_GETNODERES_H
 #define ZEL_GETNODERES_H
 
@@ -25,7 +26,7 @@ class Zel_Node;
 class ZEL_EXPORT Zel_GetNodeRes : public Zel_GenericRes<Zel_GetNodeRes, Zel_ResultCB>
 {
 public:
-    // One answer: the node, its error record.
+    /// One answer: the node, its error record.
     class ResultItem
     {
     public:
@@ -45,7 +46,7 @@ public:
     Zel_GetNodeRes& operator=(const Zel_GetNodeRes& other);
     virtual ~Zel_GetNodeRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error);
 
 protected:

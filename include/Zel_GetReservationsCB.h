@@ -1,11 +1,12 @@
-// Zel_GetReservationsCB: the callback of Zel_GetReservationsReq, answered by
-// Zel_GetReservationsRes with one text and one date-time per reservation, as
-// the backend gives them.
-//
-// The application derives from it, implements the handlers and gives it, under
-// a boost::shared_ptr, to the request; the result calls one handler per answer
-// on the engine's delivery thread and catches and discards any exception a
-// handler throws. The callback lives as long as a result holds it.
+/// \class Zel_GetReservationsCB
+/// Zel_GetReservationsCB: the callback of Zel_GetReservationsReq, answered by
+/// Zel_GetReservationsRes with one text and one date-time per reservation, as
+/// the backend gives them.
+///
+/// The application derives from it, implements the handlers and gives it, under
+/// a boost::shared_ptr, to the request; the result calls one handler per answer
+/// on the engine's delivery thread and catches and discards any exception a
+/// handler throws. The callback lives as long as a result holds it.
 #ifndef ZEL_GETRESERVATIONSCB_H
 #define ZEL_GETRESERVATIONSCB_H
 
@@ -25,11 +26,11 @@ public:
     Zel_GetReservationsCB(const Zel_GetReservationsCB& other);
     virtual ~Zel_GetReservationsCB();
 
-    // One reservation: its text and its date-time.
+    /// One reservation: its text and its date-time.
     virtual void succeeded(QString text, QDateTime dateTime) = 0;
-    // One answer that is an error: its error record.
+    /// One answer that is an error: its error record.
     virtual void failed(boost::shared_ptr<Zel_Error> error) = 0;
-    // The request has delivered its last answer.
+    /// The request has delivered its last answer.
     virtual void finished() = 0;
 
 private:

@@ -1,13 +1,14 @@
-// Zel_GetReservationsRes: the answers to Zel_GetReservationsReq, each a
-// reservation's text and date-time.
-//
-// The backend creates it with the request's Zel_GetReservationsCB and the
-// final-result flag and adds the answers in order with setResult(text,
-// dateTime, error). The engine then calls deliverNext() once per answer:
-// succeeded(text, dateTime) for a success, failed(error) for an error record
-// that reports an error, and finished() after the last answer of a final
-// result. An empty error pointer counts as "no error". Delivery is that of
-// Zel_GenericRes. Filled by one thread, then delivered; no lock.
+/// \class Zel_GetReservationsRes
+/// Zel_GetReservationsRes: the answers to Zel_GetReservationsReq, each a
+/// reservation's text and date-time.
+///
+/// The backend creates it with the request's Zel_GetReservationsCB and the
+/// final-result flag and adds the answers in order with setResult(text,
+/// dateTime, error). The engine then calls deliverNext() once per answer:
+/// succeeded(text, dateTime) for a success, failed(error) for an error record
+/// that reports an error, and finished() after the last answer of a final
+/// result. An empty error pointer counts as "no error". Delivery is that of
+/// Zel_GenericRes. Filled by one thread, then delivered; no lock.
 #ifndef ZEL_GETRESERVATIONSRES_H
 #define ZEL_GETRESERVATIONSRES_H
 
@@ -28,7 +29,7 @@ class ZEL_EXPORT Zel_GetReservationsRes
     : public Zel_GenericRes<Zel_GetReservationsRes, Zel_GetReservationsCB>
 {
 public:
-    // One answer: the text, the date-time, its error record.
+    /// One answer: the text, the date-time, its error record.
     class ResultItem
     {
     public:
@@ -49,7 +50,7 @@ public:
     Zel_GetReservationsRes& operator=(const Zel_GetReservationsRes& other);
     virtual ~Zel_GetReservationsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(QString text, QDateTime dateTime, boost::shared_ptr<Zel_Error> error);
 
 protected:

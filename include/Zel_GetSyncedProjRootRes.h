@@ -1,13 +1,14 @@
-// Zel_GetSyncedProjRootRes: the answers to Zel_GetSyncedProjRootReq, each the
-// root node of the synchronised projects.
-//
-// The backend creates it with the request's Zel_ResultCB and the final-result
-// flag and adds the answers in order with setResult(node, error). The engine
-// then calls deliverNext() once per answer: succeeded(node) for a success,
-// failed(error) for an error record that reports an error, and finished()
-// after the last answer of a final result. An empty error pointer counts as
-// "no error". Delivery is that of Zel_GenericRes. Filled by one thread, then
-// delivered; no lock.
+/// \class Zel_GetSyncedProjRootRes
+/// Zel_GetSyncedProjRootRes: the answers to Zel_GetSyncedProjRootReq, each the
+/// root node of the synchronised projects.
+///
+/// The backend creates it with the request's Zel_ResultCB and the final-result
+/// flag and adds the answers in order with setResult(node, error). The engine
+/// then calls deliverNext() once per answer: succeeded(node) for a success,
+/// failed(error) for an error record that reports an error, and finished()
+/// after the last answer of a final result. An empty error pointer counts as
+/// "no error". Delivery is that of Zel_GenericRes. Filled by one thread, then
+/// delivered; no lock.
 #ifndef ZEL_GETSYNCEDPROJROOTRES_H
 #define ZEL_GETSYNCEDPROJROOTRES_H
 
@@ -27,7 +28,7 @@ class ZEL_EXPORT Zel_GetSyncedProjRootRes
     : public Zel_GenericRes<Zel_GetSyncedProjRootRes, Zel_ResultCB>
 {
 public:
-    // One answer: the node, its error record.
+    /// One answer: the node, its error record.
     class ResultItem
     {
     public:
@@ -47,7 +48,7 @@ public:
     Zel_GetSyncedProjRootRes& operator=(const Zel_GetSyncedProjRootRes& other);
     virtual ~Zel_GetSyncedProjRootRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error);
 
 protected:

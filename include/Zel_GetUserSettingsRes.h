@@ -1,13 +1,14 @@
-// Zel_GetUserSettingsRes: the answers to Zel_GetUserSettingsReq, each the kind
-// of user settings (passed through unchanged) and their text.
-//
-// The backend creates it with the request's Zel_GetUserSettingsCB and the
-// final-result flag and adds the answers in order with setResult(type, text,
-// error). The engine then calls deliverNext() once per answer: succeeded(type,
-// text) for a success, failed(error) for an error record that reports an
-// error, and finished() after the last answer of a final result. An empty
-// error pointer counts as "no error". Delivery is that of Zel_GenericRes.
-// Filled by one thread, then delivered; no lock.
+/// \class Zel_GetUserSettingsRes
+/// Zel_GetUserSettingsRes: the answers to Zel_GetUserSettingsReq, each the kind
+/// of user settings (passed through unchanged) and their text.
+///
+/// The backend creates it with the request's Zel_GetUserSettingsCB and the
+/// final-result flag and adds the answers in order with setResult(type, text,
+/// error). The engine then calls deliverNext() once per answer: succeeded(type,
+/// text) for a success, failed(error) for an error record that reports an
+/// error, and finished() after the last answer of a final result. An empty
+/// error pointer counts as "no error". Delivery is that of Zel_GenericRes.
+/// Filled by one thread, then delivered; no lock.
 #ifndef ZEL_GETUSERSETTINGSRES_H
 #define ZEL_GETUSERSETTINGSRES_H
 
@@ -27,7 +28,7 @@ class ZEL_EXPORT Zel_GetUserSettingsRes
     : public Zel_GenericRes<Zel_GetUserSettingsRes, Zel_GetUserSettingsCB>
 {
 public:
-    // One answer: the settings type, the settings text, its error record.
+    /// One answer: the settings type, the settings text, its error record.
     class ResultItem
     {
     public:
@@ -49,7 +50,7 @@ public:
     Zel_GetUserSettingsRes& operator=(const Zel_GetUserSettingsRes& other);
     virtual ~Zel_GetUserSettingsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(Zel_GetUserSettingsCB::UserSettingsType type, QString text,
                            boost::shared_ptr<Zel_Error> error);
 

@@ -1,9 +1,10 @@
-// Zel_IIEventListenerFolder: the three notifications of a folder listener.
-//
-// Each receives the parent's moniker and the child's moniker (either may be
-// null). Implemented by the folder listener (Zel_EventListenerFolder) and by
-// the application's facade (Zel_IEventListenerFolder). A pure interface
-// without data; it is never deleted through (its destructor is protected).
+/// \class Zel_IIEventListenerFolder
+/// Zel_IIEventListenerFolder: the three notifications of a folder listener.
+///
+/// Each receives the parent's moniker and the child's moniker (either may be
+/// null). Implemented by the folder listener (Zel_EventListenerFolder) and by
+/// the application's facade (Zel_IEventListenerFolder). A pure interface
+/// without data; it is never deleted through (its destructor is protected).
 #ifndef ZEL_IIEVENTLISTENERFOLDER_H
 #define ZEL_IIEVENTLISTENERFOLDER_H
 

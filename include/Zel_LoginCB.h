@@ -1,10 +1,11 @@
-// Zel_LoginCB: the callback of Zel_LoginReq. One answer, the login's outcome,
-// and no end notice.
-//
-// The application derives from it, implements the handlers and gives it, under
-// a boost::shared_ptr, to the request. The request is answered by a result
-// class of the backend, which calls one handler per answer (failed for an
-// error record that reports an error) on the engine's delivery thread.
+/// \class Zel_LoginCB
+/// Zel_LoginCB: the callback of Zel_LoginReq. One answer, the login's outcome,
+/// and no end notice.
+///
+/// The application derives from it, implements the handlers and gives it, under
+/// a boost::shared_ptr, to the request. The request is answered by a result
+/// class of the backend, which calls one handler per answer (failed for an
+/// error record that reports an error) on the engine's delivery thread.
 #ifndef ZEL_LOGINCB_H
 #define ZEL_LOGINCB_H
 
@@ -23,9 +24,9 @@ public:
     Zel_LoginCB(const Zel_LoginCB& other);
     virtual ~Zel_LoginCB();
 
-    // Logged in: the name of the user the server knows.
+    /// Logged in: the name of the user the server knows.
     virtual void succeeded(QString userName) = 0;
-    // The login failed: its error record.
+    /// The login failed: its error record.
     virtual void failed(boost::shared_ptr<Zel_Error> error) = 0;
 
 private:

@@ -1,7 +1,8 @@
-// Zel_LoginCredentials: the credentials of a login.
-//
-// Carries nothing itself: a backend derives from it to add what its server
-// needs. Plain value.
+/// \class Zel_LoginCredentials
+/// Zel_LoginCredentials: the credentials of a login.
+///
+/// Carries nothing itself: a backend derives from it to add what its server
+/// needs. Plain value.
 #ifndef ZEL_LOGINCREDENTIALS_H
 #define ZEL_LOGINCREDENTIALS_H
 

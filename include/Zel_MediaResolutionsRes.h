@@ -1,14 +1,15 @@
-// Zel_MediaResolutionsRes: the answers to Zel_MediaResolutionsReq, each a list
-// of media resolutions described as property keys; each handler call receives
-// its own copy.
-//
-// The backend creates it with the request's Zel_MediaResolutionsCB and the
-// final-result flag and adds the answers in order with setResult(resolutions,
-// error). The engine then calls deliverNext() once per answer:
-// succeeded(resolutions) for a success, failed(error) for an error record that
-// reports an error, and finished() after the last answer of a final result. An
-// empty error pointer counts as "no error". Delivery is that of
-// Zel_GenericRes. Filled by one thread, then delivered; no lock.
+/// \class Zel_MediaResolutionsRes
+/// Zel_MediaResolutionsRes: the answers to Zel_MediaResolutionsReq, each a list
+/// of media resolutions described as property keys; each handler call receives
+/// its own copy.
+///
+/// The backend creates it with the request's Zel_MediaResolutionsCB and the
+/// final-result flag and adds the answers in order with setResult(resolutions,
+/// error). The engine then calls deliverNext() once per answer:
+/// succeeded(resolutions) for a success, failed(error) for an error record that
+/// reports an error, and finished() after the last answer of a final result. An
+/// empty error pointer counts as "no error". Delivery is that of
+/// Zel_GenericRes. Filled by one thread, then delivered; no lock.
 #ifndef ZEL_MEDIARESOLUTIONSRES_H
 #define ZEL_MEDIARESOLUTIONSRES_H
 
@@ -28,7 +29,7 @@ class ZEL_EXPORT Zel_MediaResolutionsRes
     : public Zel_GenericRes<Zel_MediaResolutionsRes, Zel_MediaResolutionsCB>
 {
 public:
-    // One answer: the key description list, its error record.
+    /// One answer: the key description list, its error record.
     class ResultItem
     {
     public:
@@ -48,7 +49,7 @@ public:
     Zel_MediaResolutionsRes& operator=(const Zel_MediaResolutionsRes& other);
     virtual ~Zel_MediaResolutionsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(Zel_PropertyKeyInfoList resolutions, boost::shared_ptr<Zel_Error> error);
 
 protected:

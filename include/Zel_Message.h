@@ -1,4 +1,5 @@
-// Zel_Message: a single text, as a value.
+/// \class Zel_Message
+/// Zel_Message: a single text, as a value.
 #ifndef ZEL_MESSAGE_H
 #define ZEL_MESSAGE_H
 

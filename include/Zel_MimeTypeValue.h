@@ -1,9 +1,10 @@
-// Zel_MimeTypeValue: the mime types the library knows, one bit each.
-//
-// The bits combine into the masks of Zel_MimeTypeSpec. "masterclip" and
-// "clip" share Zel_MimeType_MasterClip. The bits 0x1 to 0x100000 are all used;
-// the underlying type is a fixed 32-bit unsigned integer, so combined masks
-// can be held with static_cast<Zel_MimeTypeValue>(mask).
+/// \file
+/// Zel_MimeTypeValue: the mime types the library knows, one bit each.
+///
+/// The bits combine into the masks of Zel_MimeTypeSpec. "masterclip" and
+/// "clip" share Zel_MimeType_MasterClip. The bits 0x1 to 0x100000 are all used;
+/// the underlying type is a fixed 32-bit unsigned integer, so combined masks
+/// can be held with `static_cast<Zel_MimeTypeValue>`(mask).
 #ifndef ZEL_MIMETYPEVALUE_H
 #define ZEL_MIMETYPEVALUE_H
 
@@ -34,10 +35,10 @@ enum Zel_MimeTypeValue : quint32
     Zel_MimeType_StereoSubClip = 0x100000     // "stereosubclip"
 };
 
-// The two groups the library and backends sort nodes into.
-// Containers: project, bin, folder, catalog, workspace, playbackdevices.
+/// The two groups the library and backends sort nodes into.
+/// Containers: project, bin, folder, catalog, workspace, playbackdevices.
 constexpr quint32 Zel_MimeTypes_Containers = 0x7E00;
-// Media: every clip, sequence, effect, group and filemob type.
+/// Media: every clip, sequence, effect, group and filemob type.
 constexpr quint32 Zel_MimeTypes_Media = 0x1981FF;
 
 #endif

@@ -1,15 +1,16 @@
-// Zel_MobAttr: a change of one named attribute of a media object.
-//
-// Names the media object by its Zel_MobID and display name, may carry the node
-// that represents it, and holds the attribute key with its old and new value.
-// The server value starts empty; the backend fills it with setServerValue()
-// once the server has answered. The type is the backend's: this library stores
-// it and never interprets it (0, AttrTypeDefault, is what
-// Zel_MobAttrList::add gives). Trace rendering:
-//
-//     mobID: M1, key: k, old val : a, new val: b, server val : c
-//
-// Copies share the node. A plain value: no locks.
+/// \class Zel_MobAttr
+/// Zel_MobAttr: a change of one named attribute of a media object.
+///
+/// Names the media object by its Zel_MobID and display name, may carry the node
+/// that represents it, and holds the attribute key with its old and new value.
+/// The server value starts empty; the backend fills it with setServerValue()
+/// once the server has answered. The type is the backend's: this library stores
+/// it and never interprets it (0, AttrTypeDefault, is what
+/// Zel_MobAttrList::add gives). Trace rendering:
+///
+///     mobID: M1, key: k, old val : a, new val: b, server val : c
+///
+/// Copies share the node. A plain value: no locks.
 #ifndef ZEL_MOBATTR_H
 #define ZEL_MOBATTR_H
 
@@ -25,15 +26,15 @@ class Zel_Node;
 class ZEL_EXPORT Zel_MobAttr
 {
 public:
-    // The kind of attribute. Values other than 0 are defined by the backend;
-    // the fixed 32-bit underlying type makes every such value a valid AttrType.
+    /// The kind of attribute. Values other than 0 are defined by the backend;
+    /// the fixed 32-bit underlying type makes every such value a valid AttrType.
     enum AttrType : qint32
     {
         AttrTypeDefault = 0
     };
 
-    // In this order: identifier, node, media object name, attribute key, old
-    // value, new value, type. The server value is empty.
+    /// In this order: identifier, node, media object name, attribute key, old
+    /// value, new value, type. The server value is empty.
     Zel_MobAttr(const Zel_MobID& mobID,
                 boost::shared_ptr<Zel_Node> node,
                 const QString& mobName,
@@ -56,8 +57,8 @@ public:
 
     void setServerValue(const QString& serverValue);
 
-    // "mobID: <id>, key: <key>, old val : <old>, new val: <new>, server val : <server>";
-    // the type, the node and the name are not rendered.
+    /// `"mobID: <id>, key: <key>, old val : <old>, new val: <new>, server val : <server>"`;
+    /// the type, the node and the name are not rendered.
     const QString toZelString() const;
 
 private:

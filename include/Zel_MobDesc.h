@@ -1,9 +1,10 @@
-// Zel_MobDesc: names a media object and the paths of its media files.
-//
-// The MobID text, the AAF, OM-AAF, OMF2 and head-frame file paths and the
-// generate-Fex-SPAAF flag. isNull() is true when the MobID text and the AAF,
-// OMF2 and head-frame paths are all empty (the OM-AAF path and the flag are
-// not consulted). Plain value.
+/// \class Zel_MobDesc
+/// Zel_MobDesc: names a media object and the paths of its media files.
+///
+/// The MobID text, the AAF, OM-AAF, OMF2 and head-frame file paths and the
+/// generate-Fex-SPAAF flag. isNull() is true when the MobID text and the AAF,
+/// OMF2 and head-frame paths are all empty (the OM-AAF path and the flag are
+/// not consulted). Plain value.
 #ifndef ZEL_MOBDESC_H
 #define ZEL_MOBDESC_H
 
@@ -14,9 +15,9 @@
 class ZEL_EXPORT Zel_MobDesc
 {
 public:
-    // All texts empty, flag false.
+    /// All texts empty, flag false.
     Zel_MobDesc();
-    // The OM-AAF and OMF2 paths stay empty and the flag false.
+    /// The OM-AAF and OMF2 paths stay empty and the flag false.
     Zel_MobDesc(const QString& mobID, const QString& aafFilePath, const QString& headFrameFilePath);
     Zel_MobDesc(const Zel_MobDesc& other);
     Zel_MobDesc& operator=(const Zel_MobDesc& other);

@@ -1,13 +1,14 @@
-// Zel_MobPropertyChange: a new value for one property of a media object.
-//
-// Names the media object by its Zel_MobID and display name, may carry the node
-// that represents it, and holds the property (Zel_Property), its new value and
-// a return property list. The server value starts empty; the backend fills it
-// with setServerValue() once the server has answered. Trace rendering:
-//
-//     mobID: M1, prop: Zel_Property(Tape:T1::), new val: T2, server val : T2
-//
-// Copies share the node. A plain value: no locks.
+/// \class Zel_MobPropertyChange
+/// Zel_MobPropertyChange: a new value for one property of a media object.
+///
+/// Names the media object by its Zel_MobID and display name, may carry the node
+/// that represents it, and holds the property (Zel_Property), its new value and
+/// a return property list. The server value starts empty; the backend fills it
+/// with setServerValue() once the server has answered. Trace rendering:
+///
+///     mobID: M1, prop: Zel_Property(Tape:T1::), new val: T2, server val : T2
+///
+/// Copies share the node. A plain value: no locks.
 #ifndef ZEL_MOBPROPERTYCHANGE_H
 #define ZEL_MOBPROPERTYCHANGE_H
 
@@ -24,10 +25,10 @@ class Zel_Node;
 class ZEL_EXPORT Zel_MobPropertyChange
 {
 public:
-    // Empty texts, empty identifier, no node, default property, empty list.
+    /// Empty texts, empty identifier, no node, default property, empty list.
     Zel_MobPropertyChange();
-    // In this order: identifier, node, media object name, property, new value,
-    // return property list. The server value is empty.
+    /// In this order: identifier, node, media object name, property, new value,
+    /// return property list. The server value is empty.
     Zel_MobPropertyChange(const Zel_MobID& mobID,
                           boost::shared_ptr<Zel_Node> node,
                           const QString& mobName,
@@ -48,8 +49,8 @@ public:
 
     void setServerValue(const QString& serverValue);
 
-    // "mobID: <id>, prop: <property's text form>, new val: <new>, server val : <server>";
-    // the node, the name and the return list are not rendered.
+    /// `"mobID: <id>, prop: <property's text form>, new val: <new>, server val : <server>"`;
+    /// the node, the name and the return list are not rendered.
     const QString toZelString() const;
 
 private:

@@ -1,11 +1,12 @@
-// Zel_MonikerCB: the callback of Zel_MonikerReq. An answer is a node's
-// moniker.
-//
-// The application derives from it, implements the handlers and gives it, under
-// a boost::shared_ptr, to the request. The request is answered by a result
-// class of the backend, which calls one handler per answer (failed for an
-// error record that reports an error, finished after the last answer of the
-// request) on the engine's delivery thread.
+/// \class Zel_MonikerCB
+/// Zel_MonikerCB: the callback of Zel_MonikerReq. An answer is a node's
+/// moniker.
+///
+/// The application derives from it, implements the handlers and gives it, under
+/// a boost::shared_ptr, to the request. The request is answered by a result
+/// class of the backend, which calls one handler per answer (failed for an
+/// error record that reports an error, finished after the last answer of the
+/// request) on the engine's delivery thread.
 #ifndef ZEL_MONIKERCB_H
 #define ZEL_MONIKERCB_H
 
@@ -24,11 +25,11 @@ public:
     Zel_MonikerCB(const Zel_MonikerCB& other);
     virtual ~Zel_MonikerCB();
 
-    // One answer: a moniker.
+    /// One answer: a moniker.
     virtual void succeeded(boost::shared_ptr<QString> moniker) = 0;
-    // One answer that is an error: its error record.
+    /// One answer that is an error: its error record.
     virtual void failed(boost::shared_ptr<Zel_Error> error) = 0;
-    // The request has delivered its last answer.
+    /// The request has delivered its last answer.
     virtual void finished() = 0;
 
 private:

@@ -1,18 +1,19 @@
-// Zel_NodeListener: where the backend reports children added to or removed
-// from a node of the server's tree.
-//
-// Built from the session's event hub (Zel_Session::getEventCBSP) and the
-// engine's result queue. Each report becomes a change event only when the
-// hub has listeners that could want it (filed under the parent's moniker or
-// under ""); the event travels in a Zel_EventRes pushed onto the queue and
-// reaches the listeners when the engine delivers it, on the delivering thread.
-//
-//     Zel_NodeListener nodes(getEventCBSP(), engine.getResultQ());
-//     nodes.NodeAdded(parentMoniker, childMoniker);
-//
-// Takes no lock of its own (the hub's query locks briefly); may be called
-// from any thread. Holds the hub and the queue; a null hub or queue makes
-// every report a no-op.
+/// \class Zel_NodeListener
+/// Zel_NodeListener: where the backend reports children added to or removed
+/// from a node of the server's tree.
+///
+/// Built from the session's event hub (Zel_Session::getEventCBSP) and the
+/// engine's result queue. Each report becomes a change event only when the
+/// hub has listeners that could want it (filed under the parent's moniker or
+/// under ""); the event travels in a Zel_EventRes pushed onto the queue and
+/// reaches the listeners when the engine delivers it, on the delivering thread.
+///
+///     Zel_NodeListener nodes(getEventCBSP(), engine.getResultQ());
+///     nodes.NodeAdded(parentMoniker, childMoniker);
+///
+/// Takes no lock of its own (the hub's query locks briefly); may be called
+/// from any thread. Holds the hub and the queue; a null hub or queue makes
+/// every report a no-op.
 #ifndef ZEL_NODELISTENER_H
 #define ZEL_NODELISTENER_H
 
@@ -33,9 +34,9 @@ public:
     Zel_NodeListener& operator=(const Zel_NodeListener& other);
     ~Zel_NodeListener();
 
-    // The child (named by the second moniker) was added to the parent.
+    /// The child (named by the second moniker) was added to the parent.
     void NodeAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker);
-    // The child was removed from the parent.
+    /// The child was removed from the parent.
     void NodeRemoved(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker);
 
 private:

@@ -1,17 +1,18 @@
-// Zel_NodePermissions: the rights the current user holds on one node.
-//
-// Thirty independent yes/no flags together with the moniker of the node they
-// belong to. The backend fills one and hands it to the application through the
-// node-permissions result; the class checks nothing itself. Every accessor is
-// virtual so that a backend may derive its own permission class.
-//
-// toZelString() renders the set for the trace log on one line: each flag as a
-// short abbreviation, upper case when set, lower case when clear, then the
-// moniker text (empty when no moniker is held):
-//
-//     { a O stp ral hr lr ... cr mr } /projects/demo
-//
-// Copies share the moniker text object. A plain value: no locks.
+/// \class Zel_NodePermissions
+/// Zel_NodePermissions: the rights the current user holds on one node.
+///
+/// Thirty independent yes/no flags together with the moniker of the node they
+/// belong to. The backend fills one and hands it to the application through the
+/// node-permissions result; the class checks nothing itself. Every accessor is
+/// virtual so that a backend may derive its own permission class.
+///
+/// toZelString() renders the set for the trace log on one line: each flag as a
+/// short abbreviation, upper case when set, lower case when clear, then the
+/// moniker text (empty when no moniker is held):
+///
+///     { a O stp ral hr lr ... cr mr } /projects/demo
+///
+/// Copies share the moniker text object. A plain value: no locks.
 #ifndef ZEL_NODEPERMISSIONS_H
 #define ZEL_NODEPERMISSIONS_H
 
@@ -23,9 +24,9 @@
 class ZEL_EXPORT Zel_NodePermissions
 {
 public:
-    // Empty moniker pointer, every flag false.
+    /// Empty moniker pointer, every flag false.
     Zel_NodePermissions();
-    // The moniker, then the thirty flags in declaration order.
+    /// The moniker, then the thirty flags in declaration order.
     Zel_NodePermissions(boost::shared_ptr<QString> moniker,
                         bool isOwner,
                         bool isAdmin,
@@ -125,8 +126,8 @@ public:
     virtual void setHasCanModifyRestrictions(const bool& value);
     virtual const bool& getHasCanModifyRestrictions() const;
 
-    // "{" + one token per flag + "} " + moniker text, from the stored flags;
-    // an empty moniker pointer renders as an empty text.
+    /// "{" + one token per flag + "} " + moniker text, from the stored flags;
+    /// an empty moniker pointer renders as an empty text.
     QString toZelString() const;
 
 private:

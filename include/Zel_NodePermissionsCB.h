@@ -1,10 +1,11 @@
-// Zel_NodePermissionsCB: the callback of Zel_NodePermissionsReq, answered by
-// Zel_NodePermissionsRes with the current user's rights on a node.
-//
-// The application derives from it, implements the handlers and gives it, under
-// a boost::shared_ptr, to the request; the result calls one handler per answer
-// on the engine's delivery thread and catches and discards any exception a
-// handler throws. The callback lives as long as a result holds it.
+/// \class Zel_NodePermissionsCB
+/// Zel_NodePermissionsCB: the callback of Zel_NodePermissionsReq, answered by
+/// Zel_NodePermissionsRes with the current user's rights on a node.
+///
+/// The application derives from it, implements the handlers and gives it, under
+/// a boost::shared_ptr, to the request; the result calls one handler per answer
+/// on the engine's delivery thread and catches and discards any exception a
+/// handler throws. The callback lives as long as a result holds it.
 #ifndef ZEL_NODEPERMISSIONSCB_H
 #define ZEL_NODEPERMISSIONSCB_H
 
@@ -23,11 +24,11 @@ public:
     Zel_NodePermissionsCB(const Zel_NodePermissionsCB& other);
     virtual ~Zel_NodePermissionsCB();
 
-    // One answer: the permissions.
+    /// One answer: the permissions.
     virtual void succeeded(boost::shared_ptr<Zel_NodePermissions> permissions) = 0;
-    // One answer that is an error: its error record.
+    /// One answer that is an error: its error record.
     virtual void failed(boost::shared_ptr<Zel_Error> error) = 0;
-    // The request has delivered its last answer.
+    /// The request has delivered its last answer.
     virtual void finished() = 0;
 
 private:

@@ -1,13 +1,14 @@
-// Zel_NodePermissionsRes: the answers to Zel_NodePermissionsReq, each the
-// current user's permissions on a node.
-//
-// The backend creates it with the request's Zel_NodePermissionsCB and the
-// final-result flag and adds the answers in order with setResult(permissions,
-// error). The engine then calls deliverNext() once per answer:
-// succeeded(permissions) for a success, failed(error) for an error record that
-// reports an error, and finished() after the last answer of a final result. An
-// empty error pointer counts as "no error". Delivery is that of
-// Zel_GenericRes. Filled by one thread, then delivered; no lock.
+/// \class Zel_NodePermissionsRes
+/// Zel_NodePermissionsRes: the answers to Zel_NodePermissionsReq, each the
+/// current user's permissions on a node.
+///
+/// The backend creates it with the request's Zel_NodePermissionsCB and the
+/// final-result flag and adds the answers in order with setResult(permissions,
+/// error). The engine then calls deliverNext() once per answer:
+/// succeeded(permissions) for a success, failed(error) for an error record that
+/// reports an error, and finished() after the last answer of a final result. An
+/// empty error pointer counts as "no error". Delivery is that of
+/// Zel_GenericRes. Filled by one thread, then delivered; no lock.
 #ifndef ZEL_NODEPERMISSIONSRES_H
 #define ZEL_NODEPERMISSIONSRES_H
 
@@ -27,7 +28,7 @@ class ZEL_EXPORT Zel_NodePermissionsRes
     : public Zel_GenericRes<Zel_NodePermissionsRes, Zel_NodePermissionsCB>
 {
 public:
-    // One answer: its error record, the permissions.
+    /// One answer: its error record, the permissions.
     class ResultItem
     {
     public:
@@ -48,7 +49,7 @@ public:
     Zel_NodePermissionsRes& operator=(const Zel_NodePermissionsRes& other);
     virtual ~Zel_NodePermissionsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_NodePermissions> permissions,
                            boost::shared_ptr<Zel_Error> error);
 

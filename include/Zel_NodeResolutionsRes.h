@@ -1,13 +1,14 @@
-// Zel_NodeResolutionsRes: the answers to Zel_NodeResolutionsReq, each a media
-// object identifier with its text.
-//
-// The backend creates it with the request's Zel_NodeResolutionsCB and the
-// final-result flag and adds the answers in order with setResult(mobID, text,
-// error). The engine then calls deliverNext() once per answer:
-// succeeded(mobID, text) for a success, failed(error) for an error record that
-// reports an error, and finished() after the last answer of a final result. An
-// empty error pointer counts as "no error". Delivery is that of
-// Zel_GenericRes. Filled by one thread, then delivered; no lock.
+/// \class Zel_NodeResolutionsRes
+/// Zel_NodeResolutionsRes: the answers to Zel_NodeResolutionsReq, each a media
+/// object identifier with its text.
+///
+/// The backend creates it with the request's Zel_NodeResolutionsCB and the
+/// final-result flag and adds the answers in order with setResult(mobID, text,
+/// error). The engine then calls deliverNext() once per answer:
+/// succeeded(mobID, text) for a success, failed(error) for an error record that
+/// reports an error, and finished() after the last answer of a final result. An
+/// empty error pointer counts as "no error". Delivery is that of
+/// Zel_GenericRes. Filled by one thread, then delivered; no lock.
 #ifndef ZEL_NODERESOLUTIONSRES_H
 #define ZEL_NODERESOLUTIONSRES_H
 
@@ -28,7 +29,7 @@ class ZEL_EXPORT Zel_NodeResolutionsRes
     : public Zel_GenericRes<Zel_NodeResolutionsRes, Zel_NodeResolutionsCB>
 {
 public:
-    // One answer: the text, its error record, the media object identifier.
+    /// One answer: the text, its error record, the media object identifier.
     class ResultItem
     {
     public:
@@ -50,7 +51,7 @@ public:
     Zel_NodeResolutionsRes& operator=(const Zel_NodeResolutionsRes& other);
     virtual ~Zel_NodeResolutionsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_MobID> mobID, boost::shared_ptr<QString> text,
                            boost::shared_ptr<Zel_Error> error);
 

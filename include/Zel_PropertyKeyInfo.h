@@ -1,12 +1,13 @@
-// Zel_PropertyKeyInfo: the server's description of one property key.
-//
-// Key, display name, internal name, type and four flags (modifiable,
-// available, text-searchable, has custom values). A description is valid when
-// its key, display name and internal name are all non-empty; a
-// default-constructed one is not. Plain value, no setters.
-//
-// Trace form: "Zel_PropertyKeyInfo(key:display:internal:M:A:type:S:C)" with
-// T/F for the flags, e.g. Zel_PropertyKeyInfo(Tape:Tape Name:tape:T:F:3:T:F).
+/// \class Zel_PropertyKeyInfo
+/// Zel_PropertyKeyInfo: the server's description of one property key.
+///
+/// Key, display name, internal name, type and four flags (modifiable,
+/// available, text-searchable, has custom values). A description is valid when
+/// its key, display name and internal name are all non-empty; a
+/// default-constructed one is not. Plain value, no setters.
+///
+/// Trace form: "Zel_PropertyKeyInfo(key:display:internal:M:A:type:S:C)" with
+/// T/F for the flags, e.g. Zel_PropertyKeyInfo(Tape:Tape Name:tape:T:F:3:T:F).
 #ifndef ZEL_PROPERTYKEYINFO_H
 #define ZEL_PROPERTYKEYINFO_H
 
@@ -18,7 +19,7 @@
 class ZEL_EXPORT Zel_PropertyKeyInfo
 {
 public:
-    // Empty texts, all flags false, type 0: not valid.
+    /// Empty texts, all flags false, type 0: not valid.
     Zel_PropertyKeyInfo();
     Zel_PropertyKeyInfo(const QString& key, const QString& displayName, bool modifiable, bool available,
                         const QString& internalName, Zel_PropertyKeyType type, bool textSearchable,
@@ -36,15 +37,15 @@ public:
     bool isAvailable() const;
     bool isTextSearchable() const;
     bool hasCustomValues() const;
-    // True when the stored type equals type.
+    /// True when the stored type equals type.
     bool isType(Zel_PropertyKeyType type) const;
-    // The stored type.
+    /// The stored type.
     Zel_PropertyKeyType type() const;
 
-    // Key, display name and internal name all non-empty.
+    /// Key, display name and internal name all non-empty.
     bool isValid() const;
 
-    // All eight fields equal (texts exact, case-sensitive).
+    /// All eight fields equal (texts exact, case-sensitive).
     bool operator==(const Zel_PropertyKeyInfo& other) const;
     bool operator!=(const Zel_PropertyKeyInfo& other) const;
 

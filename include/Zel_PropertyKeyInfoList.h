@@ -1,19 +1,20 @@
-// Zel_PropertyKeyInfoList: property key descriptions indexed three ways.
-//
-// Each accepted description is stored in three maps: by key, by internal name
-// and by display name (ordered by UTF-16 code unit, case-sensitive). The first
-// valid description of a key wins: a later one with the same key is ignored,
-// silently when its internal and display names agree with the stored one,
-// otherwise with a "Duplicate" trace line. An invalid description is stored
-// but replaced by the next description with the same key. The by-name maps
-// hold the last accepted description that had each name.
-//
-//     Zel_PropertyKeyInfoList list;
-//     list.addIfKeyNotInList(info);
-//     Zel_PropertyKeyInfo found = list.findByDisplayName("Tape Name");
-//
-// Lookups never add entries and return an invalid description when the name
-// is absent. Plain value; no lock.
+/// \class Zel_PropertyKeyInfoList
+/// Zel_PropertyKeyInfoList: property key descriptions indexed three ways.
+///
+/// Each accepted description is stored in three maps: by key, by internal name
+/// and by display name (ordered by UTF-16 code unit, case-sensitive). The first
+/// valid description of a key wins: a later one with the same key is ignored,
+/// silently when its internal and display names agree with the stored one,
+/// otherwise with a "Duplicate" trace line. An invalid description is stored
+/// but replaced by the next description with the same key. The by-name maps
+/// hold the last accepted description that had each name.
+///
+///     Zel_PropertyKeyInfoList list;
+///     list.addIfKeyNotInList(info);
+///     Zel_PropertyKeyInfo found = list.findByDisplayName("Tape Name");
+///
+/// Lookups never add entries and return an invalid description when the name
+/// is absent. Plain value; no lock.
 #ifndef ZEL_PROPERTYKEYINFOLIST_H
 #define ZEL_PROPERTYKEYINFOLIST_H
 
@@ -33,26 +34,26 @@ public:
     Zel_PropertyKeyInfoList& operator=(const Zel_PropertyKeyInfoList& other);
     virtual ~Zel_PropertyKeyInfoList();
 
-    // Adds the description unless a valid one with the same key is stored.
+    /// Adds the description unless a valid one with the same key is stored.
     void addIfKeyNotInList(const Zel_PropertyKeyInfo& info);
-    // The same as addIfKeyNotInList.
+    /// The same as addIfKeyNotInList.
     void push_back(Zel_PropertyKeyInfo info);
 
     Zel_PropertyKeyInfo findByKey(const QString& key) const;
     Zel_PropertyKeyInfo findByInternalName(const QString& internalName) const;
     Zel_PropertyKeyInfo findByDisplayName(const QString& displayName) const;
 
-    // Empties all three maps.
+    /// Empties all three maps.
     void clear();
-    // The number of keys described.
+    /// The number of keys described.
     int size() const;
     bool isEmpty() const;
 
-    // Iterate the descriptions in ascending key order.
+    /// Iterate the descriptions in ascending key order.
     QMap<QString, Zel_PropertyKeyInfo>::const_iterator begin() const;
     QMap<QString, Zel_PropertyKeyInfo>::const_iterator end() const;
 
-    // The descriptions' trace forms in ascending key order, joined by "\n".
+    /// The descriptions' trace forms in ascending key order, joined by `"\n"`.
     QString toZelString() const;
 
 private:

@@ -1,11 +1,12 @@
-// Zel_PropertyKeys: the names of the server's well-known property keys.
-//
-// Constant texts, initialised when the library is loaded and never changed, so
-// that the application and the backend spell the server's keys alike. The
-// texts are case-sensitive and contain blanks where shown (for instance
-// Zel_PropKey_MimeType is "Mime Type"). The library itself never reads them.
-// Do not use them from the initialiser of another static object: their
-// initialisation order relative to other libraries is not defined.
+/// \file
+/// Zel_PropertyKeys: the names of the server's well-known property keys.
+///
+/// Constant texts, initialised when the library is loaded and never changed, so
+/// that the application and the backend spell the server's keys alike. The
+/// texts are case-sensitive and contain blanks where shown (for instance
+/// Zel_PropKey_MimeType is "Mime Type"). The library itself never reads them.
+/// Do not use them from the initialiser of another static object: their
+/// initialisation order relative to other libraries is not defined.
 #ifndef ZEL_PROPERTYKEYS_H
 #define ZEL_PROPERTYKEYS_H
 

@@ -1,9 +1,10 @@
-// Zel_PropertyList: an ordered list of properties.
-//
-// A QList<Zel_Property> in insertion order. Its own adding operations
-// (addIfKeyNotInList, addOrUpdate, +=) never add a second element with a key
-// already present; the inherited QList operations (append, insert, indexing)
-// do not check. Key comparisons are exact and case-sensitive. Plain value.
+/// \class Zel_PropertyList
+/// Zel_PropertyList: an ordered list of properties.
+///
+/// A `QList<Zel_Property>` in insertion order. Its own adding operations
+/// (addIfKeyNotInList, addOrUpdate, +=) never add a second element with a key
+/// already present; the inherited QList operations (append, insert, indexing)
+/// do not check. Key comparisons are exact and case-sensitive. Plain value.
 #ifndef ZEL_PROPERTYLIST_H
 #define ZEL_PROPERTYLIST_H
 
@@ -21,19 +22,19 @@ public:
     Zel_PropertyList& operator=(const Zel_PropertyList& other);
     virtual ~Zel_PropertyList();
 
-    // A copy of the first element with this key; all-null when there is none.
+    /// A copy of the first element with this key; all-null when there is none.
     Zel_Property findByKey(const QString& key) const;
-    // Removes the first element with this key; false when there is none.
+    /// Removes the first element with this key; false when there is none.
     bool eraseByKey(const QString& key);
-    // Appends a copy unless an element with the same key is present.
+    /// Appends a copy unless an element with the same key is present.
     void addIfKeyNotInList(const Zel_Property& property);
-    // Replaces the value of the element with the same key (its custom values
-    // and position stay), or appends a copy when there is none.
+    /// Replaces the value of the element with the same key (its custom values
+    /// and position stay), or appends a copy when there is none.
     void addOrUpdate(const Zel_Property& property);
-    // The same as addIfKeyNotInList.
+    /// The same as addIfKeyNotInList.
     QList<Zel_Property>& operator+=(const Zel_Property& property);
 
-    // The elements' trace forms joined by "\n"; empty for an empty list.
+    /// The elements' trace forms joined by `"\n"`; empty for an empty list.
     operator QString() const;
 };
 

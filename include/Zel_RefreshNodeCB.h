@@ -1,11 +1,12 @@
-// Zel_RefreshNodeCB: the callback of Zel_RefreshNodeReq. An answer is a
-// refreshed node.
-//
-// The application derives from it, implements the handlers and gives it, under
-// a boost::shared_ptr, to the request. The request is answered by a result
-// class of the backend, which calls one handler per answer (failed for an
-// error record that reports an error, finished after the last answer of the
-// request) on the engine's delivery thread.
+/// \class Zel_RefreshNodeCB
+/// Zel_RefreshNodeCB: the callback of Zel_RefreshNodeReq. An answer is a
+/// refreshed node.
+///
+/// The application derives from it, implements the handlers and gives it, under
+/// a boost::shared_ptr, to the request. The request is answered by a result
+/// class of the backend, which calls one handler per answer (failed for an
+/// error record that reports an error, finished after the last answer of the
+/// request) on the engine's delivery thread.
 #ifndef ZEL_REFRESHNODECB_H
 #define ZEL_REFRESHNODECB_H
 
@@ -24,11 +25,11 @@ public:
     Zel_RefreshNodeCB(const Zel_RefreshNodeCB& other);
     virtual ~Zel_RefreshNodeCB();
 
-    // One answer: the refreshed node.
+    /// One answer: the refreshed node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;
-    // One answer that is an error: its error record.
+    /// One answer that is an error: its error record.
     virtual void failed(boost::shared_ptr<Zel_Error> error) = 0;
-    // The request has delivered its last answer.
+    /// The request has delivered its last answer.
     virtual void finished() = 0;
 
 private:

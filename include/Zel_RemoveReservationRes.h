@@ -1,13 +1,14 @@
-// Zel_RemoveReservationRes: the answers to Zel_RemoveReservationReq, each only
-// the outcome of the removal.
-//
-// The backend creates it with the request's Zel_RemoveReservationCB and the
-// final-result flag and adds the answers in order with setResult(error). The
-// engine then calls deliverNext() once per answer: succeeded() for a success,
-// failed(error) for an error record that reports an error, and finished()
-// after the last answer of a final result. An empty error pointer counts as
-// "no error". Delivery is that of Zel_GenericRes. Filled by one thread, then
-// delivered; no lock.
+/// \class Zel_RemoveReservationRes
+/// Zel_RemoveReservationRes: the answers to Zel_RemoveReservationReq, each only
+/// the outcome of the removal.
+///
+/// The backend creates it with the request's Zel_RemoveReservationCB and the
+/// final-result flag and adds the answers in order with setResult(error). The
+/// engine then calls deliverNext() once per answer: succeeded() for a success,
+/// failed(error) for an error record that reports an error, and finished()
+/// after the last answer of a final result. An empty error pointer counts as
+/// "no error". Delivery is that of Zel_GenericRes. Filled by one thread, then
+/// delivered; no lock.
 #ifndef ZEL_REMOVERESERVATIONRES_H
 #define ZEL_REMOVERESERVATIONRES_H
 
@@ -26,7 +27,7 @@ class ZEL_EXPORT Zel_RemoveReservationRes
     : public Zel_GenericRes<Zel_RemoveReservationRes, Zel_RemoveReservationCB>
 {
 public:
-    // One answer: its error record.
+    /// One answer: its error record.
     class ResultItem
     {
     public:
@@ -45,7 +46,7 @@ public:
     Zel_RemoveReservationRes& operator=(const Zel_RemoveReservationRes& other);
     virtual ~Zel_RemoveReservationRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Error> error);
 
 protected:

@@ -1,13 +1,14 @@
-// Zel_RenameUniqueRes: the answers to Zel_RenameUniqueReq, each the renamed
-// node.
-//
-// The backend creates it with the request's Zel_RenameUniqueCB and the final-
-// result flag and adds the answers in order with setResult(node, error). The
-// engine then calls deliverNext() once per answer: succeeded(node) for a
-// success, failed(error) for an error record that reports an error, and
-// finished() after the last answer of a final result. An empty error pointer
-// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
-// thread, then delivered; no lock.
+/// \class Zel_RenameUniqueRes
+/// Zel_RenameUniqueRes: the answers to Zel_RenameUniqueReq, each the renamed
+/// node.
+///
+/// The backend creates it with the request's Zel_RenameUniqueCB and the final-
+/// result flag and adds the answers in order with setResult(node, error). The
+/// engine then calls deliverNext() once per answer: succeeded(node) for a
+/// success, failed(error) for an error record that reports an error, and
+/// finished() after the last answer of a final result. An empty error pointer
+/// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
+/// thread, then delivered; no lock.
 #ifndef ZEL_RENAMEUNIQUERES_H
 #define ZEL_RENAMEUNIQUERES_H
 
@@ -27,7 +28,7 @@ class ZEL_EXPORT Zel_RenameUniqueRes
     : public Zel_GenericRes<Zel_RenameUniqueRes, Zel_RenameUniqueCB>
 {
 public:
-    // One answer: the node, its error record.
+    /// One answer: the node, its error record.
     class ResultItem
     {
     public:
@@ -47,7 +48,7 @@ public:
     Zel_RenameUniqueRes& operator=(const Zel_RenameUniqueRes& other);
     virtual ~Zel_RenameUniqueRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error);
 
 protected:

@@ -1,7 +1,8 @@
-// Zel_ResolutionID: a media resolution identifier with its label.
-//
-// A pair: first is the label, second the identifier. Trace form
-// "Zel_ResolutionID(<label>:<id>)". Plain value.
+/// \class Zel_ResolutionID
+/// Zel_ResolutionID: a media resolution identifier with its label.
+///
+/// A pair: first is the label, second the identifier. Trace form
+/// `"Zel_ResolutionID(<label>:<id>)"`. Plain value.
 #ifndef ZEL_RESOLUTIONID_H
 #define ZEL_RESOLUTIONID_H
 

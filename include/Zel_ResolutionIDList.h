@@ -1,7 +1,8 @@
-// Zel_ResolutionIDList: a list of resolution identifiers, held by value.
-//
-// toZelString() joins the elements' trace forms with "\n" (none at the end;
-// an empty list renders as an empty text). Plain value.
+/// \class Zel_ResolutionIDList
+/// Zel_ResolutionIDList: a list of resolution identifiers, held by value.
+///
+/// toZelString() joins the elements' trace forms with `"\n"` (none at the end;
+/// an empty list renders as an empty text). Plain value.
 #ifndef ZEL_RESOLUTIONIDLIST_H
 #define ZEL_RESOLUTIONIDLIST_H
 

@@ -1,13 +1,14 @@
-// Zel_SetApplicationSettingsRes: the answers to Zel_SetApplicationSettingsReq,
-// each only whether the settings were stored.
-//
-// The backend creates it with the request's Zel_SetApplicationSettingsCB and
-// the final-result flag and adds the answers in order with setResult(error).
-// The engine then calls deliverNext() once per answer: succeeded() for a
-// success, failed(error) for an error record that reports an error, and
-// finished() after the last answer of a final result. An empty error pointer
-// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
-// thread, then delivered; no lock.
+/// \class Zel_SetApplicationSettingsRes
+/// Zel_SetApplicationSettingsRes: the answers to Zel_SetApplicationSettingsReq,
+/// each only whether the settings were stored.
+///
+/// The backend creates it with the request's Zel_SetApplicationSettingsCB and
+/// the final-result flag and adds the answers in order with setResult(error).
+/// The engine then calls deliverNext() once per answer: succeeded() for a
+/// success, failed(error) for an error record that reports an error, and
+/// finished() after the last answer of a final result. An empty error pointer
+/// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
+/// thread, then delivered; no lock.
 #ifndef ZEL_SETAPPLICATIONSETTINGSRES_H
 #define ZEL_SETAPPLICATIONSETTINGSRES_H
 
@@ -26,7 +27,7 @@ class ZEL_EXPORT Zel_SetApplicationSettingsRes
     : public Zel_GenericRes<Zel_SetApplicationSettingsRes, Zel_SetApplicationSettingsCB>
 {
 public:
-    // One answer: its error record.
+    /// One answer: its error record.
     class ResultItem
     {
     public:
@@ -46,7 +47,7 @@ public:
     Zel_SetApplicationSettingsRes& operator=(const Zel_SetApplicationSettingsRes& other);
     virtual ~Zel_SetApplicationSettingsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Error> error);
 
 protected:

@@ -1,13 +1,14 @@
-// Zel_SetUserSettingsRes: the answers to Zel_SetUserSettingsReq, each only
-// whether the settings were stored.
-//
-// The backend creates it with the request's Zel_SetUserSettingsCB and the
-// final-result flag and adds the answers in order with setResult(error). The
-// engine then calls deliverNext() once per answer: succeeded() for a success,
-// failed(error) for an error record that reports an error, and finished()
-// after the last answer of a final result. An empty error pointer counts as
-// "no error". Delivery is that of Zel_GenericRes. Filled by one thread, then
-// delivered; no lock.
+/// \class Zel_SetUserSettingsRes
+/// Zel_SetUserSettingsRes: the answers to Zel_SetUserSettingsReq, each only
+/// whether the settings were stored.
+///
+/// The backend creates it with the request's Zel_SetUserSettingsCB and the
+/// final-result flag and adds the answers in order with setResult(error). The
+/// engine then calls deliverNext() once per answer: succeeded() for a success,
+/// failed(error) for an error record that reports an error, and finished()
+/// after the last answer of a final result. An empty error pointer counts as
+/// "no error". Delivery is that of Zel_GenericRes. Filled by one thread, then
+/// delivered; no lock.
 #ifndef ZEL_SETUSERSETTINGSRES_H
 #define ZEL_SETUSERSETTINGSRES_H
 
@@ -26,7 +27,7 @@ class ZEL_EXPORT Zel_SetUserSettingsRes
     : public Zel_GenericRes<Zel_SetUserSettingsRes, Zel_SetUserSettingsCB>
 {
 public:
-    // One answer: its error record.
+    /// One answer: its error record.
     class ResultItem
     {
     public:
@@ -45,7 +46,7 @@ public:
     Zel_SetUserSettingsRes& operator=(const Zel_SetUserSettingsRes& other);
     virtual ~Zel_SetUserSettingsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Error> error);
 
 protected:

@@ -1,9 +1,10 @@
-// Zel_Setting: one setting, a key/value pair of text.
-//
-// Dots in the key separate the levels of the settings' XML form (see
-// Zel_SettingList::toXML): "General.Language" becomes an element Language
-// inside an element General. Comparisons are exact and case-sensitive.
-// A plain value: no locks.
+/// \class Zel_Setting
+/// Zel_Setting: one setting, a key/value pair of text.
+///
+/// Dots in the key separate the levels of the settings' XML form (see
+/// Zel_SettingList::toXML): "General.Language" becomes an element Language
+/// inside an element General. Comparisons are exact and case-sensitive.
+/// A plain value: no locks.
 #ifndef ZEL_SETTING_H
 #define ZEL_SETTING_H
 
@@ -14,7 +15,7 @@
 class ZEL_EXPORT Zel_Setting
 {
 public:
-    // Key and value empty.
+    /// Key and value empty.
     Zel_Setting();
     Zel_Setting(const QString& key, const QString& value);
     Zel_Setting(const Zel_Setting& other);
@@ -24,15 +25,15 @@ public:
     QString key() const;
     QString value() const;
 
-    // Keys equal and values equal.
+    /// Keys equal and values equal.
     bool operator==(const Zel_Setting& other) const;
     bool operator!=(const Zel_Setting& other) const;
 
-    // key + ":" + value.
+    /// key + ":" + value.
     operator QString() const;
 
 private:
-    // The list reads the fields in place while it writes its XML form.
+    /// The list reads the fields in place while it writes its XML form.
     friend class Zel_SettingList;
 
     QString mKey;

@@ -1,10 +1,11 @@
-// Zel_SettingsCB: the callback answered by Zel_SettingsRes with settings as
-// one text.
-//
-// The application derives from it, implements the handlers and gives it, under
-// a boost::shared_ptr, to the request; the result calls one handler per answer
-// on the engine's delivery thread and catches and discards any exception a
-// handler throws. The callback lives as long as a result holds it.
+/// \class Zel_SettingsCB
+/// Zel_SettingsCB: the callback answered by Zel_SettingsRes with settings as
+/// one text.
+///
+/// The application derives from it, implements the handlers and gives it, under
+/// a boost::shared_ptr, to the request; the result calls one handler per answer
+/// on the engine's delivery thread and catches and discards any exception a
+/// handler throws. The callback lives as long as a result holds it.
 #ifndef ZEL_SETTINGSCB_H
 #define ZEL_SETTINGSCB_H
 
@@ -23,11 +24,11 @@ public:
     Zel_SettingsCB(const Zel_SettingsCB& other);
     virtual ~Zel_SettingsCB();
 
-    // One answer: the settings text.
+    /// One answer: the settings text.
     virtual void succeeded(QString settings) = 0;
-    // One answer that is an error: its error record.
+    /// One answer that is an error: its error record.
     virtual void failed(boost::shared_ptr<Zel_Error> error) = 0;
-    // The request has delivered its last answer.
+    /// The request has delivered its last answer.
     virtual void finished() = 0;
 
 private:

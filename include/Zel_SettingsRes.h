@@ -1,12 +1,13 @@
-// Zel_SettingsRes: answers of settings requests, each settings as one text.
-//
-// The backend creates it with the request's Zel_SettingsCB and the final-
-// result flag and adds the answers in order with setResult(text, error). The
-// engine then calls deliverNext() once per answer: succeeded(text) for a
-// success, failed(error) for an error record that reports an error, and
-// finished() after the last answer of a final result. An empty error pointer
-// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
-// thread, then delivered; no lock.
+/// \class Zel_SettingsRes
+/// Zel_SettingsRes: answers of settings requests, each settings as one text.
+///
+/// The backend creates it with the request's Zel_SettingsCB and the final-
+/// result flag and adds the answers in order with setResult(text, error). The
+/// engine then calls deliverNext() once per answer: succeeded(text) for a
+/// success, failed(error) for an error record that reports an error, and
+/// finished() after the last answer of a final result. An empty error pointer
+/// counts as "no error". Delivery is that of Zel_GenericRes. Filled by one
+/// thread, then delivered; no lock.
 #ifndef ZEL_SETTINGSRES_H
 #define ZEL_SETTINGSRES_H
 
@@ -25,7 +26,7 @@ class Zel_Error;
 class ZEL_EXPORT Zel_SettingsRes : public Zel_GenericRes<Zel_SettingsRes, Zel_SettingsCB>
 {
 public:
-    // One answer: the settings text, its error record.
+    /// One answer: the settings text, its error record.
     class ResultItem
     {
     public:
@@ -45,7 +46,7 @@ public:
     Zel_SettingsRes& operator=(const Zel_SettingsRes& other);
     virtual ~Zel_SettingsRes();
 
-    // Appends one answer; an empty error pointer is stored as a "no error" record.
+    /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(QString text, boost::shared_ptr<Zel_Error> error);
 
 protected:

@@ -1,11 +1,12 @@
-// Zel_StatusNotificationRes: one piece of connection news on its way to the
-// application's Zel_StatusNotificationCB.
-//
-// Made by Zel_ConnectionListener and pushed onto the engine's result queue.
-// One deliverNext() call calls connected() for a Connected notification,
-// disconnected() for a Disconnected one and nothing for any other value;
-// it always answers false and discards exceptions from the handler (the
-// unwinding of a thread that is cancelled or calls pthread_exit passes through).
+/// \class Zel_StatusNotificationRes
+/// Zel_StatusNotificationRes: one piece of connection news on its way to the
+/// application's Zel_StatusNotificationCB.
+///
+/// Made by Zel_ConnectionListener and pushed onto the engine's result queue.
+/// One deliverNext() call calls connected() for a Connected notification,
+/// disconnected() for a Disconnected one and nothing for any other value;
+/// it always answers false and discards exceptions from the handler (the
+/// unwinding of a thread that is cancelled or calls pthread_exit passes through).
 #ifndef ZEL_STATUSNOTIFICATIONRES_H
 #define ZEL_STATUSNOTIFICATIONRES_H
 
@@ -31,7 +32,7 @@ public:
     Zel_StatusNotificationRes& operator=(const Zel_StatusNotificationRes& other);
     virtual ~Zel_StatusNotificationRes();
 
-    // Calls the handler of the notification's type; answers false.
+    /// Calls the handler of the notification's type; answers false.
     virtual bool deliverNext() override;
 
 protected:

@@ -1,10 +1,11 @@
-// Orv_Request: base of every request the engine runs.
-//
-// A request has a name, a callback (which its results are delivered to) and a
-// unique identifier. The engine calls process() on one of its worker threads
-// with the queue that the request pushes its results onto. A request is
-// cancelled when setCanceled(true) was called or its callback asked for it
-// (Orv_ResultsCB::cancelRequest); the engine then does not run it.
+/// \class Orv_Request
+/// Orv_Request: base of every request the engine runs.
+///
+/// A request has a name, a callback (which its results are delivered to) and a
+/// unique identifier. The engine calls process() on one of its worker threads
+/// with the queue that the request pushes its results onto. A request is
+/// cancelled when setCanceled(true) was called or its callback asked for it
+/// (Orv_ResultsCB::cancelRequest); the engine then does not run it.
 #ifndef ORV_REQUEST_H
 #define ORV_REQUEST_H
 
@@ -27,19 +28,19 @@ public:
     Orv_Request(const Orv_Request& other);
     virtual ~Orv_Request();
 
-    // The name given at construction.
+    /// The name given at construction.
     virtual const std::string& name() const;
     virtual Orv_RequestID getRequestID() const;
     virtual bool isCanceled() const;
-    // Runs the request; results go onto the queue. Called by the engine.
+    /// Runs the request; results go onto the queue. Called by the engine.
     virtual bool process(boost::shared_ptr<Orv_ResultQ> resultQ) = 0;
 
-    // The callback given at construction (may be empty).
+    /// The callback given at construction (may be empty).
     const boost::shared_ptr<Orv_ResultsCB>& getCallback() const { return mCallback; }
 
 protected:
-    // The result the engine delivers instead of running a cancelled request;
-    // empty (nothing delivered) unless a derived request says otherwise.
+    /// The result the engine delivers instead of running a cancelled request;
+    /// empty (nothing delivered) unless a derived request says otherwise.
     virtual boost::shared_ptr<Orv_Result> makeCanceledResult();
     virtual void setCanceled(bool canceled);
 

@@ -1,9 +1,10 @@
-// Threads::Mutex: a named, recursive mutex.
-//
-// Recursive so that code called while the mutex is held (an event listener
-// called by the event hub, say) may take it again on the same thread. The
-// name is kept for diagnostics; the flag is kept and has no effect here.
-// Lock it with a scoped Threads::MutexTenure.
+/// \class Threads::Mutex
+/// Threads::Mutex: a named, recursive mutex.
+///
+/// Recursive so that code called while the mutex is held (an event listener
+/// called by the event hub, say) may take it again on the same thread. The
+/// name is kept for diagnostics; the flag is kept and has no effect here.
+/// Lock it with a scoped Threads::MutexTenure.
 #ifndef THREADS_MUTEX_H
 #define THREADS_MUTEX_H
 

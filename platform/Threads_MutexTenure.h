@@ -1,6 +1,7 @@
-// Threads::MutexTenure: holds a Threads::Mutex for the life of the object.
-//
-// The name argument labels the holder for diagnostics and may be null.
+/// \class Threads::MutexTenure
+/// Threads::MutexTenure: holds a Threads::Mutex for the life of the object.
+///
+/// The name argument labels the holder for diagnostics and may be null.
 #ifndef THREADS_MUTEXTENURE_H
 #define THREADS_MUTEXTENURE_H
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 qt_major="${1:-5}"
 packages=(g++ cmake make pkg-config libboost-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind locales
-  abigail-tools)
+  abigail-tools doxygen)
 # The SQL stores: Qt SQL's SQLite and PostgreSQL drivers, libpq for
 # notifications, and the PostgreSQL server that the tests start privately
 # (scripts/pg-cluster.sh, binaries under /usr/lib/postgresql/*/bin).
