@@ -7,10 +7,28 @@
 #include "Orv_ResultQ.h"
 #include "Orv_ResultsCB.h"
 
+namespace {
+
+// name.toLatin1() written straight into the string, without the byte array
+// in between (a request is made per operation, often thousands a second):
+// each UTF-16 unit above 0xFF becomes '?', as toLatin1() makes it.
+std::string latin1(const QString& name)
+{
+    std::string text(static_cast<std::size_t>(name.size()), '\0');
+    const QChar* units = name.constData();
+    for (int i = 0; i < name.size(); ++i) {
+        const ushort unit = units[i].unicode();
+        text[static_cast<std::size_t>(i)] = static_cast<char>(unit < 0x100 ? unit : '?');
+    }
+    return text;
+}
+
+} // namespace
+
 // The engine's name is Latin-1, the encoding getName() and the trace log read
 // it in (QString::toStdString() gives UTF-8 since Qt 5).
 Zel_Req::Zel_Req(QString name, boost::shared_ptr<Orv_ResultsCB> callback)
-    : Orv_Request(name.toLatin1().toStdString(), std::move(callback))
+    : Orv_Request(latin1(name), std::move(callback))
 {
 }
 

@@ -130,6 +130,17 @@ TEST(Zel_ReqTest, LatinOneNameComesBackFromGetNameAndReachesTheTraceUnchanged)
     EXPECT_EQ(lines[0], "ZEL: Z\xE9l: processing request" + idText(request));
 }
 
+TEST(Zel_ReqTest, NameBeyondLatinOneIsStoredAsToLatin1WritesIt)
+{
+    // Units above 0xFF become '?', one per UTF-16 unit (a surrogate pair gives
+    // two), exactly as QString::toLatin1() writes them.
+    const QString name = QStringLiteral("Req ") + QChar(0x416) + QChar(0xFF) + QChar(0x100) + QChar(0xD83C)
+        + QChar(0xDFAC) + QChar(0x7F);
+    ScriptedReq request(name, [](boost::shared_ptr<Orv_Result>&) { return true; });
+    EXPECT_EQ(request.name(), std::string("Req ?\xFF???\x7F"));
+    EXPECT_EQ(request.name(), name.toLatin1().toStdString());
+}
+
 TEST(Zel_ReqTest, NameWithAnEmbeddedNulComesBackWholeFromGetName)
 {
     // The engine's name is a std::string with its own length; a NUL inside it
