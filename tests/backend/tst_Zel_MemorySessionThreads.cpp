@@ -8,10 +8,12 @@
 #include "Zel_Debug.h"
 
 #include <QSet>
+#include <boost/make_shared.hpp>
 
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -317,5 +319,87 @@ TEST(Zel_MemorySessionThreadTest, RequestRunningWhenItsSessionGoesFailsNotConnec
     EXPECT_TRUE(waiting) << "the request never waited for the tree";
     EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotConnected), QStringLiteral("finished")}),
               created->log);
+    EXPECT_EQ(0u, engine.failedRequestCount());
+}
+
+namespace {
+
+// Hears the connection's news in order.
+struct ConnectionLog : Zel_StatusNotificationCB {
+    QString events; // "D" disconnected, "C" connected
+    void connected() override { events += QLatin1Char('C'); }
+    void disconnected() override { events += QLatin1Char('D'); }
+};
+
+} // namespace
+
+TEST(Zel_MemorySessionThreadTest, RequestsInFlightWhileTheConnectionDropsAndReturnsAreEachAnsweredOnce)
+{
+    Orv_Engine engine(2);
+    boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(Zel_MemoryTree::sample(), &engine));
+    auto login = rec<LoginRec>();
+    session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));
+    engine.DeliverAll();
+    ASSERT_EQ(1, login->ok);
+    const auto connection = boost::make_shared<ConnectionLog>();
+    session->setStatusNotificationCB(connection);
+
+    std::vector<boost::shared_ptr<NodeRec>> answers;
+    // Fifty processed while the connection is surely down: refused.
+    session->simulateConnectionLoss();
+    for (int i = 0; i < 50; ++i) {
+        answers.push_back(rec<NodeRec>());
+        ASSERT_TRUE(session->submitRequest(session->makeGetNodeReqSP(mk(m(Footage)), answers.back())));
+    }
+    engine.WaitIdle();
+    session->simulateReconnect();
+    // Then one thread drops and restores the connection over and over while
+    // this one submits requests and delivers their answers.
+    std::atomic<bool> stop{false};
+    std::atomic<int> flips{0};
+    std::thread flipper([&] {
+        while (!stop.load()) {
+            session->simulateConnectionLoss();
+            std::this_thread::yield();
+            session->simulateReconnect();
+            ++flips;
+            std::this_thread::yield();
+        }
+    });
+    // At least 2000 more, and on until the connection has dropped twenty times.
+    for (int i = 0; i < 2000 || flips.load() < 20; ++i) {
+        answers.push_back(rec<NodeRec>());
+        ASSERT_TRUE(session->submitRequest(session->makeGetNodeReqSP(mk(m(Footage)), answers.back())));
+        if (i % 50 == 0)
+            engine.DeliverPending();
+    }
+    stop = true;
+    flipper.join();
+    session->simulateReconnect();
+    engine.DeliverAll();
+
+    // Each request: one answer (the node, or the not-connected error), then
+    // the end notice; nothing lost, nothing twice.
+    int served = 0;
+    int refused = 0;
+    for (const boost::shared_ptr<NodeRec>& answer : answers) {
+        ASSERT_EQ(2, answer->log.size()) << qPrintable(answer->log.join(QStringLiteral(", ")));
+        EXPECT_EQ(QStringLiteral("finished"), answer->log.last());
+        if (answer->ok == 1)
+            ++served;
+        else if (answer->codes == QList<int>{Zel_MemoryErrorCodes::NotConnected})
+            ++refused;
+        else
+            ADD_FAILURE() << qPrintable(answer->log.join(QStringLiteral(", ")));
+    }
+    EXPECT_EQ(static_cast<int>(answers.size()), served + refused);
+    EXPECT_GE(refused, 50) << "the requests processed while the connection was down";
+    // The news alternate, starting with the first loss and ending connected.
+    ASSERT_FALSE(connection->events.isEmpty());
+    EXPECT_FALSE(connection->events.contains(QStringLiteral("DD"))) << qPrintable(connection->events);
+    EXPECT_FALSE(connection->events.contains(QStringLiteral("CC"))) << qPrintable(connection->events);
+    EXPECT_TRUE(connection->events.startsWith(QLatin1Char('D')));
+    EXPECT_TRUE(connection->events.endsWith(QLatin1Char('C')));
+    session->setStatusNotificationCB(boost::shared_ptr<Zel_StatusNotificationCB>());
     EXPECT_EQ(0u, engine.failedRequestCount());
 }
