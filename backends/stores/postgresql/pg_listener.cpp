@@ -114,6 +114,7 @@ struct PgListener::Private {
             PQfinish(attempt);
             return Failed;
         }
+        // sql: escaped, LISTEN takes no parameters; the channel went through PQescapeIdentifier.
         const QByteArray listen = QByteArray("LISTEN ") + static_cast<const char*>(identifier);
         PQfreemem(identifier);
         PGresult* result = PQexec(attempt, listen.constData());
