@@ -115,63 +115,57 @@ std::string errorName(std::size_t i)
     return "e" + std::to_string(i);
 }
 
-template <class Res, class CB>
-void nodeRound(const Plan& plan)
+// Runs one round of Res with Callback, filled by fill, and compares it with
+// the model, whose answer lines line(i, isError) gives.
+template <class Res, class Callback, class Fill, class Line>
+void round(const Plan& plan, Fill fill, Line line)
 {
     Calls calls;
     std::string answers;
-    runRound<Res, NodeCB<CB>>(
+    runRound<Res, Callback>(plan, fill, calls, answers);
+    Calls expectedCalls;
+    std::string expectedAnswers;
+    model(plan, line, expectedCalls, expectedAnswers);
+    EXPECT_EQ(calls, expectedCalls) << typeid(Res).name();
+    EXPECT_EQ(answers, expectedAnswers) << typeid(Res).name();
+}
+
+std::string failedLine(std::size_t i)
+{
+    return "failed(" + errorName(i) + ")";
+}
+
+template <class Res, class CB>
+void nodeRound(const Plan& plan)
+{
+    round<Res, NodeCB<CB>>(
         plan,
         [](Res& result, CallLog& log, std::size_t i, bool error) {
             result.setResult(log.node(name(i)), error ? log.error(errorName(i)) : ok());
         },
-        calls, answers);
-    Calls expectedCalls;
-    std::string expectedAnswers;
-    model(plan,
-          [](std::size_t i, bool error) { return error ? "failed(" + errorName(i) + ")" : "succeeded(" + name(i) + ")"; },
-          expectedCalls, expectedAnswers);
-    EXPECT_EQ(calls, expectedCalls) << typeid(Res).name();
-    EXPECT_EQ(answers, expectedAnswers) << typeid(Res).name();
+        [](std::size_t i, bool error) { return error ? failedLine(i) : "succeeded(" + name(i) + ")"; });
 }
 
 template <class Res, class CB>
 void errorOnlyRound(const Plan& plan)
 {
-    Calls calls;
-    std::string answers;
-    runRound<Res, VoidCB<CB>>(
+    round<Res, VoidCB<CB>>(
         plan,
         [](Res& result, CallLog& log, std::size_t i, bool error) {
             result.setResult(error ? log.error(errorName(i)) : ok());
         },
-        calls, answers);
-    Calls expectedCalls;
-    std::string expectedAnswers;
-    model(plan, [](std::size_t i, bool error) { return error ? "failed(" + errorName(i) + ")" : std::string("succeeded()"); },
-          expectedCalls, expectedAnswers);
-    EXPECT_EQ(calls, expectedCalls) << typeid(Res).name();
-    EXPECT_EQ(answers, expectedAnswers) << typeid(Res).name();
+        [](std::size_t i, bool error) { return error ? failedLine(i) : std::string("succeeded()"); });
 }
 
 template <class Res, class CB>
 void textRound(const Plan& plan)
 {
-    Calls calls;
-    std::string answers;
-    runRound<Res, TextCB<CB>>(
+    round<Res, TextCB<CB>>(
         plan,
         [](Res& result, CallLog& log, std::size_t i, bool error) {
             result.setResult(QString::fromStdString(name(i)), error ? log.error(errorName(i)) : ok());
         },
-        calls, answers);
-    Calls expectedCalls;
-    std::string expectedAnswers;
-    model(plan,
-          [](std::size_t i, bool error) { return error ? "failed(" + errorName(i) + ")" : "succeeded(" + name(i) + ")"; },
-          expectedCalls, expectedAnswers);
-    EXPECT_EQ(calls, expectedCalls) << typeid(Res).name();
-    EXPECT_EQ(answers, expectedAnswers) << typeid(Res).name();
+        [](std::size_t i, bool error) { return error ? failedLine(i) : "succeeded(" + name(i) + ")"; });
 }
 
 TEST(Zel_ResultsModelTest, RandomFillsThrowingHandlersAndExtraCallsFollowTheDeliveryProtocol)
