@@ -188,40 +188,32 @@ void registerBrowseRows(int count)
 
     // The same answer made directly: the snapshots built in a loop, put in
     // node order and handed to the callback, then released in the order they
-    // were made (as the engine's results release them).
-    zelbench::row(directRow, count, [count](benchmark::State& state) {
-        const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
-        const QString folder = tree->monikerAt(QLatin1String(kFolderPath));
-        const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
-        Zel_ResultCB* cb = callback.get();
-        benchmark::DoNotOptimize(cb);
-        for (auto _ : state) {
-            const QList<boost::shared_ptr<Zel_Node>> taken =
-                Zel_MemoryTree::childSnapshots(tree, folder, QStringLiteral("editor"));
-            std::vector<boost::shared_ptr<Zel_Node>> answer(taken.begin(), taken.end());
-            Zel_NodeList::sortByOrder(answer);
-            for (const boost::shared_ptr<Zel_Node>& node : answer)
-                cb->succeeded(node);
-            cb->finished();
-        }
-        check(callback->mSucceeded == static_cast<long>(state.iterations()) * count, "the answer is missing nodes");
-    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
-
-    // The snapshots alone, unordered: what building the nodes costs.
-    zelbench::row(snapshotsRow, count, [count](benchmark::State& state) {
-        const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
-        const QString folder = tree->monikerAt(QLatin1String(kFolderPath));
-        const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
-        Zel_ResultCB* cb = callback.get();
-        benchmark::DoNotOptimize(cb);
-        for (auto _ : state) {
-            for (const boost::shared_ptr<Zel_Node>& node :
-                 Zel_MemoryTree::childSnapshots(tree, folder, QStringLiteral("editor")))
-                cb->succeeded(node);
-            cb->finished();
-        }
-        check(callback->mSucceeded == static_cast<long>(state.iterations()) * count, "snapshots are missing");
-    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
+    // were made (as the engine's results release them). Without ordering:
+    // the snapshots alone, what building the nodes costs.
+    for (const bool ordered : {true, false}) {
+        zelbench::row(ordered ? directRow : snapshotsRow, count, [count, ordered](benchmark::State& state) {
+            const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
+            const QString folder = tree->monikerAt(QLatin1String(kFolderPath));
+            const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
+            Zel_ResultCB* cb = callback.get();
+            benchmark::DoNotOptimize(cb);
+            for (auto _ : state) {
+                const QList<boost::shared_ptr<Zel_Node>> taken =
+                    Zel_MemoryTree::childSnapshots(tree, folder, QStringLiteral("editor"));
+                if (ordered) {
+                    std::vector<boost::shared_ptr<Zel_Node>> answer(taken.begin(), taken.end());
+                    Zel_NodeList::sortByOrder(answer);
+                    for (const boost::shared_ptr<Zel_Node>& node : answer)
+                        cb->succeeded(node);
+                } else {
+                    for (const boost::shared_ptr<Zel_Node>& node : taken)
+                        cb->succeeded(node);
+                }
+                cb->finished();
+            }
+            check(callback->mSucceeded == static_cast<long>(state.iterations()) * count, "nodes are missing");
+        })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
+    }
 
     zelbench::target("children through the engine", engineRow, directRow, "floor", 2.0);
     zelbench::compare(engineRow, snapshotsRow, "floor");
