@@ -77,8 +77,10 @@ const char* const kNames[] = {
 QString pick(ZelFuzz::Reader& in, const char* const* table, unsigned count, unsigned maxText)
 {
     const unsigned choice = in.byte();
-    if (choice < 6 * count)
+    if (choice < 5 * count)
         return QString::fromUtf8(table[choice % count]);
+    if (choice < 6 * count) // two entries joined: long shared prefixes
+        return QString::fromUtf8(table[choice % count]) + QString::fromUtf8(table[in.byte() % count]);
     return in.text(maxText);
 }
 

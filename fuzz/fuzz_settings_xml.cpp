@@ -2,7 +2,8 @@
 //
 // The input decodes into a root name, a moment and a list of key/value
 // settings (keys built from levels that are valid names, invalid names, empty
-// levels, ':' and non-Latin-1 text, some deeper than the level limit). The
+// levels, ':' and non-Latin-1 text, some deeper than the level limit, and runs
+// of many keys under one parent, which make wide elements). The
 // reference below follows the documented rule plainly, with a DOM tree:
 //   - a key is left out when it is empty, has more than 64 levels, or has a
 //     level (other than an empty last one) that is not a valid element name;
@@ -268,7 +269,7 @@ QString key(ZelFuzz::Reader& in)
             text += QLatin1Char('.');
         return text;
     }
-    if (shape < 16)
+    if (shape < 12)
         return in.text(24); // anything
     const unsigned levels = 1 + shape % 4;
     QString text;
@@ -290,7 +291,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
 
     Zel_SettingList list;
-    while (!in.atEnd() && list.size() < 200) {
+    while (!in.atEnd() && list.size() < 400) {
+        if (in.byte() < 16) {
+            // Many keys under one parent, some names repeated: wide elements
+            // whose children are found through the writer's table.
+            const QString parent = level(in);
+            const int count = 1 + int(in.byte());
+            const int names = 1 + int(in.below(64));
+            const bool deeper = in.byte() & 1;
+            for (int i = 0; i < count && list.size() < 400; ++i) {
+                QString k = parent + QStringLiteral(".n") + QString::number((i * 7) % names);
+                if (deeper)
+                    k += QStringLiteral(".x") + QString::number(i % 3);
+                list.append(Zel_Setting(k, QString::number(i)));
+            }
+            continue;
+        }
         const QString k = key(in);
         list.append(Zel_Setting(k, in.text(16)));
     }
