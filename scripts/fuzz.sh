@@ -5,9 +5,9 @@
 # Usage: scripts/fuzz.sh [--time SECONDS] [--jobs N] [target...]
 #   --time SECONDS  how long each target runs (default 10)
 #   --jobs N        build jobs (default 1)
-#   target          settings_xml, tree_file, tree_edits, node_order, names, directories,
-#                   mob_ids, property_list, key_infos
-#                   (default: all)
+#   target          settings_xml, settings_requests, tree_file, tree_edits,
+#                   node_order, names, directories, mob_ids, property_list,
+#                   key_infos (default: all)
 # The build is in build/fuzz; each run works in build/fuzz/run/<target>/
 # (the corpus copy it grows, its log, and any crashing input as crash-*).
 # Prints per target the executions, the coverage (cov, ft) and exec/s of
@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-all=(settings_xml tree_file tree_edits node_order names directories mob_ids property_list key_infos)
+all=(settings_xml settings_requests tree_file tree_edits node_order names directories mob_ids property_list key_infos)
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
 # The largest input each target is given: large enough for its structure,
