@@ -31,7 +31,6 @@
 
 namespace {
 
-
 // A node whose server data is its name and mime type, as a backend's node.
 class FuzzNode : public Zel_Node
 {

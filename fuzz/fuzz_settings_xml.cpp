@@ -3,8 +3,8 @@
 // The input decodes into a root name, a moment and a list of key/value
 // settings (keys built from levels that are valid names, invalid names, empty
 // levels, ':' and non-Latin-1 text, some deeper than the level limit, and runs
-// of many keys under one parent, which make wide elements). The
-// reference below follows the documented rule plainly, with a DOM tree:
+// of many keys under one parent, which make wide elements). The reference
+// below follows the documented rule plainly, with a DOM tree:
 //   - a key is left out when it is empty, has more than 64 levels, or has a
 //     level (other than an empty last one) that is not a valid element name;
 //   - a valid name is a letter or '_' followed by letters, digits, marks,
@@ -42,7 +42,6 @@
 #endif
 
 namespace {
-
 
 enum class Class : signed char { Unknown, Start, Inner, None };
 
