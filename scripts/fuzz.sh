@@ -39,6 +39,16 @@ max_len() {
   esac
 }
 
+scripts/deps.sh 5
+# clang and its libFuzzer runtime, when missing.
+if ! command -v clang++ >/dev/null || ! dpkg-query -W -f='${Status}' libclang-rt-dev 2>/dev/null | grep -q "install ok installed"; then
+  echo "== Installing clang and libFuzzer"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends clang libclang-rt-dev \
+    | { grep --line-buffered -E '^(Setting up|E:)' || true; }
+fi
+
 build=build/fuzz
 echo "== zel fuzzers: configure and build in ${build}"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_QT_MAJOR=5 \
