@@ -92,11 +92,11 @@ template <class Req, class Op>
 using ConcreteRequest = typename std::conditional<std::is_base_of<Zel_Req, Req>::value, ZelMemory::Request<Req, Op>,
                                                   ZelMemory::DirectRequest<Req, Op>>::type;
 
-Zel_ResolutionIDList resolutionsOf(const boost::shared_ptr<Zel_MemoryTree>& tree)
+Zel_ResolutionIDList resolutionsOf(ZelMemory::Store* store)
 {
     Zel_ResolutionIDList list;
-    if (tree) {
-        const std::unique_ptr<ZelMemory::ReadTxn> txn = tree->data().beginRead();
+    if (store) {
+        const std::unique_ptr<ZelMemory::ReadTxn> txn = store->beginRead();
         for (const ZelMemory::Resolution& r : txn->resolutions())
             list.append(Zel_ResolutionID(r.label, r.id));
         txn->commit();
@@ -142,12 +142,31 @@ void unregisterManager(const boost::shared_ptr<Zel_PropertyManager>& manager)
 
 Zel_MemorySession::Zel_MemorySession(const boost::shared_ptr<Zel_MemoryTree>& tree, Orv_Engine* engine,
                                      const QString& applicationName)
-    : Zel_Session(resolutionsOf(tree))
+    : Zel_Session(resolutionsOf(tree ? &tree->data() : nullptr))
     , mState(new ZelMemory::SessionState)
 {
     mState->tree = tree ? tree : Zel_MemoryTree::sample();
     // The store is the tree's records, kept alive by the tree.
     mState->storeRef = boost::shared_ptr<ZelMemory::Store>(mState->tree, &mState->tree->data());
+    init(engine, applicationName);
+}
+
+Zel_MemorySession::Zel_MemorySession(const boost::shared_ptr<ZelMemory::Store>& store, Orv_Engine* engine,
+                                     const QString& applicationName)
+    : Zel_Session(resolutionsOf(store.get()))
+    , mState(new ZelMemory::SessionState)
+{
+    if (store) {
+        mState->storeRef = store;
+    } else {
+        mState->tree = Zel_MemoryTree::sample();
+        mState->storeRef = boost::shared_ptr<ZelMemory::Store>(mState->tree, &mState->tree->data());
+    }
+    init(engine, applicationName);
+}
+
+void Zel_MemorySession::init(Orv_Engine* engine, const QString& applicationName)
+{
     if (engine) {
         mState->engine = engine->getHandle();
         mState->resultQ = engine->getResultQ();
@@ -177,7 +196,7 @@ Zel_MemorySession::~Zel_MemorySession()
 
 QString Zel_MemorySession::getServerName() const
 {
-    return mState->tree->serverName();
+    return mState->tree ? mState->tree->serverName() : mState->store().displayName();
 }
 
 QString Zel_MemorySession::getServerVersion() const
@@ -227,7 +246,13 @@ void Zel_MemorySession::logout()
 
 Zel_Session::MonikerSP Zel_MemorySession::getRootMonikerSP() const
 {
-    return MonikerSP(new QString(mState->tree->rootMoniker()));
+    if (mState->tree)
+        return MonikerSP(new QString(mState->tree->rootMoniker()));
+    const std::unique_ptr<ZelMemory::ReadTxn> txn = mState->store().beginRead();
+    const ZelMemory::Node* root = txn->root();
+    QString moniker = root ? root->moniker : QString();
+    txn->commit();
+    return MonikerSP(new QString(moniker));
 }
 
 Zel_Session::MonikerSP Zel_MemorySession::getHomeMonikerSP() const

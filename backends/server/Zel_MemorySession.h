@@ -59,6 +59,7 @@ class Zel_MemoryTree;
 
 namespace ZelMemory {
 class SessionObserver;
+class Store;
 class SessionState;
 }
 
@@ -72,6 +73,11 @@ public:
     // submitRequest() answers false and no events are sent.
     // applicationName names the application's settings on the server.
     Zel_MemorySession(const boost::shared_ptr<Zel_MemoryTree>& tree, Orv_Engine* engine,
+                      const QString& applicationName = QStringLiteral("zel"));
+    // A session on any store of the server rules (a SQL store, ...); the
+    // store's records are shared with every other session on it. For the
+    // backend's own openers; getTreeSP() answers null on such a session.
+    Zel_MemorySession(const boost::shared_ptr<ZelMemory::Store>& store, Orv_Engine* engine,
                       const QString& applicationName = QStringLiteral("zel"));
     virtual ~Zel_MemorySession();
 
@@ -134,6 +140,9 @@ public:
 private:
     Zel_MemorySession(const Zel_MemorySession&) = delete;
     Zel_MemorySession& operator=(const Zel_MemorySession&) = delete;
+
+    // The part of construction both constructors share.
+    void init(Orv_Engine* engine, const QString& applicationName);
 
     template <class Req, class Op>
     boost::shared_ptr<Req> make(const boost::shared_ptr<typename Op::Callback>& callback, typename Op::Args args);

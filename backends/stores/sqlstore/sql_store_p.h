@@ -1,0 +1,71 @@
+// Internal: the SQL store, the server rules' storage interface (store_p.h)
+// over a SQLite file or a PostgreSQL database.
+//
+// - Each transaction is one database transaction on a connection of the
+//   calling thread (Qt SQL connections belong to their thread): the store
+//   keeps the connections of each thread and hands a free one to every
+//   transaction begun there. Reads run in a plain transaction (a snapshot);
+//   writes in BEGIN IMMEDIATE on SQLite (the file's write lock, waited for up
+//   to the busy timeout) and SERIALIZABLE on PostgreSQL.
+// - Records are loaded on demand into an identity map owned by the
+//   transaction: a node read twice is the same record, and the references the
+//   interface hands out live until the transaction ends. edit() marks a
+//   record dirty; dirty records are written before a savepoint is set, before
+//   a lookup that depends on their fields, and at commit. Inserts, renames,
+//   moves and removals are statements of their own, so the tables answer
+//   every lookup by name, parent or moniker as the transaction left them.
+// - Savepoints are SQL SAVEPOINTs; rolling back to one reloads the records
+//   the transaction holds (those that went with the rollback are dropped and
+//   kept alive, unreachable, until the transaction ends).
+// - Node IDs come from the counters table ("N" and a serial number, skipping
+//   IDs in use) with the memory store's moniker scheme (zel-mem://<ID>), so a
+//   tree moves between stores with its monikers unchanged.
+// - Every committed change is appended to the change journal in the same
+//   transaction, with this store object's origin; on PostgreSQL a NOTIFY goes
+//   out in it as well. The store's observers hear its own commits directly,
+//   in commit order, and the commits of other store objects (other processes)
+//   from the journal, read by a watcher (SQLite) or on a notification
+//   (PostgreSQL), each exactly once, in journal order.
+// - Failures are StoreErrors; failureKind() tells the rules which to retry
+//   (Conflict) and how to answer the others.
+#ifndef SQL_STORE_P_H
+#define SQL_STORE_P_H
+
+#include "sql_url_p.h"
+#include "store_p.h"
+
+#include <QString>
+
+#include <boost/shared_ptr.hpp>
+
+namespace ZelMemory {
+class Tree;
+}
+
+namespace ZelSql {
+
+// A store on the SQLite file at path (created with its schema when missing);
+// null with *error (naming the file and what was wrong) when it cannot be
+// opened as a zel store.
+boost::shared_ptr<ZelMemory::Store> makeSqliteStore(const QString& path, QString* error = nullptr);
+
+// A store on the PostgreSQL database of a store URL (postgresql://...); null
+// with *error when it cannot be opened.
+boost::shared_ptr<ZelMemory::Store> makePostgresqlStore(const QString& url, QString* error = nullptr);
+// The same for a parsed URL.
+boost::shared_ptr<ZelMemory::Store> makePostgresqlStore(const StoreUrl& url, QString* error = nullptr);
+
+// Copies a whole in-memory tree (nodes with their IDs and monikers, users,
+// keys, resolutions, settings, documents, linked projects, the server's name
+// and node ID serial) into store, which must hold no nodes yet; one write
+// transaction. False with *error when the store refuses.
+bool importTree(ZelMemory::Store& store, const ZelMemory::Tree& tree, QString* error = nullptr);
+
+// Replaces the records of tree (an in-memory tree not shared with any
+// session) with a copy of the whole store, for saving it in the tree file's
+// form.
+bool exportTree(ZelMemory::Store& store, ZelMemory::Tree& tree, QString* error = nullptr);
+
+} // namespace ZelSql
+
+#endif
