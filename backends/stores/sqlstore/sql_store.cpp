@@ -722,10 +722,30 @@ public:
     using SqlTxn::SqlTxn;
 };
 
+// PostgreSQL: the lock every writer of the store holds from before its
+// transaction begins to after it ends ("zelWRTR"). Writers then take their
+// turns as they do on SQLite: each begins with a snapshot that holds every
+// earlier commit, so SERIALIZABLE rarely has a race left to refuse. It is a
+// lock of the connection, taken outside the transaction, because a lock
+// taken in it would come after the transaction's snapshot.
+const qint64 WriterLockKey = 0x7a656c57525452LL;
+
 class SqlWriteTxn : public SqlTxn<ZelMemory::WriteTxn>
 {
 public:
-    using SqlTxn::SqlTxn;
+    SqlWriteTxn(SqlStore& store, Connection& connection, bool writerLock)
+        : SqlTxn(store, connection)
+        , mWriterLock(writerLock)
+    {
+    }
+    ~SqlWriteTxn() override
+    {
+        if (!mEnded) {
+            connection().rollback();
+            mEnded = true;
+        }
+        unlockWriters();
+    }
 
     Node& edit(const Node& node) override
     {
@@ -893,6 +913,7 @@ protected:
             throw;
         }
         mEnded = true;
+        unlockWriters();
     }
 
     void publishCommitted() override
@@ -990,6 +1011,19 @@ private:
         }
     }
 
+    void unlockWriters() noexcept
+    {
+        if (!mWriterLock)
+            return;
+        mWriterLock = false;
+        try {
+            connection().exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
+        } catch (...) {
+            // A lost connection has released its locks.
+        }
+    }
+
+    bool mWriterLock;
     int mSavepoints = 0;
     std::uint64_t mTicket = 0;
     bool mHasTicket = false;
@@ -1040,16 +1074,26 @@ std::unique_ptr<ZelMemory::ReadTxn> SqlStore::beginRead()
 std::unique_ptr<ZelMemory::WriteTxn> SqlStore::beginWrite()
 {
     Connection& connection = acquire();
+    bool locked = false;
     try {
-        if (mKind == Sqlite)
+        if (mKind == Sqlite) {
             beginSqliteWrite(connection);
-        else
+        } else {
+            connection.exec(QStringLiteral("SELECT pg_advisory_lock(?)"), {QVariant(WriterLockKey)});
+            locked = true;
             beginPostgresqlWrite(connection);
+        }
     } catch (...) {
+        if (locked) {
+            try {
+                connection.exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
+            } catch (...) {
+            }
+        }
         release(connection);
         throw;
     }
-    return std::unique_ptr<ZelMemory::WriteTxn>(new SqlWriteTxn(*this, connection));
+    return std::unique_ptr<ZelMemory::WriteTxn>(new SqlWriteTxn(*this, connection, locked));
 }
 
 namespace {
