@@ -264,22 +264,48 @@ public:
         mTicketTurn.notify_all();
     }
 
-    // The journal entries other store objects wrote, in journal order.
+    // The journal entries other store objects wrote, in journal order. Each
+    // is claimed (mHeardSeq) and given its turn (a ticket) under one lock, so
+    // that a local commit that also passes it on (claimBefore) and the
+    // watcher never both do.
     void heard(const std::vector<JournalEntry>& entries)
     {
         std::vector<Change> changes;
+        std::uint64_t ticket = 0;
         {
             std::lock_guard<std::mutex> lock(mHeardMutex);
-            for (const JournalEntry& entry : entries) {
-                if (entry.seq <= mHeardSeq)
-                    continue;
-                mHeardSeq = entry.seq;
-                if (entry.origin != mOrigin)
-                    changes.push_back(Change{changeKind(entry.kind), entry.parentMoniker, entry.childMoniker});
-            }
+            collect(entries, changes);
+            if (changes.empty())
+                return;
+            ticket = takeTicket();
         }
-        if (!changes.empty())
-            publish(takeTicket(), changes);
+        publish(ticket, changes);
+    }
+
+    // Called by a local write transaction just before its COMMIT, holding
+    // the store's write lock, with its own entries appended up to ownLastSeq:
+    // the changes other store objects committed before it and not yet
+    // passed on go out first, in the same turn, so that every observer hears
+    // all changes in journal order. Answers the turn; foreignSeq is what was
+    // heard before (for giveBack).
+    std::uint64_t claimBefore(Connection& connection, qint64 ownLastSeq, std::vector<Change>& foreign,
+                              qint64& heardBefore)
+    {
+        std::lock_guard<std::mutex> lock(mHeardMutex);
+        heardBefore = mHeardSeq;
+        if (ownLastSeq > 0) {
+            const std::vector<JournalEntry> entries = journalAfter(connection, mHeardSeq, std::numeric_limits<int>::max());
+            collect(entries, foreign); // own entries (this origin) are skipped, and marked heard
+        }
+        return takeTicket();
+    }
+    // The commit after claimBefore failed: the entries it claimed that are not
+    // committed (its own) are not heard, the others are.
+    void giveBack(qint64 lastForeignSeq)
+    {
+        std::lock_guard<std::mutex> lock(mHeardMutex);
+        if (mHeardSeq > lastForeignSeq)
+            mHeardSeq = lastForeignSeq;
     }
 
     // PostgreSQL: reads the journal after what was heard (on the listener's thread).
@@ -304,6 +330,30 @@ public:
         } catch (const std::exception&) {
             // Heard again at the next notification or reconnection.
         }
+    }
+
+private:
+    // The changes of entries not heard yet that other store objects wrote;
+    // every entry becomes heard. mHeardMutex held.
+    void collect(const std::vector<JournalEntry>& entries, std::vector<Change>& changes)
+    {
+        for (const JournalEntry& entry : entries) {
+            if (entry.seq <= mHeardSeq)
+                continue;
+            mHeardSeq = entry.seq;
+            if (entry.origin != mOrigin) {
+                changes.push_back(Change{changeKind(entry.kind), entry.parentMoniker, entry.childMoniker});
+                mLastForeignSeq = entry.seq;
+            }
+        }
+    }
+
+public:
+    // The newest entry of another store object heard (mHeardMutex).
+    qint64 lastForeignSeq()
+    {
+        std::lock_guard<std::mutex> lock(mHeardMutex);
+        return mLastForeignSeq;
     }
 
 private:
@@ -341,6 +391,7 @@ private:
 
     std::mutex mHeardMutex;
     qint64 mHeardSeq = 0;
+    qint64 mLastForeignSeq = 0;
 
     std::unique_ptr<SqliteJournalWatcher> mWatcher;
     std::unique_ptr<PgListener> mListener;
@@ -901,15 +952,19 @@ protected:
             if (mStore.kind() == SqlStore::Postgresql)
                 publishPostgresqlChanges(connection(), QByteArray(ChangeChannel), lastSeq);
         }
-        // The ticket is taken while the write lock is held, so tickets follow
+        // The turn is taken while the write lock is held, so turns follow
         // commit order; it is passed on even when the commit fails.
-        mTicket = mStore.takeTicket();
+        qint64 heardBefore = 0;
+        mForeign.clear();
+        mTicket = mStore.claimBefore(connection(), lastSeq, mForeign, heardBefore);
         mHasTicket = true;
         try {
             connection().commit();
         } catch (...) {
             mHasTicket = false;
-            mStore.publish(mTicket, std::vector<Change>());
+            if (lastSeq > 0)
+                mStore.giveBack(std::max(heardBefore, mStore.lastForeignSeq()));
+            mStore.publish(mTicket, mForeign);
             throw;
         }
         mEnded = true;
@@ -920,7 +975,12 @@ protected:
     {
         if (mHasTicket) {
             mHasTicket = false;
-            mStore.publish(mTicket, mChanges);
+            if (mForeign.empty()) {
+                mStore.publish(mTicket, mChanges);
+            } else {
+                mForeign.insert(mForeign.end(), mChanges.begin(), mChanges.end());
+                mStore.publish(mTicket, mForeign);
+            }
         }
     }
 
@@ -1024,6 +1084,7 @@ private:
     }
 
     bool mWriterLock;
+    std::vector<Change> mForeign; // other store objects' changes that go out before this one's
     int mSavepoints = 0;
     std::uint64_t mTicket = 0;
     bool mHasTicket = false;
