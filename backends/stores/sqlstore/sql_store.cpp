@@ -188,13 +188,27 @@ public:
         mine.busy.push_back(true);
         return made;
     }
+    // Gives the connection back to its thread's pool; one whose server link
+    // is gone is closed instead, so that the next transaction connects anew.
     void release(Connection& connection) noexcept
     {
-        std::lock_guard<std::mutex> lock(mConnectionsMutex);
-        ThreadConnections& mine = mConnections[std::this_thread::get_id()];
-        for (std::size_t i = 0; i < mine.all.size(); ++i) {
-            if (mine.all[i].get() == &connection)
-                mine.busy[i] = false;
+        const bool lost = mKind == Postgresql && postgresqlConnectionLost(connection);
+        std::unique_ptr<Connection> closing;
+        {
+            std::lock_guard<std::mutex> lock(mConnectionsMutex);
+            ThreadConnections& mine = mConnections[std::this_thread::get_id()];
+            for (std::size_t i = 0; i < mine.all.size(); ++i) {
+                if (mine.all[i].get() != &connection)
+                    continue;
+                if (lost) {
+                    closing = std::move(mine.all[i]);
+                    mine.all.erase(mine.all.begin() + static_cast<std::ptrdiff_t>(i));
+                    mine.busy.erase(mine.busy.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    mine.busy[i] = false;
+                }
+                break;
+            }
         }
     }
 
@@ -256,8 +270,14 @@ public:
         std::unique_lock<std::mutex> lock(mTicketMutex);
         mTicketTurn.wait(lock, [&] { return mServing == ticket; });
         lock.unlock();
-        if (!changes.empty())
-            deliver(changes);
+        // The turn passes on whatever an observer does: one that throws (it
+        // could not read the store to judge a change) must not hold up every
+        // later batch.
+        try {
+            if (!changes.empty())
+                deliver(changes);
+        } catch (...) {
+        }
         lock.lock();
         ++mServing;
         lock.unlock();
