@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QUuid>
 
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <map>
@@ -387,9 +388,25 @@ private:
                     observers.push_back(observer);
             }
         }
-        for (const boost::shared_ptr<ZelMemory::Observer>& observer : observers)
-            observer->treeChanged(changes);
+        // An observer that throws could not read the store to judge the
+        // batch (a session judges which changes its user may hear of before
+        // it passes any on): it is given the batch again, for a bounded
+        // while (the server may be coming back), so that it misses nothing.
+        for (const boost::shared_ptr<ZelMemory::Observer>& observer : observers) {
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    observer->treeChanged(changes);
+                    break;
+                } catch (...) {
+                    if (attempt >= DeliveryAttempts)
+                        break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(DeliveryRetryMs));
+            }
+        }
     }
+    static const int DeliveryAttempts = 200;
+    static const int DeliveryRetryMs = 50; // 10 seconds in all
 
     const Kind mKind;
     const QString mPath;
