@@ -405,8 +405,8 @@ private:
             }
         }
     }
-    static const int DeliveryAttempts = 200;
-    static const int DeliveryRetryMs = 50; // 10 seconds in all
+    static constexpr int DeliveryAttempts = 200;
+    static constexpr int DeliveryRetryMs = 50; // 10 seconds in all
 
     const Kind mKind;
     const QString mPath;
