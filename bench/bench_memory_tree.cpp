@@ -9,11 +9,13 @@
 //   browse/GetChildren/engine/N         a GetChildren request of the folder: made,
 //                                       submitted, processed on a worker and delivered
 //                                       on this thread (DeliverAll) to a counting callback
-//   browse/GetChildren/snapshots/N      the floor: a loop over the folder's children
-//                                       building the same nodes, in the order they were
-//                                       added, unchecked (Zel_MemoryTree::childSnapshots),
-//                                       each handed to the same callback (target: at
-//                                       most 2x)
+//   browse/GetChildren/direct/N         the floor: the same answer made directly, on
+//                                       this thread: the folder's snapshots built in a
+//                                       loop (Zel_MemoryTree::childSnapshots), put in node
+//                                       order (Zel_NodeList::sortByOrder), each handed to
+//                                       the same callback (target: at most 2x)
+//   browse/GetChildren/snapshots/N      the snapshots alone, in the order the children
+//                                       were added, unordered and unchecked
 //   request/GetNode/engine/R            R GetNode requests, each made and submitted, all
 //                                       processed on the workers and delivered here
 //   request/GetNode/direct/R            the same R requests made and processed on this
@@ -35,6 +37,7 @@
 #include "Zel_MemorySession.h"
 #include "Zel_MemoryTree.h"
 #include "Zel_Node.h"
+#include "Zel_NodeList.h"
 #include "Zel_ResultCB.h"
 
 #include <QByteArray>
@@ -61,6 +64,16 @@ void check(bool condition, const char* what)
 }
 
 const char* const kFolderPath = "/Project/Footage";
+
+// An iteration of the browse and request rows takes a tenth of a second or
+// more at full size, so Google Benchmark's default would time one or two, and
+// the first pass over a fresh tree (the workers' heaps growing, pages touched
+// for the first time) would decide the ratio. They all run for the same
+// longer time.
+double longRowMinTime()
+{
+    return zelbench::smoke() ? 0.001 : 3.0;
+}
 
 // A tree whose folder /Project/Footage holds children clips, sequences and
 // subclips, one property each, named in an order unlike the file's (so that
@@ -156,7 +169,8 @@ void registerLoadRows(int smallCount, int largeCount)
 void registerBrowseRows(int count)
 {
     const std::string engineRow = "browse/GetChildren/engine/" + std::to_string(count);
-    const std::string floorRow = "browse/GetChildren/snapshots/" + std::to_string(count);
+    const std::string directRow = "browse/GetChildren/direct/" + std::to_string(count);
+    const std::string snapshotsRow = "browse/GetChildren/snapshots/" + std::to_string(count);
 
     zelbench::row(engineRow, count, [count](benchmark::State& state) {
         const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
@@ -170,9 +184,31 @@ void registerBrowseRows(int count)
         }
         check(callback->mFailed == 0, "GetChildren failed");
         check(callback->mSucceeded == static_cast<long>(state.iterations()) * count, "children are missing");
-    })->MeasureProcessCPUTime();
+    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
 
-    zelbench::row(floorRow, count, [count](benchmark::State& state) {
+    // The same answer made directly: the snapshots built in a loop, put in
+    // node order and handed to the callback, then released in the order they
+    // were made (as the engine's results release them).
+    zelbench::row(directRow, count, [count](benchmark::State& state) {
+        const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
+        const QString folder = tree->monikerAt(QLatin1String(kFolderPath));
+        const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
+        Zel_ResultCB* cb = callback.get();
+        benchmark::DoNotOptimize(cb);
+        for (auto _ : state) {
+            const QList<boost::shared_ptr<Zel_Node>> taken =
+                Zel_MemoryTree::childSnapshots(tree, folder, QStringLiteral("editor"));
+            std::vector<boost::shared_ptr<Zel_Node>> answer(taken.begin(), taken.end());
+            Zel_NodeList::sortByOrder(answer);
+            for (const boost::shared_ptr<Zel_Node>& node : answer)
+                cb->succeeded(node);
+            cb->finished();
+        }
+        check(callback->mSucceeded == static_cast<long>(state.iterations()) * count, "the answer is missing nodes");
+    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
+
+    // The snapshots alone, unordered: what building the nodes costs.
+    zelbench::row(snapshotsRow, count, [count](benchmark::State& state) {
         const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
         const QString folder = tree->monikerAt(QLatin1String(kFolderPath));
         const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
@@ -185,9 +221,10 @@ void registerBrowseRows(int count)
             cb->finished();
         }
         check(callback->mSucceeded == static_cast<long>(state.iterations()) * count, "snapshots are missing");
-    })->MeasureProcessCPUTime();
+    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
 
-    zelbench::target("children through the engine", engineRow, floorRow, "floor", 2.0);
+    zelbench::target("children through the engine", engineRow, directRow, "floor", 2.0);
+    zelbench::compare(engineRow, snapshotsRow, "floor");
 }
 
 void registerRequestRows(int folderSize, int requests)
@@ -234,7 +271,7 @@ void registerRequestRows(int folderSize, int requests)
         }
         check(callback->mFailed == 0, "GetNode failed");
         check(callback->mFinished == static_cast<long>(state.iterations()) * requests, "answers are missing");
-    })->MeasureProcessCPUTime();
+    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
 
     zelbench::row(directRow, requests, [folderSize, requests](benchmark::State& state) {
         Fixture fixture(folderSize);
@@ -249,7 +286,7 @@ void registerRequestRows(int folderSize, int requests)
         }
         check(callback->mFailed == 0, "GetNode failed");
         check(callback->mFinished == static_cast<long>(state.iterations()) * requests, "answers are missing");
-    })->MeasureProcessCPUTime();
+    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
 
     zelbench::target("request path", engineRow, directRow, "floor", 3.0);
 }

@@ -6,6 +6,7 @@
 #include "memory_tree_p.h"
 #include "Zel_MemoryPropertyManager.h"
 #include "Zel_MemoryTree.h"
+#include "Zel_Store.h"
 
 #include "Orv_Engine.h"
 #include "Orv_Request.h"
@@ -92,7 +93,7 @@ template <class Req, class Op>
 using ConcreteRequest = typename std::conditional<std::is_base_of<Zel_Req, Req>::value, ZelMemory::Request<Req, Op>,
                                                   ZelMemory::DirectRequest<Req, Op>>::type;
 
-Zel_ResolutionIDList resolutionsOf(ZelMemory::Store* store)
+Zel_ResolutionIDList resolutionsOf(const boost::shared_ptr<ZelMemory::Store>& store)
 {
     Zel_ResolutionIDList list;
     if (store) {
@@ -102,6 +103,16 @@ Zel_ResolutionIDList resolutionsOf(ZelMemory::Store* store)
         txn->commit();
     }
     return list;
+}
+
+boost::shared_ptr<ZelMemory::Store> recordsOf(const boost::shared_ptr<Zel_MemoryTree>& tree)
+{
+    return tree ? boost::shared_ptr<ZelMemory::Store>(tree, &tree->data()) : boost::shared_ptr<ZelMemory::Store>();
+}
+
+boost::shared_ptr<ZelMemory::Store> recordsOf(const boost::shared_ptr<Zel_Store>& store)
+{
+    return store ? store->dataSP() : boost::shared_ptr<ZelMemory::Store>();
 }
 
 // The property managers of the live sessions, oldest first. The newest live
@@ -142,31 +153,37 @@ void unregisterManager(const boost::shared_ptr<Zel_PropertyManager>& manager)
 
 Zel_MemorySession::Zel_MemorySession(const boost::shared_ptr<Zel_MemoryTree>& tree, Orv_Engine* engine,
                                      const QString& applicationName)
-    : Zel_Session(resolutionsOf(tree ? &tree->data() : nullptr))
+    : Zel_Session(resolutionsOf(recordsOf(tree)))
     , mState(new ZelMemory::SessionState)
 {
-    mState->tree = tree ? tree : Zel_MemoryTree::sample();
-    // The store is the tree's records, kept alive by the tree.
-    mState->storeRef = boost::shared_ptr<ZelMemory::Store>(mState->tree, &mState->tree->data());
-    init(engine, applicationName);
+    init(Zel_Store::ofTree(tree), engine, applicationName);
 }
 
-Zel_MemorySession::Zel_MemorySession(const boost::shared_ptr<ZelMemory::Store>& store, Orv_Engine* engine,
+Zel_MemorySession::Zel_MemorySession(const boost::shared_ptr<Zel_Store>& store, Orv_Engine* engine,
                                      const QString& applicationName)
-    : Zel_Session(resolutionsOf(store.get()))
+    : Zel_Session(resolutionsOf(recordsOf(store)))
     , mState(new ZelMemory::SessionState)
 {
-    if (store) {
-        mState->storeRef = store;
-    } else {
-        mState->tree = Zel_MemoryTree::sample();
-        mState->storeRef = boost::shared_ptr<ZelMemory::Store>(mState->tree, &mState->tree->data());
-    }
-    init(engine, applicationName);
+    init(store ? store : Zel_Store::ofTree(boost::shared_ptr<Zel_MemoryTree>()), engine, applicationName);
 }
 
-void Zel_MemorySession::init(Orv_Engine* engine, const QString& applicationName)
+boost::shared_ptr<Zel_MemorySession> Zel_MemorySession::open(const QString& url, Orv_Engine* engine,
+                                                             const QString& applicationName, QString* error)
 {
+    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, error);
+    if (!store)
+        return boost::shared_ptr<Zel_MemorySession>();
+    return boost::shared_ptr<Zel_MemorySession>(new Zel_MemorySession(store, engine, applicationName));
+}
+
+void Zel_MemorySession::init(const boost::shared_ptr<Zel_Store>& store, Orv_Engine* engine,
+                             const QString& applicationName)
+{
+    mState->opened = store;
+    mState->tree = store->memoryTree();
+    mState->serverName = store->serverName();
+    // The records, kept alive by the opened store.
+    mState->storeRef = boost::shared_ptr<ZelMemory::Store>(store, store->dataSP().get());
     if (engine) {
         mState->engine = engine->getHandle();
         mState->resultQ = engine->getResultQ();
@@ -196,7 +213,7 @@ Zel_MemorySession::~Zel_MemorySession()
 
 QString Zel_MemorySession::getServerName() const
 {
-    return mState->tree ? mState->tree->serverName() : mState->store().displayName();
+    return mState->serverName;
 }
 
 QString Zel_MemorySession::getServerVersion() const
@@ -352,6 +369,11 @@ void Zel_MemorySession::close()
 boost::shared_ptr<Zel_MemoryTree> Zel_MemorySession::getTreeSP() const
 {
     return mState->tree;
+}
+
+boost::shared_ptr<Zel_Store> Zel_MemorySession::getStoreSP() const
+{
+    return mState->opened;
 }
 
 void Zel_MemorySession::simulateConnectionLoss()

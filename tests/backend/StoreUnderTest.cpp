@@ -6,7 +6,8 @@
 #include "memory_tree_p.h"
 
 #ifdef ZEL_TEST_SQL_STORES
-#include "sql_store_p.h"
+#include "Zel_Store.h"
+#include "store_p.h"
 #include <QTemporaryDir>
 #endif
 #ifdef ZEL_TEST_POSTGRESQL_STORE
@@ -41,9 +42,9 @@ private:
 };
 
 #ifdef ZEL_TEST_SQL_STORES
-// A SQL store (a fresh SQLite file or PostgreSQL database) holding a copy of
-// the tree. What the tests read of the whole store (its JSON form, counts,
-// paths) is read from a copy of the store made into an in-memory tree.
+// A SQL store (a fresh SQLite file or PostgreSQL database), opened by its URL
+// as applications open it, holding a copy of the tree. What the tests read of
+// the whole store (its JSON form, counts, paths) is read through the store.
 class SqlStore : public StoreUnderTest
 {
 public:
@@ -51,21 +52,43 @@ public:
     {
         return boost::shared_ptr<Zel_MemorySession>(new Zel_MemorySession(mStore, engine, applicationName));
     }
-    QByteArray toJson() override { return copy().toJson(); }
-    int nodeCount() override { return copy().nodeCount(); }
-    QString monikerAt(const QString& path) override { return copy().monikerAt(path); }
-    ZelMemory::Store& records() override { return *mStore; }
+    QByteArray toJson() override
+    {
+        QString error;
+        const QByteArray json = mStore->exportJson(&error);
+        if (json.isEmpty())
+            qFatal("exporting the store failed: %s", qPrintable(error));
+        return json;
+    }
+    int nodeCount() override
+    {
+        Zel_Store::Counts counts;
+        QString error;
+        if (!mStore->counts(counts, &error))
+            qFatal("counting the store failed: %s", qPrintable(error));
+        return counts.nodes;
+    }
+    QString monikerAt(const QString& path) override
+    {
+        const std::unique_ptr<ZelMemory::ReadTxn> txn = records().beginRead();
+        const ZelMemory::Node* node = txn->root();
+        for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (!node)
+                break;
+            node = txn->childNamed(*node, part);
+        }
+        const QString moniker = node ? node->moniker : QString();
+        txn->commit();
+        return moniker;
+    }
+    ZelMemory::Store& records() override { return *mStore->dataSP(); }
     void setClock(std::function<QDateTime()> clock) override { records().setClock(std::move(clock)); }
 
-    // Opens the store with open and copies the tree of json into it.
-    template <typename Open>
-    bool load(const QByteArray& json, QString* error, Open open)
+    // Opens the store of url and imports the tree of json into it.
+    bool load(const QString& url, const QByteArray& json, QString* error)
     {
-        mCopy = Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json"), error);
-        if (!mCopy)
-            return false;
-        mStore = open(error);
-        return mStore && ZelSql::importTree(*mStore, mCopy->data(), error);
+        mStore = Zel_Store::open(url, error);
+        return mStore && mStore->importJson(json, QStringLiteral("tree.json"), false, error);
     }
 
     ~SqlStore() override { mStore.reset(); }
@@ -77,16 +100,7 @@ public:
 #endif
 
 private:
-    Zel_MemoryTree& copy()
-    {
-        QString error;
-        if (!ZelSql::exportTree(*mStore, mCopy->data(), &error))
-            qFatal("copying the store failed: %s", qPrintable(error));
-        return *mCopy;
-    }
-
-    boost::shared_ptr<Zel_MemoryTree> mCopy;
-    boost::shared_ptr<ZelMemory::Store> mStore;
+    boost::shared_ptr<Zel_Store> mStore;
 };
 #endif
 
@@ -100,9 +114,7 @@ std::vector<StoreKind> storeKinds()
                   [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
                       std::unique_ptr<SqlStore> store(new SqlStore);
                       store->database.reset(new StoreTest::ScratchDatabase);
-                      const ZelSql::StoreUrl url = store->database->url();
-                      if (!store->load(json, error,
-                                       [&](QString* why) { return ZelSql::makePostgresqlStore(url, why); }))
+                      if (!store->load(store->database->urlText(), json, error))
                           return nullptr;
                       return std::unique_ptr<StoreUnderTest>(store.release());
                   },
@@ -130,8 +142,7 @@ std::vector<StoreKind> storeKinds()
                               [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
                                   std::unique_ptr<SqlStore> store(new SqlStore);
                                   const QString path = store->folder.filePath(QStringLiteral("store.zel"));
-                                  if (!store->load(json, error,
-                                                   [&](QString* why) { return ZelSql::makeSqliteStore(path, why); }))
+                                  if (!store->load(QStringLiteral("sqlite:") + path, json, error))
                                       return nullptr;
                                   return std::unique_ptr<StoreUnderTest>(store.release());
                               },

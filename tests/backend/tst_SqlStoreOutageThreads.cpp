@@ -9,8 +9,7 @@
 #include "Zel_MemoryTree.h"
 
 #include "StoreTestSupport.h"
-#include "memory_tree_p.h"
-#include "sql_store_p.h"
+#include "Zel_Store.h"
 
 #include <QSet>
 
@@ -63,13 +62,14 @@ TEST(SqlStoreOutageThreads, ServerStoppedDuringABurstLosesAndDoublesNothing)
     StoreTest::ScratchDatabase database;
     Orv_Engine engine(2);
     QString error;
-    const boost::shared_ptr<ZelMemory::Store> writer = ZelSql::makePostgresqlStore(database.url(), &error);
+    const boost::shared_ptr<Zel_Store> writer = Zel_Store::open(database.urlText(), &error);
     ASSERT_TRUE(writer) << error.toStdString();
-    ASSERT_TRUE(ZelSql::importTree(*writer, Zel_MemoryTree::sample()->data(), &error)) << error.toStdString();
-    const boost::shared_ptr<ZelMemory::Store> watcher = ZelSql::makePostgresqlStore(database.url(), &error);
+    ASSERT_TRUE(writer->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample"), false, &error))
+        << error.toStdString();
+    const boost::shared_ptr<Zel_Store> watcher = Zel_Store::open(database.urlText(), &error);
     ASSERT_TRUE(watcher) << error.toStdString();
 
-    auto loggedIn = [&engine](const boost::shared_ptr<ZelMemory::Store>& store) {
+    auto loggedIn = [&engine](const boost::shared_ptr<Zel_Store>& store) {
         boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
         auto login = rec<LoginRec>();
         session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));

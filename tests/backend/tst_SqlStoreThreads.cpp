@@ -7,8 +7,7 @@
 #include "Zel_MemorySession.h"
 #include "Zel_MemoryTree.h"
 
-#include "memory_tree_p.h"
-#include "sql_store_p.h"
+#include "Zel_Store.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -35,17 +34,17 @@ protected:
             GTEST_SKIP() << "no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (run the tests under "
                             "scripts/test.sh, which starts one)";
         database.reset(new StoreTest::ScratchDatabase);
-        const ZelSql::StoreUrl url = database->url();
-        auto open = [&url](QString* error) { return ZelSql::makePostgresqlStore(url, error); };
+        const QString url = database->urlText();
 #else
-        const QString path = folder.filePath(QStringLiteral("shared.zel"));
-        auto open = [&path](QString* error) { return ZelSql::makeSqliteStore(path, error); };
+        const QString url = QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("shared.zel"));
 #endif
+        // Each store object opened on its own, as two processes would.
         QString error;
-        first = open(&error);
+        first = Zel_Store::open(url, &error);
         ASSERT_TRUE(first) << error.toStdString();
-        ASSERT_TRUE(ZelSql::importTree(*first, Zel_MemoryTree::sample()->data(), &error)) << error.toStdString();
-        second = open(&error);
+        ASSERT_TRUE(first->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample"), false, &error))
+            << error.toStdString();
+        second = Zel_Store::open(url, &error);
         ASSERT_TRUE(second) << error.toStdString();
     }
     void TearDown() override
@@ -56,7 +55,7 @@ protected:
         second.reset();
     }
 
-    boost::shared_ptr<Zel_MemorySession> loggedIn(const boost::shared_ptr<ZelMemory::Store>& store,
+    boost::shared_ptr<Zel_MemorySession> loggedIn(const boost::shared_ptr<Zel_Store>& store,
                                                   const QString& user = QStringLiteral("editor"))
     {
         boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
@@ -90,8 +89,8 @@ protected:
     QTemporaryDir folder;
 #endif
     Orv_Engine engine{4};
-    boost::shared_ptr<ZelMemory::Store> first;
-    boost::shared_ptr<ZelMemory::Store> second;
+    boost::shared_ptr<Zel_Store> first;
+    boost::shared_ptr<Zel_Store> second;
     std::vector<boost::shared_ptr<Zel_MemorySession>> sessions;
 };
 

@@ -5,6 +5,7 @@
 #include "pg_listener_p.h"
 #include "sql_connection_p.h"
 #include "sql_journal_p.h"
+#include "sql_schema_p.h"
 #include "sql_url_p.h"
 #include "sqlite_connection_p.h"
 #include "sqlite_watcher_p.h"
@@ -18,6 +19,7 @@
 #include <condition_variable>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -777,6 +779,61 @@ public:
         return out;
     }
 
+    ZelMemory::ServerTables serverTables() override
+    {
+        ZelMemory::ServerTables tables;
+        tables.serverName
+            = connection().value(QStringLiteral("SELECT value FROM zel_meta WHERE key = 'server_name'")).toString();
+        QSqlQuery users = connection().exec(
+            QStringLiteral("SELECT name, password, full_name, admin FROM users ORDER BY position, name"));
+        while (users.next()) {
+            User user;
+            user.name = users.value(0).toString();
+            user.password = users.value(1).toString();
+            user.fullName = users.value(2).toString();
+            user.admin = users.value(3).toBool();
+            tables.users.append(user);
+        }
+        connection().checkRows(users, QStringLiteral("users"));
+        QSqlQuery keys = connection().exec(
+            QStringLiteral("SELECT key, display_name, internal_name, modifiable, available, type, text_searchable,"
+                           " has_custom_values FROM property_keys ORDER BY position"));
+        while (keys.next()) {
+            KeyDesc key;
+            key.key = keys.value(0).toString();
+            key.displayName = keys.value(1).toString();
+            key.internalName = keys.value(2).toString();
+            key.modifiable = keys.value(3).toBool();
+            key.available = keys.value(4).toBool();
+            key.type = keys.value(5).toInt();
+            key.textSearchable = keys.value(6).toBool();
+            key.hasCustomValues = keys.value(7).toBool();
+            tables.keys.append(key);
+        }
+        connection().checkRows(keys, QStringLiteral("property_keys"));
+        tables.resolutions = resolutions();
+        tables.workgroupSettings = workgroupSettings();
+        QSqlQuery apps = connection().exec(
+            QStringLiteral("SELECT application, key, value FROM application_settings ORDER BY application, position"));
+        while (apps.next())
+            tables.applicationSettings[apps.value(0).toString()].append(
+                qMakePair(apps.value(1).toString(), apps.value(2).toString()));
+        connection().checkRows(apps, QStringLiteral("application_settings"));
+        QSqlQuery userSettings = connection().exec(
+            QStringLiteral("SELECT user_name, settings_type, key, value FROM user_settings"
+                           " ORDER BY user_name, settings_type, position"));
+        while (userSettings.next())
+            tables.userSettings[userSettings.value(0).toString()][userSettings.value(1).toInt()].append(
+                qMakePair(userSettings.value(2).toString(), userSettings.value(3).toString()));
+        connection().checkRows(userSettings, QStringLiteral("user_settings"));
+        QSqlQuery documents = connection().exec(QStringLiteral("SELECT name, content FROM documents"));
+        while (documents.next())
+            tables.documents.insert(documents.value(0).toString(), documents.value(1).toString());
+        connection().checkRows(documents, QStringLiteral("documents"));
+        tables.linkedProjects = linkedProjects();
+        return tables;
+    }
+
 protected:
     // Before a lookup whose answer depends on fields edit() may change.
     virtual void beforeLookup() {}
@@ -954,6 +1011,79 @@ public:
                               {position++, nn(pair.first), nn(pair.second)});
     }
 
+    // --- Copying a whole store. ---
+    void setServerTables(const ZelMemory::ServerTables& tables) override
+    {
+        emptyTables();
+        if (!tables.serverName.isEmpty())
+            connection().exec(QStringLiteral("INSERT INTO zel_meta (key, value) VALUES ('server_name', ?)"),
+                              {tables.serverName});
+        qint64 position = 0;
+        for (const User& user : tables.users)
+            run(QStringLiteral("INSERT INTO users (name, position, password, full_name, admin) VALUES (?, ?, ?, ?, ?)"),
+                {nn(user.name), position++, nn(user.password), nn(user.fullName), user.admin});
+        for (const KeyDesc& key : tables.keys)
+            insertKey(key);
+        position = 0;
+        for (const Resolution& resolution : tables.resolutions)
+            run(QStringLiteral("INSERT INTO resolutions (position, id, label, type) VALUES (?, ?, ?, ?)"),
+                {position++, nn(resolution.id), nn(resolution.label), resolution.type});
+        setWorkgroupSettings(tables.workgroupSettings);
+        for (auto it = tables.applicationSettings.cbegin(); it != tables.applicationSettings.cend(); ++it)
+            setApplicationSettings(it.key(), it.value());
+        for (auto it = tables.userSettings.cbegin(); it != tables.userSettings.cend(); ++it) {
+            for (auto type = it.value().cbegin(); type != it.value().cend(); ++type)
+                setUserSettings(it.key(), type.key(), type.value());
+        }
+        for (auto it = tables.documents.cbegin(); it != tables.documents.cend(); ++it)
+            setDocument(it.key(), it.value());
+        position = 0;
+        for (const QString& moniker : tables.linkedProjects)
+            run(QStringLiteral("INSERT INTO linked_projects (position, moniker) VALUES (?, ?)"), {position++, nn(moniker)});
+        tablesReplaced();
+    }
+
+    const Node& insertRecord(const Node& node, const Node* parent) override
+    {
+        flushDirty();
+        qint64 parentNid = 0;
+        QString parentId;
+        if (parent) {
+            parentNid = static_cast<const Record*>(parent)->nid;
+            parentId = parent->id;
+        } else if (root()) {
+            throw std::logic_error("insertRecord: the store already holds a root");
+        }
+        const Record& record = writeNew(node, parentNid, parentId);
+        // New IDs are minted after the highest one copied in ("N" and its
+        // serial number), so that minting never has to skip a long run.
+        if (record.id.size() > 1 && record.id.at(0) == QLatin1Char('N')) {
+            bool ok = false;
+            const qint64 serial = record.id.mid(1).toLongLong(&ok);
+            if (ok && serial > 0)
+                run(QStringLiteral("UPDATE counters SET value = ? WHERE name = 'node_id' AND value < ?"), {serial, serial});
+        }
+        return record;
+    }
+
+    void removeEverything() override
+    {
+        std::vector<qint64> loaded;
+        loaded.reserve(mMap.records().size());
+        for (const auto& entry : mMap.records())
+            loaded.push_back(entry.first);
+        for (qint64 nid : loaded)
+            mMap.drop(nid);
+        // The parts first, then the nodes (children before their parents is
+        // not needed: the whole table goes in one statement).
+        for (const char* table : {"marker_properties", "node_markers", "node_properties", "node_permissions",
+                                  "node_dependencies", "node_media", "nodes"})
+            connection().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        connection().exec(QStringLiteral("UPDATE counters SET value = 0 WHERE name = 'node_id'"));
+        emptyTables();
+        tablesReplaced();
+    }
+
 protected:
     void beforeLookup() override { flushDirty(); }
 
@@ -1028,7 +1158,8 @@ private:
             connection().exec(QStringLiteral("UPDATE counters SET value = value + 1 WHERE name = 'node_id'"));
             const qint64 serial
                 = connection().value(QStringLiteral("SELECT value FROM counters WHERE name = 'node_id'")).toLongLong();
-            const QString id = QLatin1Char('N') + QString::number(serial);
+            // The memory store's form: "N" and at least six digits.
+            const QString id = QStringLiteral("N%1").arg(serial, 6, 10, QLatin1Char('0'));
             if (connection().value(QStringLiteral("SELECT nid FROM nodes WHERE id = ? OR moniker = ?"),
                                    {id, ZelMemory::monikerOfId(id)}).isNull())
                 return id;
@@ -1108,6 +1239,27 @@ private:
         }
     }
 
+    // Empties every table besides the nodes and the journal.
+    void emptyTables()
+    {
+        for (const char* table : {"users", "property_keys", "resolutions", "workgroup_settings", "application_settings",
+                                  "user_settings", "documents", "linked_projects"})
+            connection().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        connection().exec(QStringLiteral("DELETE FROM zel_meta WHERE key = 'server_name'"));
+        mUsers.clear();
+        mKeys.clear();
+    }
+    // The server's name and the keys' descriptions changed: the store reads
+    // them again once they are committed (for the sessions opened after).
+    void tablesReplaced()
+    {
+        if (mReloadAfterCommit)
+            return;
+        mReloadAfterCommit = true;
+        SqlStore& store = mStore;
+        this->onCommit([&store] { store.loadNameAndKeys(); });
+    }
+
     void unlockWriters() noexcept
     {
         if (!mWriterLock)
@@ -1121,6 +1273,7 @@ private:
     }
 
     bool mWriterLock;
+    bool mReloadAfterCommit = false;
     std::vector<Change> mForeign; // other store objects' changes that go out before this one's
     int mSavepoints = 0;
     std::uint64_t mTicket = 0;
@@ -1194,201 +1347,34 @@ std::unique_ptr<ZelMemory::WriteTxn> SqlStore::beginWrite()
     return std::unique_ptr<ZelMemory::WriteTxn>(new SqlWriteTxn(*this, connection, locked));
 }
 
-namespace {
-
-boost::shared_ptr<ZelMemory::Store> openStore(SqlStore* made, QString* error)
+ZelMemory::OpenedStore openSqlStore(const StoreUrl& url)
 {
-    boost::shared_ptr<SqlStore> store(made);
+    boost::shared_ptr<SqlStore> store;
+    switch (url.type) {
+    case StoreUrl::Sqlite:
+        store.reset(new SqlStore(SqlStore::Sqlite, url.path, url));
+        break;
+    case StoreUrl::Postgresql:
+        store.reset(new SqlStore(SqlStore::Postgresql, QString(), url));
+        break;
+    default:
+        throw StoreError(StoreError::BadUrl, QStringLiteral("%1: not a SQL store's URL").arg(url.display));
+    }
     try {
         store->open();
-    } catch (const StoreError& failure) {
-        if (error)
-            *error = failure.message();
-        return boost::shared_ptr<ZelMemory::Store>();
+    } catch (const StoreError& e) {
+        // Every refusal names the store: messages that do not name the file
+        // or the URL themselves get the URL in front.
+        const QString& named = url.type == StoreUrl::Sqlite ? url.path : url.display;
+        if (e.message().contains(named))
+            throw;
+        throw StoreError(e.kind(), QStringLiteral("%1: %2").arg(url.display, e.message()), e.nativeCode());
     }
-    return store;
-}
-
-} // namespace
-
-boost::shared_ptr<ZelMemory::Store> makeSqliteStore(const QString& path, QString* error)
-{
-    return openStore(new SqlStore(SqlStore::Sqlite, path, StoreUrl()), error);
-}
-
-boost::shared_ptr<ZelMemory::Store> makePostgresqlStore(const StoreUrl& url, QString* error)
-{
-    return openStore(new SqlStore(SqlStore::Postgresql, QString(), url), error);
-}
-
-boost::shared_ptr<ZelMemory::Store> makePostgresqlStore(const QString& url, QString* error)
-{
-    try {
-        return makePostgresqlStore(parseStoreUrl(url), error);
-    } catch (const StoreError& failure) {
-        if (error)
-            *error = failure.message();
-        return boost::shared_ptr<ZelMemory::Store>();
-    }
-}
-
-bool importTree(ZelMemory::Store& store, const ZelMemory::Tree& tree, QString* error)
-{
-    SqlStore* sql = dynamic_cast<SqlStore*>(&store);
-    if (!sql) {
-        if (error)
-            *error = QStringLiteral("not a SQL store");
-        return false;
-    }
-    try {
-        ZelMemory::ReadHold hold(tree);
-        std::unique_ptr<ZelMemory::WriteTxn> base = store.beginWrite();
-        SqlWriteTxn& txn = static_cast<SqlWriteTxn&>(*base);
-        if (txn.root()) {
-            if (error)
-                *error = QStringLiteral("the store already holds a tree");
-            return false;
-        }
-        Connection& connection = txn.connection();
-        // Parents before children, each folder's children in order.
-        std::vector<std::pair<const ZelMemory::StoredNode*, qint64>> pending;
-        auto find = [&tree](const QString& id) -> const ZelMemory::StoredNode* {
-            const auto it = tree.nodes.find(id);
-            return it == tree.nodes.end() ? nullptr : &it->second;
-        };
-        if (const ZelMemory::StoredNode* root = find(tree.rootId))
-            pending.emplace_back(root, 0);
-        std::size_t next = 0;
-        while (next < pending.size()) {
-            const ZelMemory::StoredNode* node = pending[next].first;
-            const qint64 parentNid = pending[next].second;
-            ++next;
-            const Record& written = txn.writeNew(*node, parentNid, node->parentId);
-            for (const QString& childId : node->children) {
-                if (const ZelMemory::StoredNode* child = find(childId))
-                    pending.emplace_back(child, written.nid);
-            }
-        }
-        connection.exec(QStringLiteral("UPDATE counters SET value = ? WHERE name = 'node_id'"),
-                        {static_cast<qint64>(tree.serial)});
-        connection.exec(QStringLiteral("DELETE FROM zel_meta WHERE key = 'server_name'"));
-        connection.exec(QStringLiteral("INSERT INTO zel_meta (key, value) VALUES ('server_name', ?)"), {nn(tree.serverName)});
-        qint64 position = 0;
-        for (const User& user : tree.users)
-            connection.exec(QStringLiteral("INSERT INTO users (name, password, full_name, admin) VALUES (?, ?, ?, ?)"),
-                            {nn(user.name), nn(user.password), nn(user.fullName), user.admin});
-        for (const KeyDesc& key : tree.keys)
-            txn.insertKey(key);
-        for (const Resolution& resolution : tree.resolutions)
-            connection.exec(QStringLiteral("INSERT INTO resolutions (position, id, label, type) VALUES (?, ?, ?, ?)"),
-                            {position++, nn(resolution.id), nn(resolution.label), resolution.type});
-        for (auto it = tree.applicationSettings.cbegin(); it != tree.applicationSettings.cend(); ++it)
-            txn.setApplicationSettings(it.key(), it.value());
-        for (auto it = tree.userSettings.cbegin(); it != tree.userSettings.cend(); ++it) {
-            for (auto type = it.value().cbegin(); type != it.value().cend(); ++type)
-                txn.setUserSettings(it.key(), type.key(), type.value());
-        }
-        for (auto it = tree.documents.cbegin(); it != tree.documents.cend(); ++it)
-            txn.setDocument(it.key(), it.value());
-        txn.setWorkgroupSettings(tree.workgroupSettings);
-        position = 0;
-        for (const QString& moniker : tree.linkedProjects)
-            connection.exec(QStringLiteral("INSERT INTO linked_projects (position, moniker) VALUES (?, ?)"),
-                            {position++, nn(moniker)});
-        txn.commit();
-        sql->loadNameAndKeys();
-    } catch (const StoreError& failure) {
-        if (error)
-            *error = failure.message();
-        return false;
-    }
-    return true;
-}
-
-bool exportTree(ZelMemory::Store& store, ZelMemory::Tree& tree, QString* error)
-{
-    SqlStore* sql = dynamic_cast<SqlStore*>(&store);
-    if (!sql) {
-        if (error)
-            *error = QStringLiteral("not a SQL store");
-        return false;
-    }
-    try {
-        std::unique_ptr<ZelMemory::ReadTxn> base = store.beginRead();
-        SqlReadTxn& txn = static_cast<SqlReadTxn&>(*base);
-        Connection& connection = txn.connection();
-        std::unique_lock<std::shared_mutex> lock(tree.mutex);
-        tree.nodes.clear();
-        tree.idByGivenMoniker.clear();
-        tree.rootId.clear();
-        tree.serverName = store.displayName();
-        std::vector<const Node*> nodes;
-        txn.allNodes(nodes);
-        for (const Node* node : nodes) {
-            ZelMemory::StoredNode stored;
-            static_cast<Node&>(stored) = *node;
-            if (node->parentId.isEmpty())
-                tree.rootId = node->id;
-            if (node->moniker != ZelMemory::monikerOfId(node->id))
-                tree.idByGivenMoniker.insert(node->moniker, node->id);
-            tree.nodes.emplace(node->id, std::move(stored));
-        }
-        for (const Node* node : nodes) {
-            ZelMemory::StoredNode& stored = tree.nodes.at(node->id);
-            txn.forEachChild(*node, [&](const Node& child) {
-                stored.children.append(child.id);
-                stored.childByName.insert(child.name, child.id);
-            });
-        }
-        tree.serial = static_cast<std::uint64_t>(
-            connection.value(QStringLiteral("SELECT value FROM counters WHERE name = 'node_id'")).toLongLong());
-        tree.users.clear();
-        // The users in the order they were stored (the table's own order).
-        QSqlQuery users = connection.exec(QStringLiteral("SELECT name FROM users"));
-        QStringList names;
-        while (users.next())
-            names << users.value(0).toString();
-        for (const QString& name : names) {
-            if (const User* user = txn.user(name))
-                tree.users.append(*user);
-        }
-        tree.keys.clear();
-        QSqlQuery keys = connection.exec(QStringLiteral("SELECT key FROM property_keys ORDER BY position"));
-        QStringList keyNames;
-        while (keys.next())
-            keyNames << keys.value(0).toString();
-        for (const QString& name : keyNames) {
-            if (const KeyDesc* key = txn.key(name))
-                tree.keys.append(*key);
-        }
-        tree.resolutions = txn.resolutions();
-        tree.applicationSettings.clear();
-        QSqlQuery apps = connection.exec(QStringLiteral("SELECT DISTINCT application FROM application_settings"));
-        QStringList applications;
-        while (apps.next())
-            applications << apps.value(0).toString();
-        for (const QString& application : applications)
-            tree.applicationSettings.insert(application, txn.applicationSettings(application));
-        tree.userSettings.clear();
-        QSqlQuery userTypes = connection.exec(QStringLiteral("SELECT DISTINCT user_name, settings_type FROM user_settings"));
-        QList<QPair<QString, int>> pairs;
-        while (userTypes.next())
-            pairs.append(qMakePair(userTypes.value(0).toString(), userTypes.value(1).toInt()));
-        for (const auto& pair : pairs)
-            tree.userSettings[pair.first].insert(pair.second, txn.userSettings(pair.first, pair.second));
-        tree.documents.clear();
-        QSqlQuery documents = connection.exec(QStringLiteral("SELECT name, content FROM documents"));
-        while (documents.next())
-            tree.documents.insert(documents.value(0).toString(), documents.value(1).toString());
-        tree.workgroupSettings = txn.workgroupSettings();
-        tree.linkedProjects = txn.linkedProjects();
-        txn.commit();
-    } catch (const StoreError& failure) {
-        if (error)
-            *error = failure.message();
-        return false;
-    }
-    return true;
+    ZelMemory::OpenedStore opened;
+    opened.store = store;
+    opened.serverName = store->displayName();
+    opened.schemaVersion = SchemaVersion;
+    return opened;
 }
 
 } // namespace ZelSql

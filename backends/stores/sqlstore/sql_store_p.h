@@ -32,39 +32,21 @@
 #define SQL_STORE_P_H
 
 #include "sql_url_p.h"
+#include "store_openers_p.h"
 #include "store_p.h"
 
 #include <QString>
 
 #include <boost/shared_ptr.hpp>
 
-namespace ZelMemory {
-class Tree;
-}
-
 namespace ZelSql {
 
-// A store on the SQLite file at path (created with its schema when missing);
-// null with *error (naming the file and what was wrong) when it cannot be
-// opened as a zel store.
-boost::shared_ptr<ZelMemory::Store> makeSqliteStore(const QString& path, QString* error = nullptr);
-
-// A store on the PostgreSQL database of a store URL (postgresql://...); null
-// with *error when it cannot be opened.
-boost::shared_ptr<ZelMemory::Store> makePostgresqlStore(const QString& url, QString* error = nullptr);
-// The same for a parsed URL.
-boost::shared_ptr<ZelMemory::Store> makePostgresqlStore(const StoreUrl& url, QString* error = nullptr);
-
-// Copies a whole in-memory tree (nodes with their IDs and monikers, users,
-// keys, resolutions, settings, documents, linked projects, the server's name
-// and node ID serial) into store, which must hold no nodes yet; one write
-// transaction. False with *error when the store refuses.
-bool importTree(ZelMemory::Store& store, const ZelMemory::Tree& tree, QString* error = nullptr);
-
-// Replaces the records of tree (an in-memory tree not shared with any
-// session) with a copy of the whole store, for saving it in the tree file's
-// form.
-bool exportTree(ZelMemory::Store& store, ZelMemory::Tree& tree, QString* error = nullptr);
+// Opens the store of a sqlite: or postgresql: URL: the SQLite file (created
+// with its schema when missing) or the PostgreSQL database (its schema
+// created when empty, migrated when older). Throws StoreError naming the
+// URL or file and what was wrong; creates or changes nothing then. This is
+// the opener Zel_Store::open uses for both kinds.
+ZelMemory::OpenedStore openSqlStore(const StoreUrl& url);
 
 } // namespace ZelSql
 
