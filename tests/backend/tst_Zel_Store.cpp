@@ -685,4 +685,83 @@ TEST(Zel_StoreTest, SqliteRefusalsNameWhatWasWrongAndCreateOrChangeNothing)
     EXPECT_EQ(newerBytes, readAll(newer));
     engine.DeliverAll();
 }
+
+TEST(Zel_StoreTest, SqliteDamagedPageIsNamedAsDamage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.zel"));
+    const QString url = QStringLiteral("sqlite:") + path;
+    QString error;
+    {
+        const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error);
+        ASSERT_TRUE(store) << error.toStdString();
+        ASSERT_TRUE(store->importJson(generatedTree()->toJson(), QStringLiteral("generated.json"), false, &error))
+            << error.toStdString();
+    }
+    int pageSize = 0;
+    int nodesPage = 0;
+    {
+        const QString name = QStringLiteral("zel-test-pages");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA page_size")) && query.next());
+            pageSize = query.value(0).toInt();
+            ASSERT_TRUE(query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'nodes'")) && query.next());
+            nodesPage = query.value(0).toInt();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    ASSERT_GT(pageSize, 0);
+    ASSERT_GT(nodesPage, 1);
+    QByteArray content = readAll(path);
+    ASSERT_GE(content.size(), nodesPage * pageSize);
+    content.replace((nodesPage - 1) * pageSize, pageSize, QByteArray(pageSize, '\xff'));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    // Opening reads only the store's own tables (no whole-file check, which
+    // would cost as much as the file is large); the damage is named where it
+    // is read, and nothing is answered from the damaged page.
+    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    const QString damaged = QStringLiteral("SQLite: the store %1 is damaged (database disk image is malformed)").arg(path);
+    EXPECT_TRUE(store->exportJson(&error).isEmpty());
+    EXPECT_EQ(QStringLiteral("%1: cannot be exported: %2").arg(url, damaged).toStdString(), error.toStdString());
+    Zel_Store::Counts counts;
+    EXPECT_FALSE(store->counts(counts, &error));
+    EXPECT_EQ(QStringLiteral("%1: cannot be read: %2").arg(url, damaged).toStdString(), error.toStdString());
+}
+TEST(Zel_StoreTest, PostgresqlServerThatCannotBeReachedIsNamedWithTheMaskedUrl)
+{
+    Orv_Engine engine(1);
+    const struct {
+        QString url;
+        QString error;
+    } cases[] = {
+        {QStringLiteral("postgresql://zel_owner@/zel?host=/nonexistent-zel-socket&port=5499"),
+         QStringLiteral("postgresql://zel_owner@/zel?host=/nonexistent-zel-socket&port=5499: cannot reach the PostgreSQL "
+                        "server at socket /nonexistent-zel-socket (port 5499) (connection to server on socket "
+                        "\"/nonexistent-zel-socket/.s.PGSQL.5499\" failed: No such file or directory)")},
+        {QStringLiteral("postgresql://zel_owner:secret@127.0.0.1:1/zel?connect_timeout=5"),
+         QStringLiteral("postgresql://zel_owner:***@127.0.0.1:1/zel?connect_timeout=5: cannot reach the PostgreSQL server "
+                        "at 127.0.0.1:1 (connection to server at \"127.0.0.1\", port 1 failed: Connection refused)")},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(Zel_Store::open(c.url, &error));
+        EXPECT_EQ(c.error.toStdString(), error.toStdString());
+        EXPECT_FALSE(Zel_MemorySession::open(c.url, &engine, QStringLiteral("app"), &error));
+        EXPECT_EQ(c.error.toStdString(), error.toStdString());
+    }
+    engine.DeliverAll();
+}
 #endif
