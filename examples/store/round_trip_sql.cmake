@@ -30,7 +30,6 @@ set(a "${WORK_DIR}/a.json")
 set(b "${WORK_DIR}/b.json")
 set(c "${WORK_DIR}/c.json")
 string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" url_regex "${STORE_URL}")
-string(REPLACE ":[^@]*@" ":***@" url_regex "${url_regex}")
 
 run(0 "^zel-store: exported memory: to [^\n]*a\\.json\n$" "^$" export memory: "${a}")
 # --replace: a PostgreSQL database of an earlier run may hold a tree.
