@@ -17,9 +17,11 @@
 // - Savepoints are SQL SAVEPOINTs; rolling back to one reloads the records
 //   the transaction holds (those that went with the rollback are dropped and
 //   kept alive, unreachable, until the transaction ends).
-// - Node IDs come from the counters table ("N" and a serial number, skipping
-//   IDs in use) with the memory store's moniker scheme (zel-mem://<ID>), so a
-//   tree moves between stores with its monikers unchanged.
+// - Node IDs come from the counters table in the memory store's form ("N"
+//   and at least six digits, skipping IDs in use) with its moniker scheme
+//   (zel-mem://<ID>), so a tree moves between stores with its monikers
+//   unchanged; records copied in whole (insertRecord) keep theirs and move
+//   the counter past them.
 // - Every committed change is appended to the change journal in the same
 //   transaction, with this store object's origin; on PostgreSQL a NOTIFY goes
 //   out in it as well. The store's observers hear its own commits directly,
