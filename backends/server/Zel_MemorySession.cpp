@@ -267,7 +267,9 @@ Zel_Session::MonikerSP Zel_MemorySession::getRootMonikerSP() const
         return MonikerSP(new QString(mState->tree->rootMoniker()));
     const std::unique_ptr<ZelMemory::ReadTxn> txn = mState->store().beginRead();
     const ZelMemory::Node* root = txn->root();
-    return MonikerSP(new QString(root ? root->moniker : QString()));
+    QString moniker = root ? root->moniker : QString();
+    txn->commit();
+    return MonikerSP(new QString(moniker));
 }
 
 Zel_Session::MonikerSP Zel_MemorySession::getHomeMonikerSP() const

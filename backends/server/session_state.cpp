@@ -63,6 +63,27 @@ boost::shared_ptr<Zel_Error> cancelledError()
     return Zel_MemoryError::make(Zel_MemoryErrorCodes::Cancelled, QStringLiteral("The request was cancelled before it ran."));
 }
 
+boost::shared_ptr<Zel_Error> storeFailureError(Store::FailureKind kind, const char* what)
+{
+    const QString detail = what && *what ? QStringLiteral(": ") + QString::fromUtf8(what) : QString();
+    switch (kind) {
+    case Store::FailureKind::Unavailable:
+    case Store::FailureKind::Conflict: // still losing races after every retry
+        return Zel_MemoryError::make(Zel_MemoryErrorCodes::NotConnected,
+                                     QStringLiteral("The store cannot be reached or is busy") + detail + QLatin1Char('.'));
+    case Store::FailureKind::OutcomeUnknown:
+        return Zel_MemoryError::make(Zel_MemoryErrorCodes::NotConnected,
+                                     QStringLiteral("The connection to the store was lost while committing; the change may or may not be stored")
+                                         + detail + QLatin1Char('.'));
+    case Store::FailureKind::NameTaken:
+        return Zel_MemoryError::make(Zel_MemoryErrorCodes::NameExists,
+                                     QStringLiteral("Another asset of the folder has that name") + detail + QLatin1Char('.'));
+    case Store::FailureKind::Other:
+        break;
+    }
+    return internalError(what);
+}
+
 void runFaultHook(const SessionState& session, const char* operationName)
 {
     const boost::shared_ptr<const FaultHook> hook = session.faultHook();

@@ -10,6 +10,9 @@
 #include "sql_error_p.h"
 #include "sql_url_p.h"
 #endif
+#ifdef ZEL_HAVE_SQL_STORES
+#include "sql_store_p.h"
+#endif
 
 #include <QFileInfo>
 
@@ -23,9 +26,16 @@ const int KindCount = 3;
 
 std::mutex gOpenersMutex;
 
+// The openers by kind; the SQL stores built into this library are there
+// from the start, so that their URLs open without a call to register them.
 ZelMemory::StoreOpener& openerOf(Zel_Store::Kind kind)
 {
+#ifdef ZEL_HAVE_SQL_STORES
+    static ZelMemory::StoreOpener openers[KindCount] = {ZelMemory::StoreOpener(), &ZelSql::openSqlStore,
+                                                        &ZelSql::openSqlStore};
+#else
     static ZelMemory::StoreOpener openers[KindCount];
+#endif
     return openers[kind];
 }
 
@@ -327,7 +337,10 @@ bool Zel_Store::importJson(const QByteArray& json, const QString& sourceName, bo
             *error = QStringLiteral("%1: cannot import %2: %3").arg(d->url, sourceName, exceptionText(e));
         return false;
     }
-    if (d->tree) {
+    if (!d->tree) {
+        // The store read its name and keys again on commit.
+        d->serverName = d->store->displayName();
+    } else {
         // The key descriptions of sessions opened from now on.
         d->serverName = d->tree->serverName();
         Zel_PropertyKeyInfoList keys;

@@ -55,7 +55,8 @@ const char* const kUsage =
     "  --store URL          tour the store URL names: memory: (the bundled sample,\n"
     "                       the default), memory:FILE.json (a tree file, read into\n"
     "                       memory), sqlite:PATH (a SQLite file shared by processes),\n"
-    "                       postgresql://USER@HOST:PORT/DATABASE (a PostgreSQL database)\n"
+    "                       postgresql://USER@HOST:PORT/DATABASE (a PostgreSQL database);\n"
+    "                       a database that holds no tree yet gets the sample tree\n"
     "  --watch URL          do not tour: watch every folder of the store URL names and\n"
     "                       print each change event heard, until interrupted (Ctrl-C).\n"
     "                       Run it beside a tour of a SQLite or PostgreSQL store to see\n"
@@ -296,6 +297,22 @@ int main(int argc, char** argv)
         if (!store) {
             std::fprintf(stderr, "zel-demo: cannot open the store: %s\n", why.toLocal8Bit().constData());
             return 2;
+        }
+        // A new database holds no tree yet: the tour puts the sample in it
+        // (zel-store import puts any other tree there).
+        Zel_Store::Counts counts;
+        if (!store->counts(counts, &why)) {
+            std::fprintf(stderr, "zel-demo: cannot read the store: %s\n", why.toLocal8Bit().constData());
+            return 2;
+        }
+        if (counts.nodes == 0) {
+            if (!store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("the sample tree"), false, &why)) {
+                std::fprintf(stderr, "zel-demo: cannot put the sample tree into the store: %s\n",
+                             why.toLocal8Bit().constData());
+                return 2;
+            }
+            std::printf("zel-demo: %s held no tree; the sample tree is imported into it\n",
+                        store->url().toLocal8Bit().constData());
         }
     }
 

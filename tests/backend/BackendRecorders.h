@@ -435,6 +435,7 @@ class BackendFixture : public ::testing::TestWithParam<StoreKind>
 protected:
     void SetUp() override
     {
+        SKIP_UNAVAILABLE_STORE(GetParam());
         store = load(Zel_MemoryTree::sampleJson());
         ASSERT_TRUE(store);
         session = newSession();

@@ -5,6 +5,15 @@
 
 #include "memory_tree_p.h"
 
+#ifdef ZEL_TEST_SQL_STORES
+#include "Zel_Store.h"
+#include "store_p.h"
+#include <QTemporaryDir>
+#endif
+#ifdef ZEL_TEST_POSTGRESQL_STORE
+#include "StoreTestSupport.h"
+#endif
+
 StoreUnderTest::~StoreUnderTest() = default;
 
 namespace {
@@ -32,11 +41,92 @@ private:
     boost::shared_ptr<Zel_MemoryTree> mTree;
 };
 
+#ifdef ZEL_TEST_SQL_STORES
+// A SQL store (a fresh SQLite file or PostgreSQL database), opened by its URL
+// as applications open it, holding a copy of the tree. What the tests read of
+// the whole store (its JSON form, counts, paths) is read through the store.
+class SqlStore : public StoreUnderTest
+{
+public:
+    boost::shared_ptr<Zel_MemorySession> newSession(Orv_Engine* engine, const QString& applicationName) override
+    {
+        return boost::shared_ptr<Zel_MemorySession>(new Zel_MemorySession(mStore, engine, applicationName));
+    }
+    QByteArray toJson() override
+    {
+        QString error;
+        const QByteArray json = mStore->exportJson(&error);
+        if (json.isEmpty())
+            qFatal("exporting the store failed: %s", qPrintable(error));
+        return json;
+    }
+    int nodeCount() override
+    {
+        Zel_Store::Counts counts;
+        QString error;
+        if (!mStore->counts(counts, &error))
+            qFatal("counting the store failed: %s", qPrintable(error));
+        return counts.nodes;
+    }
+    QString monikerAt(const QString& path) override
+    {
+        const std::unique_ptr<ZelMemory::ReadTxn> txn = records().beginRead();
+        const ZelMemory::Node* node = txn->root();
+        for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (!node)
+                break;
+            node = txn->childNamed(*node, part);
+        }
+        const QString moniker = node ? node->moniker : QString();
+        txn->commit();
+        return moniker;
+    }
+    ZelMemory::Store& records() override { return *mStore->dataSP(); }
+    void setClock(std::function<QDateTime()> clock) override { records().setClock(std::move(clock)); }
+
+    // Opens the store of url and imports the tree of json into it.
+    bool load(const QString& url, const QByteArray& json, QString* error)
+    {
+        mStore = Zel_Store::open(url, error);
+        return mStore && mStore->importJson(json, QStringLiteral("tree.json"), false, error);
+    }
+
+    ~SqlStore() override { mStore.reset(); }
+
+#ifdef ZEL_TEST_POSTGRESQL_STORE
+    std::unique_ptr<StoreTest::ScratchDatabase> database; // dropped after the store
+#else
+    QTemporaryDir folder;
+#endif
+
+private:
+    boost::shared_ptr<Zel_Store> mStore;
+};
+#endif
+
 } // namespace
 
 std::vector<StoreKind> storeKinds()
 {
+#ifdef ZEL_TEST_POSTGRESQL_STORE
     return {
+        StoreKind{"PostgreSQL",
+                  [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
+                      std::unique_ptr<SqlStore> store(new SqlStore);
+                      store->database.reset(new StoreTest::ScratchDatabase);
+                      if (!store->load(store->database->urlText(), json, error))
+                          return nullptr;
+                      return std::unique_ptr<StoreUnderTest>(store.release());
+                  },
+                  [] {
+                      return StoreTest::postgresqlUrl().isEmpty()
+                          ? QStringLiteral("no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (run the tests "
+                                           "under scripts/test.sh, which starts one)")
+                          : QString();
+                  }},
+    };
+#else
+    std::vector<StoreKind> kinds{
         StoreKind{"Memory",
                   [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
                       const boost::shared_ptr<Zel_MemoryTree> tree
@@ -44,6 +134,20 @@ std::vector<StoreKind> storeKinds()
                       if (!tree)
                           return nullptr;
                       return std::unique_ptr<StoreUnderTest>(new MemoryStore(tree));
-                  }},
+                  },
+                  nullptr},
     };
+#ifdef ZEL_TEST_SQL_STORES
+    kinds.push_back(StoreKind{"SQLite",
+                              [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
+                                  std::unique_ptr<SqlStore> store(new SqlStore);
+                                  const QString path = store->folder.filePath(QStringLiteral("store.zel"));
+                                  if (!store->load(QStringLiteral("sqlite:") + path, json, error))
+                                      return nullptr;
+                                  return std::unique_ptr<StoreUnderTest>(store.release());
+                              },
+                              nullptr});
+#endif
+    return kinds;
+#endif
 }

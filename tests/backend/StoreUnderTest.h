@@ -52,9 +52,22 @@ struct StoreKind {
     // A fresh store holding the tree of the JSON text; null, with *error,
     // when the text is refused.
     std::function<std::unique_ptr<StoreUnderTest>(const QByteArray& json, QString* error)> load;
+    // Why the kind cannot run here (no database server), or empty: the tests
+    // of such a kind are skipped with this message, never passed.
+    std::function<QString()> unavailable;
 };
 
-// Every kind of store the conformance suite runs against.
+// Skips the current test, saying why, when its kind of store cannot run here.
+#define SKIP_UNAVAILABLE_STORE(kind)                                   \
+    do {                                                               \
+        const QString why_ = (kind).unavailable ? (kind).unavailable() : QString(); \
+        if (!why_.isEmpty())                                           \
+            GTEST_SKIP() << why_.toStdString();                        \
+    } while (false)
+
+// Every kind of store the conformance suite runs against in this program:
+// memory and SQLite, or (in the programs built with
+// ZEL_TEST_POSTGRESQL_STORE, labelled postgresql) PostgreSQL.
 std::vector<StoreKind> storeKinds();
 
 // The parameter's name in test names.

@@ -49,6 +49,7 @@ class StoreTest : public ::testing::TestWithParam<StoreKind>
 protected:
     void SetUp() override
     {
+        SKIP_UNAVAILABLE_STORE(GetParam());
         QString error;
         tree = GetParam().load(Zel_MemoryTree::sampleJson(), &error);
         ASSERT_TRUE(tree) << error.toStdString();

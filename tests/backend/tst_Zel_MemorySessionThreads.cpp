@@ -95,6 +95,8 @@ char threadState(long tid)
 class Zel_MemorySessionStoreThreadTest : public ::testing::TestWithParam<StoreKind>
 {
 protected:
+    void SetUp() override { SKIP_UNAVAILABLE_STORE(GetParam()); }
+
     std::unique_ptr<StoreUnderTest> loadSample()
     {
         QString error;

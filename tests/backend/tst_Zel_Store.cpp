@@ -18,6 +18,14 @@
 #include <QJsonParseError>
 #include <QTemporaryDir>
 
+#ifdef ZEL_TEST_SQL_STORES
+#include "sql_schema_p.h"
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#endif
+
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -429,22 +437,29 @@ TEST(Zel_StoreTest, ImportRefusesAHeldTreeOrABadFileAndChangesNothing)
     EXPECT_EQ(generated, exported(store));
 }
 
-TEST(Zel_StoreTest, CopyingWritesRollBackWhole)
+namespace {
+
+// removeEverything, setServerTables and insertRecord on store (which holds
+// the sample) are undone with the transaction that made them; json answers
+// the store's whole JSON form.
+void expectCopyingWritesRollBackWhole(ZelMemory::Store& store, const std::function<QByteArray()>& json)
 {
-    // removeEverything and insertRecord are undone with the transaction
-    // that made them.
-    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
-    const QByteArray before = tree->toJson();
+    const QByteArray before = json();
+    ASSERT_FALSE(before.isEmpty());
     {
-        const std::unique_ptr<ZelMemory::WriteTxn> txn = tree->data().beginWrite();
+        const std::unique_ptr<ZelMemory::WriteTxn> txn = store.beginWrite();
         const ZelMemory::ServerTables tables = txn->serverTables();
+        EXPECT_EQ(Zel_MemoryTree::sample()->userNames().size(), tables.users.size());
         const ZelMemory::Node root = *txn->root();
         txn->removeEverything();
         EXPECT_EQ(nullptr, txn->root());
         EXPECT_EQ(nullptr, txn->user(QStringLiteral("editor")));
+        EXPECT_EQ(nullptr, txn->nodeByMoniker(root.moniker));
         ZelMemory::ServerTables other = tables;
         other.serverName = QStringLiteral("Other");
         txn->setServerTables(other);
+        EXPECT_EQ(QStringLiteral("Other"), txn->serverTables().serverName);
+        ASSERT_TRUE(txn->user(QStringLiteral("editor")));
         const ZelMemory::Node& newRoot = txn->insertRecord(root, nullptr);
         ZelMemory::Node child;
         child.id = QStringLiteral("X1");
@@ -453,8 +468,300 @@ TEST(Zel_StoreTest, CopyingWritesRollBackWhole)
         child.mimeType = QStringLiteral("bin");
         txn->insertRecord(child, &newRoot);
         EXPECT_EQ(1, txn->childCount(*txn->root()));
+        ASSERT_TRUE(txn->nodeByMoniker(QStringLiteral("zel-mem://X1")));
+        EXPECT_EQ(root.id, txn->nodeByMoniker(QStringLiteral("zel-mem://X1"))->parentId);
         EXPECT_THROW(txn->insertRecord(root, nullptr), std::logic_error);
     }
-    EXPECT_EQ(before, tree->toJson());
+    EXPECT_EQ(before, json());
+}
+
+} // namespace
+
+TEST(Zel_StoreTest, CopyingWritesRollBackWhole)
+{
+    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
+    expectCopyingWritesRollBackWhole(tree->data(), [&tree] { return tree->toJson(); });
     EXPECT_EQ(Zel_MemoryTree::sample()->nodeCount(), tree->nodeCount());
 }
+
+#ifdef ZEL_TEST_SQL_STORES
+// --- The SQLite store, built into the backend: its URLs open as they are. ---
+
+namespace {
+
+// Runs statements on the SQLite file at path with a connection of the test's
+// own (not the store's).
+void execOnFile(const QString& path, const QStringList& statements)
+{
+    const QString name = QStringLiteral("zel-test-direct");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+TEST(Zel_StoreTest, SqliteRoundTripsEveryKindOfRecordByteForByteAndKeepsIt)
+{
+    const boost::shared_ptr<Zel_MemoryTree> tree = generatedTree();
+    const QByteArray json = tree->toJson();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.zel"));
+    const QString url = QStringLiteral("sqlite:") + path;
+    QString error;
+    {
+        // Nothing registered: the SQLite store is part of the backend.
+        const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error);
+        ASSERT_TRUE(store) << error.toStdString();
+        EXPECT_EQ(Zel_Store::Sqlite, store->kind());
+        EXPECT_EQ(url, store->url());
+        EXPECT_EQ(ZelSql::SchemaVersion, store->schemaVersion());
+        EXPECT_EQ(QStringLiteral("zel-sqlite"), store->serverName());
+        EXPECT_FALSE(store->memoryTree());
+        Zel_Store::Counts counts;
+        ASSERT_TRUE(store->counts(counts, &error)) << error.toStdString();
+        EXPECT_EQ(0, counts.nodes);
+        EXPECT_EQ(0, counts.users);
+        EXPECT_TRUE(store->exportJson(&error).isEmpty());
+        EXPECT_EQ(url + QStringLiteral(": the store holds no tree to export"), error);
+
+        ASSERT_TRUE(store->importJson(json, QStringLiteral("generated.json"), false, &error)) << error.toStdString();
+        EXPECT_EQ(json, exported(store));
+        EXPECT_EQ(tree->serverName(), store->serverName());
+        ASSERT_TRUE(store->counts(counts, &error)) << error.toStdString();
+        Zel_Store::Counts memoryCounts;
+        ASSERT_TRUE(Zel_Store::ofTree(tree)->counts(memoryCounts, &error)) << error.toStdString();
+        EXPECT_EQ(tree->nodeCount(), counts.nodes);
+        EXPECT_EQ(memoryCounts.users, counts.users);
+        EXPECT_EQ(memoryCounts.keys, counts.keys);
+        EXPECT_EQ(memoryCounts.settings, counts.settings);
+
+        // A held tree is kept unless replaced.
+        EXPECT_FALSE(store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error));
+        EXPECT_EQ(QStringLiteral("%1 holds a tree already (%2 nodes)").arg(url).arg(tree->nodeCount()), error);
+        EXPECT_EQ(json, exported(store));
+    }
+
+    // Another store object on the file (as another process) reads the same
+    // bytes, names the imported server and knows the imported keys.
+    const boost::shared_ptr<Zel_Store> again = Zel_Store::open(url, &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(json, exported(again));
+    EXPECT_EQ(tree->serverName(), again->serverName());
+    Orv_Engine engine(1);
+    {
+        boost::shared_ptr<Zel_MemorySession> session
+            = Zel_MemorySession::open(url, &engine, QStringLiteral("app"), &error);
+        ASSERT_TRUE(session) << error.toStdString();
+        EXPECT_EQ(tree->serverName(), session->getServerName());
+        const boost::shared_ptr<Zel_PropertyManager> keys = Zel_Property::getPropertyManagerSP();
+        ASSERT_TRUE(keys);
+        EXPECT_TRUE(keys->getHasCustomValues(QStringLiteral("Mood")));
+
+        // New nodes get IDs after the imported ones, with the same monikers
+        // a memory store would make.
+        auto login = rec<LoginRec>();
+        ASSERT_TRUE(session->submitRequest(session->makeLoginReqSP(
+            QStringLiteral("editor"), QStringLiteral("editor"), boost::shared_ptr<Zel_LoginCredentials>(), login)));
+        engine.DeliverAll();
+        EXPECT_EQ(QStringList{QStringLiteral("ok editor")}, login->log);
+        auto created = rec<CreateFolderRec>();
+        ASSERT_TRUE(session->submitRequest(
+            session->makeCreateFolderReqSP(mk(Sample::m(Sample::News)), QStringLiteral("Late"), created)));
+        engine.DeliverAll();
+        ASSERT_EQ(1, created->nodes.size()) << created->log.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(QString(), tree->monikerAt(QStringLiteral("/News/Late")));
+        const QString madeByMemory = [&] {
+            const boost::shared_ptr<Zel_MemoryTree> copy = generatedTree();
+            const std::unique_ptr<ZelMemory::WriteTxn> txn = copy->data().beginWrite();
+            ZelMemory::Node folder;
+            folder.name = QStringLiteral("Late");
+            folder.mimeType = QStringLiteral("bin");
+            const QString moniker = txn->insertNode(folder, *txn->nodeByMoniker(Sample::m(Sample::News))).moniker;
+            txn->commit();
+            return moniker;
+        }();
+        EXPECT_EQ(madeByMemory, created->nodes[0]->getMoniker());
+    }
+    engine.DeliverAll();
+
+    // Replacing takes the whole new tree and nothing of the old one.
+    const QByteArray sample = Zel_MemoryTree::sample()->toJson();
+    ASSERT_TRUE(again->importJson(sample, QStringLiteral("sample.json"), true, &error)) << error.toStdString();
+    EXPECT_EQ(sample, exported(again));
+}
+
+TEST(Zel_StoreTest, SqliteCopyingWritesRollBackWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    const boost::shared_ptr<Zel_Store> store
+        = Zel_Store::open(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("t.zel")), &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    ASSERT_TRUE(store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error))
+        << error.toStdString();
+    expectCopyingWritesRollBackWhole(*store->dataSP(), [&store] { return exported(store); });
+    EXPECT_EQ(Zel_MemoryTree::sample()->toJson(), exported(store));
+}
+
+TEST(Zel_StoreTest, SqliteRefusalsNameWhatWasWrongAndCreateOrChangeNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Orv_Engine engine(1);
+    QString error;
+    auto refused = [&](const QString& url, const QString& expected) {
+        error.clear();
+        EXPECT_FALSE(Zel_Store::open(url, &error)) << url.toStdString();
+        EXPECT_EQ(expected.toStdString(), error.toStdString());
+        // A session opened on the URL is refused alike.
+        error.clear();
+        EXPECT_FALSE(Zel_MemorySession::open(url, &engine, QStringLiteral("app"), &error)) << url.toStdString();
+        EXPECT_EQ(expected.toStdString(), error.toStdString());
+    };
+
+    // A bad URL.
+    refused(QStringLiteral("sqlite:"), QStringLiteral("bad store URL \"sqlite:\": the SQLite store needs a file path (sqlite:PATH)"));
+
+    // A folder that does not exist, and a folder in place of the file.
+    const QString nowhere = dir.filePath(QStringLiteral("missing/t.zel"));
+    refused(QStringLiteral("sqlite:") + nowhere, QStringLiteral("SQLite: cannot open the store file %1: its folder %2 does not exist")
+                                                     .arg(nowhere, dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    refused(QStringLiteral("sqlite:") + dir.path(),
+            QStringLiteral("SQLite: cannot open the store file %1: it is a folder").arg(dir.path()));
+
+    // The wrong file: text, and another application's database.
+    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    const QByteArray text("These are notes, not a database. They are long enough to fill SQLite's header of a hundred bytes.\n");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    refused(QStringLiteral("sqlite:") + notes,
+            QStringLiteral("SQLite: %1 is not a zel store: not a SQLite database (file is not a database)").arg(notes));
+    EXPECT_EQ(text, readAll(notes));
+
+    const QString photos = dir.filePath(QStringLiteral("photos.db"));
+    execOnFile(photos, {QStringLiteral("CREATE TABLE photos (id INTEGER PRIMARY KEY, file TEXT)"),
+                        QStringLiteral("CREATE TABLE albums (id INTEGER PRIMARY KEY)")});
+    const QByteArray photoBytes = readAll(photos);
+    refused(QStringLiteral("sqlite:") + photos,
+            QStringLiteral("sqlite:%1: SQLite: the database is not a zel store: it holds other tables (albums, photos) and "
+                           "no zel_meta; nothing was changed")
+                .arg(photos));
+    EXPECT_EQ(photoBytes, readAll(photos));
+    EXPECT_FALSE(QFileInfo::exists(photos + QStringLiteral("-wal")));
+
+    // A store of a newer schema than this build reads.
+    const QString newer = dir.filePath(QStringLiteral("newer.zel"));
+    {
+        const boost::shared_ptr<Zel_Store> store = Zel_Store::open(QStringLiteral("sqlite:") + newer, &error);
+        ASSERT_TRUE(store) << error.toStdString();
+        ASSERT_TRUE(store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error))
+            << error.toStdString();
+    }
+    execOnFile(newer, {QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),
+                       QStringLiteral("UPDATE zel_meta SET value = '%1' WHERE key = 'schema_version'").arg(ZelSql::SchemaVersion + 5),
+                       QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")});
+    const QByteArray newerBytes = readAll(newer);
+    refused(QStringLiteral("sqlite:") + newer,
+            QStringLiteral("sqlite:%1: SQLite: the store has schema version %2, newer than this build of zel reads (up to %3); "
+                           "nothing was changed")
+                .arg(newer)
+                .arg(ZelSql::SchemaVersion + 5)
+                .arg(ZelSql::SchemaVersion));
+    EXPECT_EQ(newerBytes, readAll(newer));
+    engine.DeliverAll();
+}
+
+TEST(Zel_StoreTest, SqliteDamagedPageIsNamedAsDamage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.zel"));
+    const QString url = QStringLiteral("sqlite:") + path;
+    QString error;
+    {
+        const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error);
+        ASSERT_TRUE(store) << error.toStdString();
+        ASSERT_TRUE(store->importJson(generatedTree()->toJson(), QStringLiteral("generated.json"), false, &error))
+            << error.toStdString();
+    }
+    int pageSize = 0;
+    int nodesPage = 0;
+    {
+        const QString name = QStringLiteral("zel-test-pages");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA page_size")) && query.next());
+            pageSize = query.value(0).toInt();
+            ASSERT_TRUE(query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'nodes'")) && query.next());
+            nodesPage = query.value(0).toInt();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    ASSERT_GT(pageSize, 0);
+    ASSERT_GT(nodesPage, 1);
+    QByteArray content = readAll(path);
+    ASSERT_GE(content.size(), nodesPage * pageSize);
+    content.replace((nodesPage - 1) * pageSize, pageSize, QByteArray(pageSize, '\xff'));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    // Opening reads only the store's own tables (no whole-file check, which
+    // would cost as much as the file is large); the damage is named where it
+    // is read, and nothing is answered from the damaged page.
+    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    const QString damaged = QStringLiteral("SQLite: the store %1 is damaged (database disk image is malformed)").arg(path);
+    EXPECT_TRUE(store->exportJson(&error).isEmpty());
+    EXPECT_EQ(QStringLiteral("%1: cannot be exported: %2").arg(url, damaged).toStdString(), error.toStdString());
+    Zel_Store::Counts counts;
+    EXPECT_FALSE(store->counts(counts, &error));
+    EXPECT_EQ(QStringLiteral("%1: cannot be read: %2").arg(url, damaged).toStdString(), error.toStdString());
+}
+TEST(Zel_StoreTest, PostgresqlServerThatCannotBeReachedIsNamedWithTheMaskedUrl)
+{
+    Orv_Engine engine(1);
+    const struct {
+        QString url;
+        QString error;
+    } cases[] = {
+        {QStringLiteral("postgresql://zel_owner@/zel?host=/nonexistent-zel-socket&port=5499"),
+         QStringLiteral("postgresql://zel_owner@/zel?host=/nonexistent-zel-socket&port=5499: cannot reach the PostgreSQL "
+                        "server at socket /nonexistent-zel-socket (port 5499) (connection to server on socket "
+                        "\"/nonexistent-zel-socket/.s.PGSQL.5499\" failed: No such file or directory)")},
+        {QStringLiteral("postgresql://zel_owner:secret@127.0.0.1:1/zel?connect_timeout=5"),
+         QStringLiteral("postgresql://zel_owner:***@127.0.0.1:1/zel?connect_timeout=5: cannot reach the PostgreSQL server "
+                        "at 127.0.0.1:1 (connection to server at \"127.0.0.1\", port 1 failed: Connection refused)")},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(Zel_Store::open(c.url, &error));
+        EXPECT_EQ(c.error.toStdString(), error.toStdString());
+        EXPECT_FALSE(Zel_MemorySession::open(c.url, &engine, QStringLiteral("app"), &error));
+        EXPECT_EQ(c.error.toStdString(), error.toStdString());
+    }
+    engine.DeliverAll();
+}
+#endif

@@ -77,6 +77,19 @@ inline ZelSql::StoreUrl urlOfDatabase(const QString& name)
     return url;
 }
 
+// The test URL's text with its database replaced by name (the path after
+// the host: postgresql://USER@HOST/NAME?...), for opening by URL.
+inline QString urlTextOfDatabase(const QString& name)
+{
+    const QString text = postgresqlUrl();
+    const int scheme = text.indexOf(QLatin1String("://"));
+    const int path = scheme < 0 ? -1 : text.indexOf(QLatin1Char('/'), scheme + 3);
+    if (path < 0)
+        return text;
+    const int query = text.indexOf(QLatin1Char('?'), path);
+    return text.left(path + 1) + name + (query < 0 ? QString() : text.mid(query));
+}
+
 // An empty database of its own for one test, dropped at the end.
 class ScratchDatabase
 {
@@ -85,6 +98,7 @@ public:
     ~ScratchDatabase();
     const QString& name() const { return mName; }
     ZelSql::StoreUrl url() const { return urlOfDatabase(mName); }
+    QString urlText() const { return urlTextOfDatabase(mName); }
 
 private:
     QString mName;

@@ -60,6 +60,8 @@ struct Failure {
 boost::shared_ptr<Zel_Error> internalError(const char* what);
 // The record of a request cancelled before it ran.
 boost::shared_ptr<Zel_Error> cancelledError();
+// The record of a store's failure of the kind (Store::failureKind), naming what.
+boost::shared_ptr<Zel_Error> storeFailureError(Store::FailureKind kind, const char* what);
 
 // Called before each request's work with the request's class name; what it
 // throws is answered like an exception of the work (Zel_MemorySession::setFaultHook).
@@ -270,6 +272,10 @@ boost::shared_ptr<Orv_Result> runOperation(SessionState& session, const boost::s
 {
     typedef typename Op::Result Result;
     boost::shared_ptr<Zel_Error> error;
+    // A transaction that lost a race with another (Store::FailureKind::Conflict)
+    // runs again, whole, in a fresh transaction, at most this many times.
+    const int MaxAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
     try {
         boost::shared_ptr<Result> result;
         if constexpr (ReleasesInOrder<Op>::value)
@@ -297,11 +303,16 @@ boost::shared_ptr<Orv_Result> runOperation(SessionState& session, const boost::s
     } catch (const Failure& failure) {
         error = failure.error;
     } catch (const std::exception& e) {
-        error = internalError(e.what());
+        const Store::FailureKind kind = session.store().failureKind(e);
+        if (kind == Store::FailureKind::Conflict && attempt < MaxAttempts)
+            continue;
+        error = storeFailureError(kind, e.what());
     } catch (...) {
         if (!std::current_exception())
             throw;
         error = internalError(nullptr);
+    }
+    break;
     }
     return failureResult<Op>(callback, error);
 }

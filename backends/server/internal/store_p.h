@@ -415,6 +415,20 @@ public:
     virtual void addObserver(const boost::shared_ptr<Observer>& observer) = 0;
     virtual void removeObserver(const Observer* observer) = 0;
 
+    // What a failure thrown by this store's transactions means for the rules
+    // (each store maps its own exceptions): Conflict is retried in a fresh
+    // transaction a bounded number of times; the others are answered with
+    // their error code (Unavailable and OutcomeUnknown as NotConnected,
+    // NameTaken as NameExists, Other as Internal).
+    enum class FailureKind { Other, Conflict, Unavailable, OutcomeUnknown, NameTaken };
+    virtual FailureKind failureKind(const std::exception& failure) const
+    {
+        (void)failure;
+        return FailureKind::Other;
+    }
+    // The server's name that sessions on this store announce.
+    virtual QString displayName() const { return QString(); }
+
     // The clock of new transactions: QDateTime::currentDateTimeUtc() unless
     // set (tests).
     void setClock(Clock clock)

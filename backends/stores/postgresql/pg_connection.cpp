@@ -119,7 +119,13 @@ public:
         const QString state = error.nativeErrorCode();
         const QString text = firstLine(error.databaseText().isEmpty() ? error.text() : error.databaseText());
         PGconn* handle = libpqHandle(connection);
-        const bool lost = isConnectionLoss(state) || (handle && PQstatus(handle) == CONNECTION_BAD);
+        // A link that broke under the driver comes without a SQLSTATE, and
+        // Qt may already have let go of the libpq connection: its text says so.
+        const bool lost = isConnectionLoss(state) || (handle && PQstatus(handle) == CONNECTION_BAD)
+            || (state.isEmpty()
+                && (text.contains(QLatin1String("server closed the connection"))
+                    || text.contains(QLatin1String("no connection to the server"))
+                    || text.contains(QLatin1String("terminating connection"))));
         if (lost) {
             if (commit) {
                 return StoreError(StoreError::OutcomeUnknown,
@@ -258,6 +264,12 @@ std::unique_ptr<Connection> openPostgresqlStore(const StoreUrl& url, const Schem
     if (outcome)
         *outcome = done;
     return connection;
+}
+
+bool postgresqlConnectionLost(Connection& connection)
+{
+    PGconn* handle = libpqHandle(connection);
+    return !handle || PQstatus(handle) == CONNECTION_BAD;
 }
 
 void beginPostgresqlWrite(Connection& connection)

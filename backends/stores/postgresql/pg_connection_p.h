@@ -49,6 +49,10 @@ std::unique_ptr<Connection> openPostgresqlStore(const StoreUrl& url, const Schem
                                                 SchemaOutcome* outcome = nullptr);
 
 // Begins a change transaction: SERIALIZABLE.
+// True when the connection's link to the server is gone (a connection that
+// is never coming back: open a new one).
+bool postgresqlConnectionLost(Connection& connection);
+
 void beginPostgresqlWrite(Connection& connection);
 // Takes the journal lock inside the current transaction (appendToJournal
 // does it through the dialect).

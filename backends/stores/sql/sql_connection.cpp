@@ -70,8 +70,21 @@ QSqlQuery& Connection::execPrepared(const QString& sql, const QVariantList& valu
         found = mPrepared.emplace(sql, query).first;
     }
     QSqlQuery& query = found->second;
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
+    // A prepared statement keeps its bound values until it runs again, and Qt
+    // then frees them inside its own library. Text is bound as a copy of its
+    // own, so that what Qt frees there was never shared with another thread
+    // (a moniker a session's listener still holds, say): Qt's reference
+    // counts are out of ThreadSanitizer's sight, and it would report such a
+    // free as a race with that thread.
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        if (value.userType() == QMetaType::QString) {
+            const QString text = value.toString();
+            query.bindValue(i, QString(text.constData(), text.size()));
+        } else {
+            query.bindValue(i, value);
+        }
+    }
     if (!query.exec())
         throw mDialect.mapError(query.lastError(), *this, sql, false);
     return query;

@@ -27,6 +27,15 @@ qint64 appendToJournal(Connection& connection, const std::vector<JournalEntry>& 
     return last;
 }
 
+namespace {
+
+QString ownCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
+} // namespace
+
 std::vector<JournalEntry> journalAfter(Connection& connection, qint64 seq, int limit)
 {
     const QString select = QStringLiteral(
@@ -38,9 +47,12 @@ std::vector<JournalEntry> journalAfter(Connection& connection, qint64 seq, int l
         JournalEntry entry;
         entry.seq = query.value(0).toLongLong();
         entry.kind = query.value(1).toInt();
-        entry.parentMoniker = query.value(2).toString();
-        entry.childMoniker = query.value(3).toString();
-        entry.origin = query.value(4).toString();
+        // Copies of their own, not sharing the text of the row Qt keeps: the
+        // entries go to other threads, and Qt frees its row inside its own
+        // library, out of ThreadSanitizer's sight (see execPrepared).
+        entry.parentMoniker = ownCopy(query.value(2).toString());
+        entry.childMoniker = ownCopy(query.value(3).toString());
+        entry.origin = ownCopy(query.value(4).toString());
         entry.committedMs = query.value(5).toLongLong();
         entries.push_back(entry);
     }

@@ -54,6 +54,7 @@ QStringList commonSchemaStatements()
                        " PRIMARY KEY (nid, position))"),
         QStringLiteral("CREATE TABLE users ("
                        " name TEXT PRIMARY KEY,"
+                       " position BIGINT NOT NULL DEFAULT 0,"
                        " password TEXT NOT NULL,"
                        " full_name TEXT NOT NULL,"
                        " admin BOOLEAN NOT NULL)"),
@@ -107,6 +108,11 @@ SchemaPlan currentSchemaPlan(Connection& connection)
     SchemaPlan plan;
     plan.version = SchemaVersion;
     plan.create = connection.dialect().createSchema();
+    // Version 2: users keep the order they were stored in (a tree file's
+    // order, for exact round trips); those of version 1 keep theirs by name.
+    plan.steps.push_back({1, [](Connection& c) {
+        c.exec(QStringLiteral("ALTER TABLE users ADD COLUMN position BIGINT NOT NULL DEFAULT 0"));
+    }});
     // Steps from older versions are added here as the schema grows.
     return plan;
 }

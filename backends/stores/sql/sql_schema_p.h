@@ -13,7 +13,8 @@
 //   marker_properties  the properties of each marker, in order
 //   node_dependencies  per node, in order: moniker, usage, type
 //   node_media         per node, in order: media file path, resolution ID
-//   users, property_keys, resolutions
+//   users              in the order they were stored (position)
+//   property_keys, resolutions
 //   application_settings, user_settings, workgroup_settings, documents
 //   linked_projects    monikers, in order
 //   counters           named serial numbers ("node_id": the last node ID made)
@@ -40,7 +41,7 @@ namespace ZelSql {
 class Connection;
 
 // The schema version this build creates and reads.
-const int SchemaVersion = 1;
+const int SchemaVersion = 2;
 
 // The table that marks a database as a zel store.
 const char* const MetaTable = "zel_meta";

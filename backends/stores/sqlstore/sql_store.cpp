@@ -1,0 +1,1380 @@
+#include "sql_store_p.h"
+
+#include "memory_tree_p.h"
+#include "pg_connection_p.h"
+#include "pg_listener_p.h"
+#include "sql_connection_p.h"
+#include "sql_journal_p.h"
+#include "sql_schema_p.h"
+#include "sql_url_p.h"
+#include "sqlite_connection_p.h"
+#include "sqlite_watcher_p.h"
+
+#include "Zel_MemoryPropertyManager.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+namespace ZelSql {
+
+using ZelMemory::Change;
+using ZelMemory::Dependency;
+using ZelMemory::KeyDesc;
+using ZelMemory::Marker;
+using ZelMemory::Media;
+using ZelMemory::Node;
+using ZelMemory::Property;
+using ZelMemory::Resolution;
+using ZelMemory::SettingPairs;
+using ZelMemory::User;
+
+namespace {
+
+// created and modified are NOT NULL: a time that is not set is kept as this.
+const qint64 NoTime = std::numeric_limits<qint64>::min();
+
+qint64 msOf(const QDateTime& time)
+{
+    return time.isValid() ? time.toMSecsSinceEpoch() : NoTime;
+}
+QVariant nullableMs(const QDateTime& time)
+{
+    return time.isValid() ? QVariant(time.toMSecsSinceEpoch()) : QVariant();
+}
+QDateTime timeOf(const QVariant& value)
+{
+    if (value.isNull())
+        return QDateTime();
+    const qint64 ms = value.toLongLong();
+    return ms == NoTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ms).toUTC();
+}
+// A text for a NOT NULL column: Qt binds a null QString as NULL.
+QString nn(const QString& text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+QVariant nullableText(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+struct TextHash {
+    std::size_t operator()(const QString& text) const { return qHash(text); }
+};
+
+// A node record of a transaction's identity map.
+struct Record : Node {
+    qint64 nid = 0;
+    qint64 parentNid = 0; // 0 for the root
+    bool dirty = false;
+};
+
+const QString NodeSelect = QStringLiteral(
+    "SELECT n.nid, n.id, n.moniker, p.id, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
+    " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid"
+    " FROM nodes n LEFT JOIN nodes p ON p.nid = n.parent_nid WHERE ");
+
+JournalEntry::Kind journalKind(Change::Kind kind)
+{
+    switch (kind) {
+    case Change::Added:
+        return JournalEntry::Added;
+    case Change::Removed:
+        return JournalEntry::Removed;
+    case Change::Updated:
+        break;
+    }
+    return JournalEntry::Updated;
+}
+
+Change::Kind changeKind(int kind)
+{
+    return kind == JournalEntry::Added ? Change::Added : kind == JournalEntry::Removed ? Change::Removed : Change::Updated;
+}
+
+} // namespace
+
+class SqlStore;
+
+// The connections of one thread to the store, each used by one transaction
+// at a time.
+struct ThreadConnections {
+    std::vector<std::unique_ptr<Connection>> all;
+    std::vector<bool> busy;
+};
+
+class SqlStore : public ZelMemory::Store
+{
+public:
+    enum Kind { Sqlite, Postgresql };
+
+    SqlStore(Kind kind, const QString& path, const StoreUrl& url)
+        : mKind(kind)
+        , mPath(path)
+        , mUrl(url)
+        , mOrigin(QUuid::createUuid().toString())
+    {
+    }
+    ~SqlStore() override
+    {
+        if (mWatcher)
+            mWatcher->stop();
+        if (mListener)
+            mListener->stop();
+        std::lock_guard<std::mutex> lock(mConnectionsMutex);
+        mConnections.clear();
+    }
+
+    // Opens the first connection (creating the schema) and starts hearing
+    // other processes' changes; throws StoreError.
+    void open()
+    {
+        Connection& connection = acquire();
+        try {
+            mHeardSeq = lastJournalSeq(connection);
+        } catch (...) {
+            release(connection);
+            throw;
+        }
+        release(connection);
+        loadNameAndKeys();
+        if (mKind == Sqlite) {
+            SqliteWatcherHandlers handlers;
+            handlers.changed = [this](const std::vector<JournalEntry>& entries) { heard(entries); };
+            handlers.failed = [](const QString&) {};
+            mWatcher.reset(new SqliteJournalWatcher(mPath, handlers));
+            mWatcher->start(mHeardSeq);
+        } else {
+            PgListenerHandlers handlers;
+            handlers.notified = [this](const QByteArray&, int) { readJournal(); };
+            handlers.lost = [](const QString&) {};
+            handlers.regained = [this]() { readJournal(); };
+            mListener.reset(new PgListener(mUrl.parameters, QByteArray(ChangeChannel), handlers));
+            mListener->start();
+            readJournal(); // what was committed while the listener was starting
+        }
+    }
+
+    // The server's name and the property manager's keys, as stored now.
+    void loadNameAndKeys();
+
+    Kind kind() const { return mKind; }
+    const QString& origin() const { return mOrigin; }
+
+    // --- Connections of the calling thread. ---
+    Connection& acquire()
+    {
+        const std::thread::id self = std::this_thread::get_id();
+        {
+            std::lock_guard<std::mutex> lock(mConnectionsMutex);
+            ThreadConnections& mine = mConnections[self];
+            for (std::size_t i = 0; i < mine.all.size(); ++i) {
+                if (!mine.busy[i]) {
+                    mine.busy[i] = true;
+                    return *mine.all[i];
+                }
+            }
+        }
+        std::unique_ptr<Connection> connection = mKind == Sqlite ? openSqliteStore(mPath) : openPostgresqlStore(mUrl);
+        Connection& made = *connection;
+        std::lock_guard<std::mutex> lock(mConnectionsMutex);
+        ThreadConnections& mine = mConnections[self];
+        mine.all.push_back(std::move(connection));
+        mine.busy.push_back(true);
+        return made;
+    }
+    // Gives the connection back to its thread's pool; one whose server link
+    // is gone is closed instead, so that the next transaction connects anew.
+    void release(Connection& connection) noexcept
+    {
+        const bool lost = mKind == Postgresql && postgresqlConnectionLost(connection);
+        std::unique_ptr<Connection> closing;
+        {
+            std::lock_guard<std::mutex> lock(mConnectionsMutex);
+            ThreadConnections& mine = mConnections[std::this_thread::get_id()];
+            for (std::size_t i = 0; i < mine.all.size(); ++i) {
+                if (mine.all[i].get() != &connection)
+                    continue;
+                if (lost) {
+                    closing = std::move(mine.all[i]);
+                    mine.all.erase(mine.all.begin() + static_cast<std::ptrdiff_t>(i));
+                    mine.busy.erase(mine.busy.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    mine.busy[i] = false;
+                }
+                break;
+            }
+        }
+    }
+
+    // --- The store. ---
+    std::unique_ptr<ZelMemory::ReadTxn> beginRead() override;
+    std::unique_ptr<ZelMemory::WriteTxn> beginWrite() override;
+
+    void addObserver(const boost::shared_ptr<ZelMemory::Observer>& observer) override
+    {
+        std::lock_guard<std::mutex> lock(mObserverMutex);
+        mObservers.push_back(observer);
+    }
+    void removeObserver(const ZelMemory::Observer* observer) override
+    {
+        std::lock_guard<std::mutex> lock(mObserverMutex);
+        for (auto it = mObservers.begin(); it != mObservers.end();) {
+            const boost::shared_ptr<ZelMemory::Observer> live = it->lock();
+            if (!live || live.get() == observer)
+                it = mObservers.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    FailureKind failureKind(const std::exception& failure) const override
+    {
+        const StoreError* error = dynamic_cast<const StoreError*>(&failure);
+        if (!error)
+            return FailureKind::Other;
+        switch (error->kind()) {
+        case StoreError::Conflict:
+            return FailureKind::Conflict;
+        case StoreError::StoreUnavailable:
+            return FailureKind::Unavailable;
+        case StoreError::OutcomeUnknown:
+            return FailureKind::OutcomeUnknown;
+        case StoreError::UniqueViolation:
+            return FailureKind::NameTaken;
+        default:
+            return FailureKind::Other;
+        }
+    }
+    QString displayName() const override
+    {
+        std::lock_guard<std::mutex> lock(mNameMutex);
+        return mName;
+    }
+
+    // --- Publication in commit order. ---
+    // Taken while the transaction still holds the store's write lock.
+    std::uint64_t takeTicket()
+    {
+        std::lock_guard<std::mutex> lock(mTicketMutex);
+        return mNextTicket++;
+    }
+    // Hands the batch to the observers once every earlier ticket is through.
+    void publish(std::uint64_t ticket, const std::vector<Change>& changes)
+    {
+        std::unique_lock<std::mutex> lock(mTicketMutex);
+        mTicketTurn.wait(lock, [&] { return mServing == ticket; });
+        lock.unlock();
+        // The turn passes on whatever an observer does: one that throws (it
+        // could not read the store to judge a change) must not hold up every
+        // later batch.
+        try {
+            if (!changes.empty())
+                deliver(changes);
+        } catch (...) {
+        }
+        lock.lock();
+        ++mServing;
+        lock.unlock();
+        mTicketTurn.notify_all();
+    }
+
+    // The journal entries other store objects wrote, in journal order. Each
+    // is claimed (mHeardSeq) and given its turn (a ticket) under one lock, so
+    // that a local commit that also passes it on (claimBefore) and the
+    // watcher never both do.
+    void heard(const std::vector<JournalEntry>& entries)
+    {
+        std::vector<Change> changes;
+        std::uint64_t ticket = 0;
+        {
+            std::lock_guard<std::mutex> lock(mHeardMutex);
+            collect(entries, changes);
+            if (changes.empty())
+                return;
+            ticket = takeTicket();
+        }
+        publish(ticket, changes);
+    }
+
+    // Called by a local write transaction just before its COMMIT, holding
+    // the store's write lock, with its own entries appended up to ownLastSeq:
+    // the changes other store objects committed before it and not yet
+    // passed on go out first, in the same turn, so that every observer hears
+    // all changes in journal order. Answers the turn; foreignSeq is what was
+    // heard before (for giveBack).
+    std::uint64_t claimBefore(Connection& connection, qint64 ownLastSeq, std::vector<Change>& foreign,
+                              qint64& heardBefore)
+    {
+        std::lock_guard<std::mutex> lock(mHeardMutex);
+        heardBefore = mHeardSeq;
+        if (ownLastSeq > 0) {
+            const std::vector<JournalEntry> entries = journalAfter(connection, mHeardSeq, std::numeric_limits<int>::max());
+            collect(entries, foreign); // own entries (this origin) are skipped, and marked heard
+        }
+        return takeTicket();
+    }
+    // The commit after claimBefore failed: the entries it claimed that are not
+    // committed (its own) are not heard, the others are.
+    void giveBack(qint64 lastForeignSeq)
+    {
+        std::lock_guard<std::mutex> lock(mHeardMutex);
+        if (mHeardSeq > lastForeignSeq)
+            mHeardSeq = lastForeignSeq;
+    }
+
+    // PostgreSQL: reads the journal after what was heard (on the listener's thread).
+    void readJournal()
+    {
+        try {
+            qint64 after;
+            {
+                std::lock_guard<std::mutex> lock(mHeardMutex);
+                after = mHeardSeq;
+            }
+            Connection& connection = acquire();
+            std::vector<JournalEntry> entries;
+            try {
+                entries = journalAfter(connection, after, 100000);
+            } catch (...) {
+                release(connection);
+                throw;
+            }
+            release(connection);
+            heard(entries);
+        } catch (const std::exception&) {
+            // Heard again at the next notification or reconnection.
+        }
+    }
+
+private:
+    // The changes of entries not heard yet that other store objects wrote;
+    // every entry becomes heard. mHeardMutex held.
+    void collect(const std::vector<JournalEntry>& entries, std::vector<Change>& changes)
+    {
+        for (const JournalEntry& entry : entries) {
+            if (entry.seq <= mHeardSeq)
+                continue;
+            mHeardSeq = entry.seq;
+            if (entry.origin != mOrigin) {
+                changes.push_back(Change{changeKind(entry.kind), entry.parentMoniker, entry.childMoniker});
+                mLastForeignSeq = entry.seq;
+            }
+        }
+    }
+
+public:
+    // The newest entry of another store object heard (mHeardMutex).
+    qint64 lastForeignSeq()
+    {
+        std::lock_guard<std::mutex> lock(mHeardMutex);
+        return mLastForeignSeq;
+    }
+
+private:
+    void deliver(const std::vector<Change>& changes)
+    {
+        std::vector<boost::shared_ptr<ZelMemory::Observer>> observers;
+        {
+            std::lock_guard<std::mutex> lock(mObserverMutex);
+            for (const boost::weak_ptr<ZelMemory::Observer>& weak : mObservers) {
+                if (boost::shared_ptr<ZelMemory::Observer> observer = weak.lock())
+                    observers.push_back(observer);
+            }
+        }
+        // An observer that throws could not read the store to judge the
+        // batch (a session judges which changes its user may hear of before
+        // it passes any on): it is given the batch again, for a bounded
+        // while (the server may be coming back), so that it misses nothing.
+        for (const boost::shared_ptr<ZelMemory::Observer>& observer : observers) {
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    observer->treeChanged(changes);
+                    break;
+                } catch (...) {
+                    if (attempt >= DeliveryAttempts)
+                        break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(DeliveryRetryMs));
+            }
+        }
+    }
+    static constexpr int DeliveryAttempts = 200;
+    static constexpr int DeliveryRetryMs = 50; // 10 seconds in all
+
+    const Kind mKind;
+    const QString mPath;
+    const StoreUrl mUrl;
+    const QString mOrigin;
+    mutable std::mutex mNameMutex;
+    QString mName;
+
+    std::mutex mConnectionsMutex;
+    std::map<std::thread::id, ThreadConnections> mConnections;
+
+    std::mutex mObserverMutex;
+    std::vector<boost::weak_ptr<ZelMemory::Observer>> mObservers;
+
+    std::mutex mTicketMutex;
+    std::condition_variable mTicketTurn;
+    std::uint64_t mNextTicket = 0;
+    std::uint64_t mServing = 0;
+
+    std::mutex mHeardMutex;
+    qint64 mHeardSeq = 0;
+    qint64 mLastForeignSeq = 0;
+
+    std::unique_ptr<SqliteJournalWatcher> mWatcher;
+    std::unique_ptr<PgListener> mListener;
+};
+
+// The work shared by read and write transactions: the connection and the
+// identity map.
+class RecordMap
+{
+public:
+    RecordMap(SqlStore& store, Connection& connection)
+        : mStore(store)
+        , mConnection(connection)
+    {
+    }
+
+    Connection& connection() { return mConnection; }
+
+    Record* byNid(qint64 nid)
+    {
+        auto it = mRecords.find(nid);
+        if (it != mRecords.end())
+            return it->second.get();
+        return load(QStringLiteral("n.nid = ?"), QVariant(nid));
+    }
+    Record* byId(const QString& id)
+    {
+        auto it = mNidById.find(id);
+        if (it != mNidById.end())
+            return byNid(it.value());
+        return load(QStringLiteral("n.id = ?"), QVariant(id));
+    }
+    Record* byMoniker(const QString& moniker)
+    {
+        auto it = mNidByMoniker.find(moniker);
+        if (it != mNidByMoniker.end())
+            return byNid(it.value());
+        return load(QStringLiteral("n.moniker = ?"), QVariant(moniker));
+    }
+    Record* byQuery(const QString& sql, const QVariantList& values)
+    {
+        const QVariant nid = mConnection.value(sql, values);
+        return nid.isNull() ? nullptr : byNid(nid.toLongLong());
+    }
+    std::vector<qint64> nids(const QString& sql, const QVariantList& values)
+    {
+        std::vector<qint64> out;
+        QSqlQuery& query = mConnection.execPrepared(sql, values);
+        while (query.next())
+            out.push_back(query.value(0).toLongLong());
+        mConnection.checkRows(query, sql);
+        query.finish();
+        return out;
+    }
+
+    // Reads every record loaded again (after a rollback to a savepoint);
+    // those the rollback took away go to the graveyard.
+    void reloadAll()
+    {
+        std::vector<qint64> loaded;
+        loaded.reserve(mRecords.size());
+        for (const auto& entry : mRecords)
+            loaded.push_back(entry.first);
+        for (qint64 nid : loaded) {
+            Record& record = *mRecords[nid];
+            record.dirty = false;
+            if (!read(QStringLiteral("n.nid = ?"), QVariant(nid), record))
+                drop(nid);
+        }
+    }
+    // Takes a record out of the map (its subtree removed); it stays valid.
+    void drop(qint64 nid)
+    {
+        auto it = mRecords.find(nid);
+        if (it == mRecords.end())
+            return;
+        mNidById.remove(it->second->id);
+        mNidByMoniker.remove(it->second->moniker);
+        mGraveyard.push_back(std::move(it->second));
+        mRecords.erase(it);
+    }
+    Record& adopt(std::unique_ptr<Record> record)
+    {
+        Record& ref = *record;
+        mNidById.insert(ref.id, ref.nid);
+        mNidByMoniker.insert(ref.moniker, ref.nid);
+        mRecords[ref.nid] = std::move(record);
+        return ref;
+    }
+    std::unordered_map<qint64, std::unique_ptr<Record>>& records() { return mRecords; }
+
+    // Fills record from the row that matches where; false when none does.
+    bool read(const QString& where, const QVariant& value, Record& record)
+    {
+        const QString sql = NodeSelect + where;
+        QSqlQuery& query = mConnection.execPrepared(sql, {value});
+        if (!query.next()) {
+            mConnection.checkRows(query, sql);
+            query.finish();
+            return false;
+        }
+        record.nid = query.value(0).toLongLong();
+        record.id = query.value(1).toString();
+        record.moniker = query.value(2).toString();
+        record.parentId = query.value(3).toString();
+        record.name = query.value(4).toString();
+        record.mimeType = query.value(5).toString();
+        record.masterMoniker = query.value(6).toString();
+        record.mobId = query.value(7).toString();
+        record.userPlaced = query.value(8).toBool();
+        record.created = timeOf(query.value(9));
+        record.modified = timeOf(query.value(10));
+        record.reservation.user = query.value(11).toString();
+        record.reservation.since = timeOf(query.value(12));
+        record.reservation.until = timeOf(query.value(13));
+        record.parentNid = query.value(14).isNull() ? 0 : query.value(14).toLongLong();
+        query.finish();
+        readParts(record);
+        return true;
+    }
+
+private:
+    Record* load(const QString& where, const QVariant& value)
+    {
+        std::unique_ptr<Record> record(new Record);
+        if (!read(where, value, *record))
+            return nullptr;
+        auto it = mRecords.find(record->nid);
+        if (it != mRecords.end())
+            return it->second.get();
+        return &adopt(std::move(record));
+    }
+
+    template <typename Row>
+    void rows(const QString& sql, qint64 nid, Row row)
+    {
+        QSqlQuery& query = mConnection.execPrepared(sql, {QVariant(nid)});
+        while (query.next())
+            row(query);
+        mConnection.checkRows(query, sql);
+        query.finish();
+    }
+
+    void readParts(Record& record)
+    {
+        const qint64 nid = record.nid;
+        record.properties.clear();
+        rows(QStringLiteral("SELECT key, value, custom_values FROM node_properties WHERE nid = ? ORDER BY position"), nid,
+             [&](QSqlQuery& q) {
+                 record.properties.append(Property{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+             });
+        record.permissions.clear();
+        rows(QStringLiteral("SELECT principal, bits FROM node_permissions WHERE nid = ?"), nid, [&](QSqlQuery& q) {
+            record.permissions.insert(q.value(0).toString(), static_cast<std::uint32_t>(q.value(1).toLongLong()));
+        });
+        record.locators.clear();
+        record.restrictions.clear();
+        rows(QStringLiteral("SELECT kind, marker_id FROM node_markers WHERE nid = ? ORDER BY kind, position"), nid,
+             [&](QSqlQuery& q) {
+                 Marker marker;
+                 marker.id = q.value(1).toString();
+                 (q.value(0).toInt() == 0 ? record.locators : record.restrictions).append(marker);
+             });
+        if (!record.locators.isEmpty() || !record.restrictions.isEmpty()) {
+            rows(QStringLiteral("SELECT kind, marker_position, key, value FROM marker_properties WHERE nid = ?"
+                                " ORDER BY kind, marker_position, position"),
+                 nid, [&](QSqlQuery& q) {
+                     QList<Marker>& list = q.value(0).toInt() == 0 ? record.locators : record.restrictions;
+                     const int at = q.value(1).toInt();
+                     if (at >= 0 && at < list.size())
+                         list[at].properties.append(qMakePair(q.value(2).toString(), q.value(3).toString()));
+                 });
+        }
+        record.dependencies.clear();
+        rows(QStringLiteral("SELECT moniker, usage, type FROM node_dependencies WHERE nid = ? ORDER BY position"), nid,
+             [&](QSqlQuery& q) {
+                 Dependency dependency;
+                 dependency.moniker = q.value(0).toString();
+                 dependency.usage = q.value(1).toString();
+                 dependency.type = q.value(2).toInt();
+                 record.dependencies.append(dependency);
+             });
+        record.media.clear();
+        rows(QStringLiteral("SELECT path, resolution FROM node_media WHERE nid = ? ORDER BY position"), nid,
+             [&](QSqlQuery& q) { record.media.append(Media{q.value(0).toString(), q.value(1).toString()}); });
+    }
+
+    SqlStore& mStore;
+    Connection& mConnection;
+    std::unordered_map<qint64, std::unique_ptr<Record>> mRecords;
+    QHash<QString, qint64> mNidById;
+    QHash<QString, qint64> mNidByMoniker;
+    std::vector<std::unique_ptr<Record>> mGraveyard;
+};
+
+// The reads of both kinds of transaction.
+template <class Base>
+class SqlTxn : public Base
+{
+public:
+    SqlTxn(SqlStore& store, Connection& connection)
+        : Base(store)
+        , mStore(store)
+        , mMap(store, connection)
+    {
+    }
+    ~SqlTxn() override
+    {
+        if (!mEnded)
+            mMap.connection().rollback();
+        mStore.release(mMap.connection());
+    }
+
+    Connection& connection() { return mMap.connection(); }
+
+    const Node* root() override
+    {
+        return mMap.byQuery(QStringLiteral("SELECT nid FROM nodes WHERE parent_nid IS NULL ORDER BY nid LIMIT 1"), {});
+    }
+    const Node* nodeById(const QString& id) override { return mMap.byId(id); }
+    const Node* nodeByMoniker(const QString& moniker) override { return mMap.byMoniker(moniker); }
+    const Node* nodeByMobId(const QString& mobId) override
+    {
+        if (mobId.isEmpty())
+            return nullptr;
+        beforeLookup();
+        return mMap.byQuery(QStringLiteral("SELECT nid FROM nodes WHERE mob_id = ? ORDER BY nid LIMIT 1"), {mobId});
+    }
+    void forEachChild(const Node& parent, const std::function<void(const Node&)>& visit) override
+    {
+        const std::vector<qint64> nids = mMap.nids(
+            QStringLiteral("SELECT nid FROM nodes WHERE parent_nid = ? ORDER BY position"),
+            {QVariant(static_cast<const Record&>(parent).nid)});
+        for (qint64 nid : nids) {
+            if (const Record* child = mMap.byNid(nid))
+                visit(*child);
+        }
+    }
+    int childCount(const Node& node) override
+    {
+        return mMap.connection()
+            .value(QStringLiteral("SELECT count(*) FROM nodes WHERE parent_nid = ?"),
+                   {QVariant(static_cast<const Record&>(node).nid)})
+            .toInt();
+    }
+    const Node* childNamed(const Node& parent, const QString& name) override
+    {
+        return mMap.byQuery(QStringLiteral("SELECT nid FROM nodes WHERE parent_nid = ? AND name = ?"),
+                            {QVariant(static_cast<const Record&>(parent).nid), name});
+    }
+    void allNodes(std::vector<const Node*>& out) override
+    {
+        const std::vector<qint64> nids = mMap.nids(QStringLiteral("SELECT nid FROM nodes ORDER BY nid"), {});
+        out.reserve(out.size() + nids.size());
+        for (qint64 nid : nids) {
+            if (const Record* record = mMap.byNid(nid))
+                out.push_back(record);
+        }
+    }
+
+    const User* user(const QString& name) override
+    {
+        auto it = mUsers.find(name);
+        if (it != mUsers.end())
+            return it->second.get();
+        QSqlQuery& query = connection().execPrepared(
+            QStringLiteral("SELECT name, password, full_name, admin FROM users WHERE name = ?"), {name});
+        std::unique_ptr<User> user;
+        if (query.next()) {
+            user.reset(new User);
+            user->name = query.value(0).toString();
+            user->password = query.value(1).toString();
+            user->fullName = query.value(2).toString();
+            user->admin = query.value(3).toBool();
+        }
+        query.finish();
+        const User* answer = user.get();
+        mUsers[name] = std::move(user);
+        return answer;
+    }
+    const KeyDesc* key(const QString& key) override
+    {
+        auto it = mKeys.find(key);
+        if (it != mKeys.end() && it->second)
+            return it->second.get();
+        QSqlQuery& query = connection().execPrepared(
+            QStringLiteral("SELECT key, display_name, internal_name, modifiable, available, type, text_searchable,"
+                           " has_custom_values FROM property_keys WHERE key = ?"),
+            {key});
+        std::unique_ptr<KeyDesc> desc;
+        if (query.next()) {
+            desc.reset(new KeyDesc);
+            desc->key = query.value(0).toString();
+            desc->displayName = query.value(1).toString();
+            desc->internalName = query.value(2).toString();
+            desc->modifiable = query.value(3).toBool();
+            desc->available = query.value(4).toBool();
+            desc->type = query.value(5).toInt();
+            desc->textSearchable = query.value(6).toBool();
+            desc->hasCustomValues = query.value(7).toBool();
+        }
+        query.finish();
+        const KeyDesc* answer = desc.get();
+        if (desc)
+            mKeys[key] = std::move(desc);
+        return answer;
+    }
+    QList<Resolution> resolutions() override
+    {
+        QList<Resolution> out;
+        QSqlQuery query = connection().exec(QStringLiteral("SELECT label, id, type FROM resolutions ORDER BY position"));
+        while (query.next())
+            out.append(Resolution{query.value(0).toString(), query.value(1).toString(), query.value(2).toInt()});
+        return out;
+    }
+    SettingPairs applicationSettings(const QString& application) override
+    {
+        return pairs(QStringLiteral("SELECT key, value FROM application_settings WHERE application = ? ORDER BY position"),
+                     {application});
+    }
+    SettingPairs userSettings(const QString& user, int type) override
+    {
+        return pairs(QStringLiteral("SELECT key, value FROM user_settings WHERE user_name = ? AND settings_type = ?"
+                                    " ORDER BY position"),
+                     {user, type});
+    }
+    SettingPairs workgroupSettings() override
+    {
+        return pairs(QStringLiteral("SELECT key, value FROM workgroup_settings ORDER BY position"), {});
+    }
+    bool document(const QString& name, QString& xml) override
+    {
+        const QVariant content
+            = connection().value(QStringLiteral("SELECT content FROM documents WHERE name = ?"), {name});
+        if (content.isNull())
+            return false;
+        xml = content.toString();
+        return true;
+    }
+    QStringList linkedProjects() override
+    {
+        QStringList out;
+        QSqlQuery query = connection().exec(QStringLiteral("SELECT moniker FROM linked_projects ORDER BY position"));
+        while (query.next())
+            out << query.value(0).toString();
+        return out;
+    }
+
+    ZelMemory::ServerTables serverTables() override
+    {
+        ZelMemory::ServerTables tables;
+        tables.serverName
+            = connection().value(QStringLiteral("SELECT value FROM zel_meta WHERE key = 'server_name'")).toString();
+        QSqlQuery users = connection().exec(
+            QStringLiteral("SELECT name, password, full_name, admin FROM users ORDER BY position, name"));
+        while (users.next()) {
+            User user;
+            user.name = users.value(0).toString();
+            user.password = users.value(1).toString();
+            user.fullName = users.value(2).toString();
+            user.admin = users.value(3).toBool();
+            tables.users.append(user);
+        }
+        connection().checkRows(users, QStringLiteral("users"));
+        QSqlQuery keys = connection().exec(
+            QStringLiteral("SELECT key, display_name, internal_name, modifiable, available, type, text_searchable,"
+                           " has_custom_values FROM property_keys ORDER BY position"));
+        while (keys.next()) {
+            KeyDesc key;
+            key.key = keys.value(0).toString();
+            key.displayName = keys.value(1).toString();
+            key.internalName = keys.value(2).toString();
+            key.modifiable = keys.value(3).toBool();
+            key.available = keys.value(4).toBool();
+            key.type = keys.value(5).toInt();
+            key.textSearchable = keys.value(6).toBool();
+            key.hasCustomValues = keys.value(7).toBool();
+            tables.keys.append(key);
+        }
+        connection().checkRows(keys, QStringLiteral("property_keys"));
+        tables.resolutions = resolutions();
+        tables.workgroupSettings = workgroupSettings();
+        QSqlQuery apps = connection().exec(
+            QStringLiteral("SELECT application, key, value FROM application_settings ORDER BY application, position"));
+        while (apps.next())
+            tables.applicationSettings[apps.value(0).toString()].append(
+                qMakePair(apps.value(1).toString(), apps.value(2).toString()));
+        connection().checkRows(apps, QStringLiteral("application_settings"));
+        QSqlQuery userSettings = connection().exec(
+            QStringLiteral("SELECT user_name, settings_type, key, value FROM user_settings"
+                           " ORDER BY user_name, settings_type, position"));
+        while (userSettings.next())
+            tables.userSettings[userSettings.value(0).toString()][userSettings.value(1).toInt()].append(
+                qMakePair(userSettings.value(2).toString(), userSettings.value(3).toString()));
+        connection().checkRows(userSettings, QStringLiteral("user_settings"));
+        QSqlQuery documents = connection().exec(QStringLiteral("SELECT name, content FROM documents"));
+        while (documents.next())
+            tables.documents.insert(documents.value(0).toString(), documents.value(1).toString());
+        connection().checkRows(documents, QStringLiteral("documents"));
+        tables.linkedProjects = linkedProjects();
+        return tables;
+    }
+
+protected:
+    // Before a lookup whose answer depends on fields edit() may change.
+    virtual void beforeLookup() {}
+
+    void commitData() override
+    {
+        connection().commit();
+        mEnded = true;
+    }
+
+    SettingPairs pairs(const QString& sql, const QVariantList& values)
+    {
+        SettingPairs out;
+        QSqlQuery query = connection().exec(sql, values);
+        while (query.next())
+            out.append(qMakePair(query.value(0).toString(), query.value(1).toString()));
+        connection().checkRows(query, sql);
+        return out;
+    }
+
+    SqlStore& mStore;
+    RecordMap mMap;
+    bool mEnded = false;
+    std::unordered_map<QString, std::unique_ptr<User>, TextHash> mUsers;
+    std::unordered_map<QString, std::unique_ptr<KeyDesc>, TextHash> mKeys;
+};
+
+class SqlReadTxn : public SqlTxn<ZelMemory::ReadTxn>
+{
+public:
+    using SqlTxn::SqlTxn;
+};
+
+// PostgreSQL: the lock every writer of the store holds from before its
+// transaction begins to after it ends ("zelWRTR"). Writers then take their
+// turns as they do on SQLite: each begins with a snapshot that holds every
+// earlier commit, so SERIALIZABLE rarely has a race left to refuse. It is a
+// lock of the connection, taken outside the transaction, because a lock
+// taken in it would come after the transaction's snapshot.
+const qint64 WriterLockKey = 0x7a656c57525452LL;
+
+class SqlWriteTxn : public SqlTxn<ZelMemory::WriteTxn>
+{
+public:
+    SqlWriteTxn(SqlStore& store, Connection& connection, bool writerLock)
+        : SqlTxn(store, connection)
+        , mWriterLock(writerLock)
+    {
+    }
+    ~SqlWriteTxn() override
+    {
+        if (!mEnded) {
+            connection().rollback();
+            mEnded = true;
+        }
+        unlockWriters();
+    }
+
+    Node& edit(const Node& node) override
+    {
+        Record& record = const_cast<Record&>(static_cast<const Record&>(node));
+        record.dirty = true;
+        return record;
+    }
+
+    const Node& insertNode(Node node, const Node& parent) override
+    {
+        const Record& parentRecord = static_cast<const Record&>(parent);
+        node.id = newNodeId();
+        node.moniker = ZelMemory::monikerOfId(node.id);
+        return writeNew(std::move(node), parentRecord.nid, parentRecord.id);
+    }
+
+    // Inserts node with its own ID and moniker (importing a tree).
+    const Record& writeNew(Node node, qint64 parentNid, const QString& parentId)
+    {
+        std::unique_ptr<Record> record(new Record);
+        static_cast<Node&>(*record) = std::move(node);
+        record->parentId = parentId;
+        record->parentNid = parentNid;
+        const QVariant parentValue = parentNid ? QVariant(parentNid) : QVariant();
+        const qint64 position = parentNid ? nextPosition(parentNid) : 0;
+        connection().execPrepared(
+            QStringLiteral("INSERT INTO nodes (id, moniker, parent_nid, position, name, mime_type, master_moniker, mob_id,"
+                           " user_placed, created_ms, modified_ms, reserved_by, reserved_since_ms, reserved_until_ms)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {record->id, record->moniker, parentValue, position, nn(record->name), nn(record->mimeType), nn(record->masterMoniker),
+             nullableText(record->mobId), record->userPlaced, msOf(record->created), msOf(record->modified),
+             nullableText(record->reservation.user), nullableMs(record->reservation.since),
+             nullableMs(record->reservation.until)})
+            .finish();
+        record->nid = connection().value(QStringLiteral("SELECT nid FROM nodes WHERE id = ?"), {record->id}).toLongLong();
+        writeParts(*record, false);
+        return mMap.adopt(std::move(record));
+    }
+
+    void renameNode(const Node& node, const QString& name) override
+    {
+        Record& record = const_cast<Record&>(static_cast<const Record&>(node));
+        connection().execPrepared(QStringLiteral("UPDATE nodes SET name = ? WHERE nid = ?"), {nn(name), record.nid}).finish();
+        record.name = name;
+    }
+
+    void moveNode(const Node& node, const Node& parent) override
+    {
+        Record& record = const_cast<Record&>(static_cast<const Record&>(node));
+        const Record& parentRecord = static_cast<const Record&>(parent);
+        const qint64 position = nextPosition(parentRecord.nid);
+        connection()
+            .execPrepared(QStringLiteral("UPDATE nodes SET parent_nid = ?, position = ? WHERE nid = ?"),
+                          {parentRecord.nid, position, record.nid})
+            .finish();
+        record.parentNid = parentRecord.nid;
+        record.parentId = parentRecord.id;
+    }
+
+    int removeSubtree(const Node& node) override
+    {
+        const qint64 top = static_cast<const Record&>(node).nid;
+        const std::vector<qint64> gone = mMap.nids(
+            QStringLiteral("WITH RECURSIVE sub(nid) AS (SELECT CAST(? AS BIGINT) UNION ALL"
+                           " SELECT n.nid FROM nodes n JOIN sub ON n.parent_nid = sub.nid) SELECT nid FROM sub"),
+            {QVariant(top)});
+        connection().execPrepared(QStringLiteral("DELETE FROM nodes WHERE nid = ?"), {QVariant(top)}).finish();
+        for (qint64 nid : gone)
+            mMap.drop(nid);
+        return static_cast<int>(gone.size());
+    }
+
+    void insertKey(const KeyDesc& key) override
+    {
+        const qint64 position
+            = connection().value(QStringLiteral("SELECT COALESCE(MAX(position), -1) + 1 FROM property_keys")).toLongLong();
+        connection().exec(QStringLiteral("INSERT INTO property_keys (key, position, display_name, internal_name,"
+                                         " modifiable, available, type, text_searchable, has_custom_values)"
+                                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {nn(key.key), position, nn(key.displayName), nn(key.internalName), key.modifiable, key.available,
+                           key.type, key.textSearchable, key.hasCustomValues});
+        mKeys.erase(key.key);
+    }
+    void setApplicationSettings(const QString& application, const SettingPairs& settings) override
+    {
+        connection().exec(QStringLiteral("DELETE FROM application_settings WHERE application = ?"), {application});
+        qint64 position = 0;
+        for (const auto& pair : settings) {
+            connection().execPrepared(
+                QStringLiteral("INSERT INTO application_settings (application, position, key, value) VALUES (?, ?, ?, ?)"),
+                {nn(application), position++, nn(pair.first), nn(pair.second)}).finish();
+        }
+    }
+    void setUserSettings(const QString& user, int type, const SettingPairs& settings) override
+    {
+        connection().exec(QStringLiteral("DELETE FROM user_settings WHERE user_name = ? AND settings_type = ?"),
+                          {user, type});
+        qint64 position = 0;
+        for (const auto& pair : settings) {
+            connection().execPrepared(QStringLiteral("INSERT INTO user_settings (user_name, settings_type, position,"
+                                                     " key, value) VALUES (?, ?, ?, ?, ?)"),
+                                      {nn(user), type, position++, nn(pair.first), nn(pair.second)}).finish();
+        }
+    }
+    void setDocument(const QString& name, const QString& xml) override
+    {
+        connection().exec(QStringLiteral("DELETE FROM documents WHERE name = ?"), {name});
+        connection().exec(QStringLiteral("INSERT INTO documents (name, content) VALUES (?, ?)"), {nn(name), nn(xml)});
+    }
+
+    // --- Importing. ---
+    void setWorkgroupSettings(const SettingPairs& settings)
+    {
+        connection().exec(QStringLiteral("DELETE FROM workgroup_settings"));
+        qint64 position = 0;
+        for (const auto& pair : settings)
+            connection().exec(QStringLiteral("INSERT INTO workgroup_settings (position, key, value) VALUES (?, ?, ?)"),
+                              {position++, nn(pair.first), nn(pair.second)});
+    }
+
+    // --- Copying a whole store. ---
+    void setServerTables(const ZelMemory::ServerTables& tables) override
+    {
+        emptyTables();
+        if (!tables.serverName.isEmpty())
+            connection().exec(QStringLiteral("INSERT INTO zel_meta (key, value) VALUES ('server_name', ?)"),
+                              {tables.serverName});
+        qint64 position = 0;
+        for (const User& user : tables.users)
+            run(QStringLiteral("INSERT INTO users (name, position, password, full_name, admin) VALUES (?, ?, ?, ?, ?)"),
+                {nn(user.name), position++, nn(user.password), nn(user.fullName), user.admin});
+        for (const KeyDesc& key : tables.keys)
+            insertKey(key);
+        position = 0;
+        for (const Resolution& resolution : tables.resolutions)
+            run(QStringLiteral("INSERT INTO resolutions (position, id, label, type) VALUES (?, ?, ?, ?)"),
+                {position++, nn(resolution.id), nn(resolution.label), resolution.type});
+        setWorkgroupSettings(tables.workgroupSettings);
+        for (auto it = tables.applicationSettings.cbegin(); it != tables.applicationSettings.cend(); ++it)
+            setApplicationSettings(it.key(), it.value());
+        for (auto it = tables.userSettings.cbegin(); it != tables.userSettings.cend(); ++it) {
+            for (auto type = it.value().cbegin(); type != it.value().cend(); ++type)
+                setUserSettings(it.key(), type.key(), type.value());
+        }
+        for (auto it = tables.documents.cbegin(); it != tables.documents.cend(); ++it)
+            setDocument(it.key(), it.value());
+        position = 0;
+        for (const QString& moniker : tables.linkedProjects)
+            run(QStringLiteral("INSERT INTO linked_projects (position, moniker) VALUES (?, ?)"), {position++, nn(moniker)});
+        tablesReplaced();
+    }
+
+    const Node& insertRecord(const Node& node, const Node* parent) override
+    {
+        flushDirty();
+        qint64 parentNid = 0;
+        QString parentId;
+        if (parent) {
+            parentNid = static_cast<const Record*>(parent)->nid;
+            parentId = parent->id;
+        } else if (root()) {
+            throw std::logic_error("insertRecord: the store already holds a root");
+        }
+        const Record& record = writeNew(node, parentNid, parentId);
+        // New IDs are minted after the highest one copied in ("N" and its
+        // serial number), so that minting never has to skip a long run.
+        if (record.id.size() > 1 && record.id.at(0) == QLatin1Char('N')) {
+            bool ok = false;
+            const qint64 serial = record.id.mid(1).toLongLong(&ok);
+            if (ok && serial > 0)
+                run(QStringLiteral("UPDATE counters SET value = ? WHERE name = 'node_id' AND value < ?"), {serial, serial});
+        }
+        return record;
+    }
+
+    void removeEverything() override
+    {
+        std::vector<qint64> loaded;
+        loaded.reserve(mMap.records().size());
+        for (const auto& entry : mMap.records())
+            loaded.push_back(entry.first);
+        for (qint64 nid : loaded)
+            mMap.drop(nid);
+        // The parts first, then the nodes (children before their parents is
+        // not needed: the whole table goes in one statement).
+        for (const char* table : {"marker_properties", "node_markers", "node_properties", "node_permissions",
+                                  "node_dependencies", "node_media", "nodes"})
+            connection().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        connection().exec(QStringLiteral("UPDATE counters SET value = 0 WHERE name = 'node_id'"));
+        emptyTables();
+        tablesReplaced();
+    }
+
+protected:
+    void beforeLookup() override { flushDirty(); }
+
+    int setSavepoint() override
+    {
+        flushDirty();
+        const int mark = ++mSavepoints;
+        connection().exec(QStringLiteral("SAVEPOINT zel_%1").arg(mark));
+        return mark;
+    }
+    void rollbackToSavepoint(int mark) override
+    {
+        connection().exec(QStringLiteral("ROLLBACK TO SAVEPOINT zel_%1").arg(mark));
+        mMap.reloadAll();
+    }
+
+    void commitData() override
+    {
+        flushDirty();
+        qint64 lastSeq = 0;
+        if (!mChanges.empty()) {
+            std::vector<JournalEntry> entries;
+            entries.reserve(mChanges.size());
+            for (const Change& change : mChanges) {
+                JournalEntry entry;
+                entry.kind = journalKind(change.kind);
+                entry.parentMoniker = change.parentMoniker;
+                entry.childMoniker = change.childMoniker;
+                entries.push_back(entry);
+            }
+            connection().dialect().beforeJournalWrite(connection());
+            lastSeq = appendToJournal(connection(), entries, mStore.origin(), QDateTime::currentMSecsSinceEpoch());
+            if (mStore.kind() == SqlStore::Postgresql)
+                publishPostgresqlChanges(connection(), QByteArray(ChangeChannel), lastSeq);
+        }
+        // The turn is taken while the write lock is held, so turns follow
+        // commit order; it is passed on even when the commit fails.
+        qint64 heardBefore = 0;
+        mForeign.clear();
+        mTicket = mStore.claimBefore(connection(), lastSeq, mForeign, heardBefore);
+        mHasTicket = true;
+        try {
+            connection().commit();
+        } catch (...) {
+            mHasTicket = false;
+            if (lastSeq > 0)
+                mStore.giveBack(std::max(heardBefore, mStore.lastForeignSeq()));
+            mStore.publish(mTicket, mForeign);
+            throw;
+        }
+        mEnded = true;
+        unlockWriters();
+    }
+
+    void publishCommitted() override
+    {
+        if (mHasTicket) {
+            mHasTicket = false;
+            if (mForeign.empty()) {
+                mStore.publish(mTicket, mChanges);
+            } else {
+                mForeign.insert(mForeign.end(), mChanges.begin(), mChanges.end());
+                mStore.publish(mTicket, mForeign);
+            }
+        }
+    }
+
+private:
+    QString newNodeId()
+    {
+        for (;;) {
+            connection().exec(QStringLiteral("UPDATE counters SET value = value + 1 WHERE name = 'node_id'"));
+            const qint64 serial
+                = connection().value(QStringLiteral("SELECT value FROM counters WHERE name = 'node_id'")).toLongLong();
+            // The memory store's form: "N" and at least six digits.
+            const QString id = QStringLiteral("N%1").arg(serial, 6, 10, QLatin1Char('0'));
+            if (connection().value(QStringLiteral("SELECT nid FROM nodes WHERE id = ? OR moniker = ?"),
+                                   {id, ZelMemory::monikerOfId(id)}).isNull())
+                return id;
+        }
+    }
+
+    qint64 nextPosition(qint64 parentNid)
+    {
+        return connection()
+            .value(QStringLiteral("SELECT COALESCE(MAX(position), -1) + 1 FROM nodes WHERE parent_nid = ?"),
+                   {QVariant(parentNid)})
+            .toLongLong();
+    }
+
+    void flushDirty()
+    {
+        for (auto& entry : mMap.records()) {
+            Record& record = *entry.second;
+            if (!record.dirty)
+                continue;
+            record.dirty = false;
+            connection().execPrepared(
+                QStringLiteral("UPDATE nodes SET mime_type = ?, master_moniker = ?, mob_id = ?, user_placed = ?,"
+                               " created_ms = ?, modified_ms = ?, reserved_by = ?, reserved_since_ms = ?,"
+                               " reserved_until_ms = ? WHERE nid = ?"),
+                {nn(record.mimeType), nn(record.masterMoniker), nullableText(record.mobId), record.userPlaced,
+                 msOf(record.created), msOf(record.modified), nullableText(record.reservation.user),
+                 nullableMs(record.reservation.since), nullableMs(record.reservation.until), record.nid})
+                .finish();
+            writeParts(record, true);
+        }
+    }
+
+    void run(const QString& sql, const QVariantList& values) { connection().execPrepared(sql, values).finish(); }
+
+    void writeParts(const Record& record, bool replace)
+    {
+        const QVariant nid(record.nid);
+        if (replace) {
+            run(QStringLiteral("DELETE FROM node_properties WHERE nid = ?"), {nid});
+            run(QStringLiteral("DELETE FROM node_permissions WHERE nid = ?"), {nid});
+            run(QStringLiteral("DELETE FROM node_markers WHERE nid = ?"), {nid});
+            run(QStringLiteral("DELETE FROM node_dependencies WHERE nid = ?"), {nid});
+            run(QStringLiteral("DELETE FROM node_media WHERE nid = ?"), {nid});
+        }
+        qint64 position = 0;
+        for (const Property& property : record.properties)
+            run(QStringLiteral("INSERT INTO node_properties (nid, position, key, value, custom_values) VALUES (?, ?, ?, ?, ?)"),
+                {nid, position++, nn(property.key), nn(property.value), nn(property.customValues)});
+        for (auto it = record.permissions.cbegin(); it != record.permissions.cend(); ++it)
+            run(QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES (?, ?, ?)"),
+                {nid, nn(it.key()), static_cast<qint64>(it.value())});
+        writeMarkers(nid, 0, record.locators);
+        writeMarkers(nid, 1, record.restrictions);
+        position = 0;
+        for (const Dependency& dependency : record.dependencies)
+            run(QStringLiteral("INSERT INTO node_dependencies (nid, position, moniker, usage, type) VALUES (?, ?, ?, ?, ?)"),
+                {nid, position++, nn(dependency.moniker), nn(dependency.usage), dependency.type});
+        position = 0;
+        for (const Media& media : record.media)
+            run(QStringLiteral("INSERT INTO node_media (nid, position, path, resolution) VALUES (?, ?, ?, ?)"),
+                {nid, position++, nn(media.path), nn(media.resolution)});
+    }
+
+    void writeMarkers(const QVariant& nid, int kind, const QList<Marker>& markers)
+    {
+        qint64 position = 0;
+        for (const Marker& marker : markers) {
+            run(QStringLiteral("INSERT INTO node_markers (nid, kind, position, marker_id) VALUES (?, ?, ?, ?)"),
+                {nid, kind, position, nn(marker.id)});
+            qint64 at = 0;
+            for (const auto& property : marker.properties)
+                run(QStringLiteral("INSERT INTO marker_properties (nid, kind, marker_position, position, key, value)"
+                                   " VALUES (?, ?, ?, ?, ?, ?)"),
+                    {nid, kind, position, at++, nn(property.first), nn(property.second)});
+            ++position;
+        }
+    }
+
+    // Empties every table besides the nodes and the journal.
+    void emptyTables()
+    {
+        for (const char* table : {"users", "property_keys", "resolutions", "workgroup_settings", "application_settings",
+                                  "user_settings", "documents", "linked_projects"})
+            connection().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        connection().exec(QStringLiteral("DELETE FROM zel_meta WHERE key = 'server_name'"));
+        mUsers.clear();
+        mKeys.clear();
+    }
+    // The server's name and the keys' descriptions changed: the store reads
+    // them again once they are committed (for the sessions opened after).
+    void tablesReplaced()
+    {
+        if (mReloadAfterCommit)
+            return;
+        mReloadAfterCommit = true;
+        SqlStore& store = mStore;
+        this->onCommit([&store] { store.loadNameAndKeys(); });
+    }
+
+    void unlockWriters() noexcept
+    {
+        if (!mWriterLock)
+            return;
+        mWriterLock = false;
+        try {
+            connection().exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
+        } catch (...) {
+            // A lost connection has released its locks.
+        }
+    }
+
+    bool mWriterLock;
+    bool mReloadAfterCommit = false;
+    std::vector<Change> mForeign; // other store objects' changes that go out before this one's
+    int mSavepoints = 0;
+    std::uint64_t mTicket = 0;
+    bool mHasTicket = false;
+};
+
+void SqlStore::loadNameAndKeys()
+{
+    std::unique_ptr<ZelMemory::ReadTxn> base = beginRead();
+    SqlReadTxn& txn = static_cast<SqlReadTxn&>(*base);
+    Connection& connection = txn.connection();
+    QString name = connection.value(QStringLiteral("SELECT value FROM zel_meta WHERE key = 'server_name'")).toString();
+    if (name.isEmpty())
+        name = mKind == Sqlite ? QStringLiteral("zel-sqlite") : QStringLiteral("zel-postgresql");
+    QSqlQuery query = connection.exec(QStringLiteral("SELECT key FROM property_keys ORDER BY position"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    connection.checkRows(query, QStringLiteral("property_keys"));
+    Zel_PropertyKeyInfoList keys;
+    for (const QString& keyName : names) {
+        if (const KeyDesc* k = txn.key(keyName)) {
+            keys.addIfKeyNotInList(Zel_PropertyKeyInfo(k->key, k->displayName, k->modifiable, k->available, k->internalName,
+                                            static_cast<Zel_PropertyKeyType>(k->type), k->textSearchable,
+                                            k->hasCustomValues));
+        }
+    }
+    txn.commit();
+    {
+        std::lock_guard<std::mutex> lock(mNameMutex);
+        mName = name;
+    }
+    propertyManager.reset(new Zel_MemoryPropertyManager(keys));
+}
+
+std::unique_ptr<ZelMemory::ReadTxn> SqlStore::beginRead()
+{
+    Connection& connection = acquire();
+    try {
+        connection.exec(mKind == Sqlite ? QStringLiteral("BEGIN")
+                                        : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    } catch (...) {
+        release(connection);
+        throw;
+    }
+    return std::unique_ptr<ZelMemory::ReadTxn>(new SqlReadTxn(*this, connection));
+}
+
+std::unique_ptr<ZelMemory::WriteTxn> SqlStore::beginWrite()
+{
+    Connection& connection = acquire();
+    bool locked = false;
+    try {
+        if (mKind == Sqlite) {
+            beginSqliteWrite(connection);
+        } else {
+            connection.exec(QStringLiteral("SELECT pg_advisory_lock(?)"), {QVariant(WriterLockKey)});
+            locked = true;
+            beginPostgresqlWrite(connection);
+        }
+    } catch (...) {
+        if (locked) {
+            try {
+                connection.exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
+            } catch (...) {
+            }
+        }
+        release(connection);
+        throw;
+    }
+    return std::unique_ptr<ZelMemory::WriteTxn>(new SqlWriteTxn(*this, connection, locked));
+}
+
+ZelMemory::OpenedStore openSqlStore(const StoreUrl& url)
+{
+    boost::shared_ptr<SqlStore> store;
+    switch (url.type) {
+    case StoreUrl::Sqlite:
+        store.reset(new SqlStore(SqlStore::Sqlite, url.path, url));
+        break;
+    case StoreUrl::Postgresql:
+        store.reset(new SqlStore(SqlStore::Postgresql, QString(), url));
+        break;
+    default:
+        throw StoreError(StoreError::BadUrl, QStringLiteral("%1: not a SQL store's URL").arg(url.display));
+    }
+    try {
+        store->open();
+    } catch (const StoreError& e) {
+        // Every refusal names the store: messages that do not name the file
+        // or the URL themselves get the URL in front.
+        const QString& named = url.type == StoreUrl::Sqlite ? url.path : url.display;
+        if (e.message().contains(named))
+            throw;
+        throw StoreError(e.kind(), QStringLiteral("%1: %2").arg(url.display, e.message()), e.nativeCode());
+    }
+    ZelMemory::OpenedStore opened;
+    opened.store = store;
+    opened.serverName = store->displayName();
+    opened.schemaVersion = SchemaVersion;
+    return opened;
+}
+
+} // namespace ZelSql

@@ -1,0 +1,180 @@
+// Several store objects on one database, as several processes would have
+// them: each hears the others' changes, in commit order, exactly once, and
+// races between them leave one winner. Built twice: on a SQLite file, and
+// (ZEL_TEST_POSTGRESQL_STORE, label postgresql) on a PostgreSQL database.
+#include "BackendRecorders.h"
+
+#include "Zel_MemorySession.h"
+#include "Zel_MemoryTree.h"
+
+#include "Zel_Store.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
+#include <thread>
+
+#ifdef ZEL_TEST_POSTGRESQL_STORE
+#include "StoreTestSupport.h"
+#endif
+
+using namespace Sample;
+
+namespace {
+
+// Two store objects on one fresh database holding the sample tree.
+class SharedStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+#ifdef ZEL_TEST_POSTGRESQL_STORE
+        if (StoreTest::postgresqlUrl().isEmpty())
+            GTEST_SKIP() << "no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (run the tests under "
+                            "scripts/test.sh, which starts one)";
+        database.reset(new StoreTest::ScratchDatabase);
+        const QString url = database->urlText();
+#else
+        const QString url = QStringLiteral("sqlite:") + folder.filePath(QStringLiteral("shared.zel"));
+#endif
+        // Each store object opened on its own, as two processes would.
+        QString error;
+        first = Zel_Store::open(url, &error);
+        ASSERT_TRUE(first) << error.toStdString();
+        ASSERT_TRUE(first->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample"), false, &error))
+            << error.toStdString();
+        second = Zel_Store::open(url, &error);
+        ASSERT_TRUE(second) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        engine.DeliverAll();
+        sessions.clear();
+        first.reset();
+        second.reset();
+    }
+
+    boost::shared_ptr<Zel_MemorySession> loggedIn(const boost::shared_ptr<Zel_Store>& store,
+                                                  const QString& user = QStringLiteral("editor"))
+    {
+        boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
+        auto login = rec<LoginRec>();
+        session->submitRequest(session->makeLoginReqSP(user, user, {}, login));
+        engine.DeliverAll();
+        EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, login->log);
+        sessions.push_back(session);
+        return session;
+    }
+
+    // Delivers events until every listener has heard count of them (or, so
+    // that a fault cannot hang the run, 30 seconds have passed).
+    void awaitEvents(const std::vector<const FolderRec*>& listeners, int count)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            engine.DeliverPending();
+            bool all = true;
+            for (const FolderRec* listener : listeners)
+                all = all && listener->events().size() >= count;
+            if (all || std::chrono::steady_clock::now() > giveUp)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+#ifdef ZEL_TEST_POSTGRESQL_STORE
+    std::unique_ptr<StoreTest::ScratchDatabase> database;
+#else
+    QTemporaryDir folder;
+#endif
+    Orv_Engine engine{4};
+    boost::shared_ptr<Zel_Store> first;
+    boost::shared_ptr<Zel_Store> second;
+    std::vector<boost::shared_ptr<Zel_MemorySession>> sessions;
+};
+
+} // namespace
+
+TEST_F(SharedStoreTest, EachStoreHearsTheOthersChangesOnceInCommitOrder)
+{
+    const boost::shared_ptr<Zel_MemorySession> a = loggedIn(first);
+    const boost::shared_ptr<Zel_MemorySession> b = loggedIn(second);
+    FolderRec heardByA(m(Footage), a);
+    FolderRec heardByB(m(Footage), b);
+
+    // Changes from both stores, alternating, each committed before the next
+    // is made: the order of the list is commit order.
+    QStringList expected;
+    for (int i = 0; i < 6; ++i) {
+        const boost::shared_ptr<Zel_MemorySession>& through = i % 2 ? b : a;
+        auto created = rec<CreateFolderRec>();
+        through->submitRequest(through->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Shared %1").arg(i), created));
+        engine.DeliverAll();
+        ASSERT_EQ(1, created->ok) << created->log.join(QLatin1Char(',')).toStdString();
+        expected << QStringLiteral("added ") + created->nodes[0]->getMoniker();
+
+        Zel_PropertyList comment;
+        comment.append(Zel_Property(QStringLiteral("Comments"), QStringLiteral("round %1").arg(i), QString()));
+        auto set = rec<SetPropertiesRec>();
+        through->submitRequest(through->makeSetPropertiesReqSP(mk(m(CityHall)), comment, set));
+        engine.DeliverAll();
+        ASSERT_EQ(1, set->ok) << set->log.join(QLatin1Char(',')).toStdString();
+        expected << QStringLiteral("updated ") + m(CityHall);
+    }
+    // A last change from the first store: once both have heard it, everything
+    // before it has been delivered, duplicates included.
+    auto last = rec<CreateFolderRec>();
+    a->submitRequest(a->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Last"), last));
+    engine.DeliverAll();
+    ASSERT_EQ(1, last->ok);
+    expected << QStringLiteral("added ") + last->nodes[0]->getMoniker();
+
+    awaitEvents({&heardByA, &heardByB}, expected.size());
+    EXPECT_EQ(expected, heardByA.events());
+    EXPECT_EQ(expected, heardByB.events());
+
+    // Both stores read the same tree.
+    auto fromA = rec<NodeRec>();
+    auto fromB = rec<NodeRec>();
+    a->submitRequest(a->makeGetChildrenReqSP(mk(m(Footage)), fromA));
+    b->submitRequest(b->makeGetChildrenReqSP(mk(m(Footage)), fromB));
+    engine.DeliverAll();
+    EXPECT_EQ(fromA->log, fromB->log);
+    EXPECT_EQ(5 + 7, fromA->ok) << fromA->log.join(QLatin1Char(',')).toStdString(); // five clips, seven folders
+}
+
+TEST_F(SharedStoreTest, TwoRenamesToOneNameFromTwoStoresLeaveOneWinner)
+{
+    const boost::shared_ptr<Zel_MemorySession> a = loggedIn(first);
+    const boost::shared_ptr<Zel_MemorySession> b = loggedIn(second);
+
+    // Many rounds, the two renames of each round in flight together on
+    // different workers and different store objects.
+    const int rounds = 10;
+    for (int round = 0; round < rounds; ++round) {
+        const QString name = QStringLiteral("Winner %1").arg(round);
+        auto renameA = rec<RenameNodeRec>();
+        auto renameB = rec<RenameNodeRec>();
+        a->submitRequest(a->makeRenameNodeReqSP(mk(m(Mayor)), name, renameA));
+        b->submitRequest(b->makeRenameNodeReqSP(mk(m(CityHall)), name, renameB));
+        engine.DeliverAll();
+        ASSERT_EQ(1, renameA->ends);
+        ASSERT_EQ(1, renameB->ends);
+        EXPECT_EQ(1, renameA->ok + renameB->ok) << "round " << round;
+        const Record& loser = renameA->ok ? static_cast<const Record&>(*renameB) : static_cast<const Record&>(*renameA);
+        ASSERT_EQ(1, loser.codes.size()) << "round " << round;
+        EXPECT_EQ(int(Zel_MemoryErrorCodes::NameExists), loser.codes[0]);
+        EXPECT_EQ(QStringLiteral("\"Footage\" (zel-mem://B-FOOTAGE) already holds a node named \"%1\".").arg(name).toStdString(),
+                  loser.messages.value(0).toStdString())
+            << "round " << round;
+
+        // Exactly one child of that name, seen alike through both stores.
+        for (const boost::shared_ptr<Zel_MemorySession>& through : {a, b}) {
+            auto children = rec<NodeRec>();
+            through->submitRequest(through->makeGetChildrenReqSP(mk(m(Footage)), children));
+            engine.DeliverAll();
+            EXPECT_EQ(1, children->log.count(QStringLiteral("ok ") + name)) << children->log.join(QLatin1Char(',')).toStdString();
+        }
+    }
+}
