@@ -1078,6 +1078,7 @@ public:
         // not needed: the whole table goes in one statement).
         for (const char* table : {"marker_properties", "node_markers", "node_properties", "node_permissions",
                                   "node_dependencies", "node_media", "nodes"})
+            // sql: constant, a table of the fixed list above.
             connection().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         connection().exec(QStringLiteral("UPDATE counters SET value = 0 WHERE name = 'node_id'"));
         emptyTables();
@@ -1091,11 +1092,13 @@ protected:
     {
         flushDirty();
         const int mark = ++mSavepoints;
+        // sql: constant, the savepoint number this transaction counts.
         connection().exec(QStringLiteral("SAVEPOINT zel_%1").arg(mark));
         return mark;
     }
     void rollbackToSavepoint(int mark) override
     {
+        // sql: constant, the savepoint number this transaction counts.
         connection().exec(QStringLiteral("ROLLBACK TO SAVEPOINT zel_%1").arg(mark));
         mMap.reloadAll();
     }
@@ -1244,6 +1247,7 @@ private:
     {
         for (const char* table : {"users", "property_keys", "resolutions", "workgroup_settings", "application_settings",
                                   "user_settings", "documents", "linked_projects"})
+            // sql: constant, a table of the fixed list above.
             connection().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         connection().exec(QStringLiteral("DELETE FROM zel_meta WHERE key = 'server_name'"));
         mUsers.clear();
