@@ -1,8 +1,9 @@
-// Zel_MemoryError: the error record of the in-memory backend.
-//
-// A Zel_Error whose code is one of Zel_MemoryErrorCodes. isPrivilegeError()
-// is true exactly for PermissionDenied, so an application can tell "you may
-// not" from every other failure. Plain value, like Zel_Error.
+/// \class Zel_MemoryError
+/// Zel_MemoryError: the error record of the in-memory backend.
+///
+/// A Zel_Error whose code is one of Zel_MemoryErrorCodes. isPrivilegeError()
+/// is true exactly for PermissionDenied, so an application can tell "you may
+/// not" from every other failure. Plain value, like Zel_Error.
 #ifndef ZEL_MEMORYERROR_H
 #define ZEL_MEMORYERROR_H
 
@@ -23,9 +24,9 @@ public:
 
     virtual bool isPrivilegeError() const override;
 
-    // A shared error record, as results store them.
+    /// A shared error record, as results store them.
     static boost::shared_ptr<Zel_Error> make(Zel_MemoryErrorCodes::Code code, const QString& msg);
-    // A shared "no error" record (code -1).
+    /// A shared "no error" record (code -1).
     static boost::shared_ptr<Zel_Error> none();
 };
 

@@ -1,19 +1,20 @@
-// Zel_MemoryNode: a node of the in-memory backend's tree.
-//
-// Every request answers with nodes of this class. A node is a snapshot taken
-// while its request held the tree: name, mime type, path, MobID, reservation
-// and the predicates reflect the tree as the request saw it, so a node never
-// changes under the application's feet. Properties are the exception the
-// interface provides for: decacheProperties() drops them, and the next
-// getProperties() or getPropertyValue() reads them afresh from the store the
-// node came from (if the node still exists there).
-//
-// getProperties() lists "Name", "Mime Type" and "MobID" (media only), then the
-// stored properties, then "Locked By" and "Locked On" while the node is
-// reserved. Dates are ISO 8601 texts; getPropertyValueAsDateTime reads them.
-//
-// Threads: the snapshot is immutable; the property cache has its own mutex,
-// so a node may be read from several threads. Node ordering takes no lock.
+/// \class Zel_MemoryNode
+/// Zel_MemoryNode: a node of the in-memory backend's tree.
+///
+/// Every request answers with nodes of this class. A node is a snapshot taken
+/// while its request held the tree: name, mime type, path, MobID, reservation
+/// and the predicates reflect the tree as the request saw it, so a node never
+/// changes under the application's feet. Properties are the exception the
+/// interface provides for: decacheProperties() drops them, and the next
+/// getProperties() or getPropertyValue() reads them afresh from the store the
+/// node came from (if the node still exists there).
+///
+/// getProperties() lists "Name", "Mime Type" and "MobID" (media only), then the
+/// stored properties, then "Locked By" and "Locked On" while the node is
+/// reserved. Dates are ISO 8601 texts; getPropertyValueAsDateTime reads them.
+///
+/// Threads: the snapshot is immutable; the property cache has its own mutex,
+/// so a node may be read from several threads. Node ordering takes no lock.
 #ifndef ZEL_MEMORYNODE_H
 #define ZEL_MEMORYNODE_H
 
@@ -35,7 +36,7 @@ class Store;
 class ZEL_MEMORY_EXPORT Zel_MemoryNode : public Zel_Node
 {
 public:
-    // The snapshot a request takes of one node.
+    /// The snapshot a request takes of one node.
     struct Snapshot {
         QString moniker;
         QString masterMoniker;
@@ -56,7 +57,7 @@ public:
     };
 
     Zel_MemoryNode(const Snapshot& snapshot, const boost::shared_ptr<ZelMemory::Store>& store);
-    // The same, taking the snapshot over.
+    /// The same, taking the snapshot over.
     Zel_MemoryNode(Snapshot&& snapshot, const boost::shared_ptr<ZelMemory::Store>& store);
     virtual ~Zel_MemoryNode();
 
@@ -74,7 +75,7 @@ public:
     virtual Zel_PropertyList getProperties() override;
     virtual void decacheProperties() override;
 
-    // The user holding the reservation (empty when not reserved) and its end.
+    /// The user holding the reservation (empty when not reserved) and its end.
     QString getReservedBy() const;
     QDateTime getReservedUntil() const;
 

@@ -1,14 +1,15 @@
-// Zel_MemoryPropertyManager: answers property-key questions for a memory tree.
-//
-// Built on a Zel_PropertyKeyInfoList of the keys the tree describes; every
-// question (display name, internal name, modifiable, type, ...) is a lookup
-// in that list. A session registers its tree's manager with
-// Zel_Property::setPropertyManagerSP for the session's life. Keys created
-// later (Zel_CreatePropertyReq) are added with addKey.
-//
-// Unknown keys get the library's fallback answers: empty names, true for
-// modifiable, available, searchable and type, false for custom values.
-// Thread-safe: questions may come from any thread while keys are added.
+/// \class Zel_MemoryPropertyManager
+/// Zel_MemoryPropertyManager: answers property-key questions for a memory tree.
+///
+/// Built on a Zel_PropertyKeyInfoList of the keys the tree describes; every
+/// question (display name, internal name, modifiable, type, ...) is a lookup
+/// in that list. A session registers its tree's manager with
+/// Zel_Property::setPropertyManagerSP for the session's life. Keys created
+/// later (Zel_CreatePropertyReq) are added with addKey.
+///
+/// Unknown keys get the library's fallback answers: empty names, true for
+/// modifiable, available, searchable and type, false for custom values.
+/// Thread-safe: questions may come from any thread while keys are added.
 #ifndef ZEL_MEMORYPROPERTYMANAGER_H
 #define ZEL_MEMORYPROPERTYMANAGER_H
 
@@ -34,9 +35,9 @@ public:
     virtual QStringList getKeys() override;
     virtual QString getKeyByDisplayName(const QString& displayName) override;
 
-    // Adds a key description (ignored when the key is already described).
+    /// Adds a key description (ignored when the key is already described).
     void addKey(const Zel_PropertyKeyInfo& info);
-    // A copy of the descriptions.
+    /// A copy of the descriptions.
     Zel_PropertyKeyInfoList keys() const;
 
 private:
