@@ -318,6 +318,7 @@ boost::shared_ptr<CB> callback(Handlers&&... handlers)
 
 namespace zel {
 
+// Short names for the shared pointers that handlers receive most.
 typedef boost::shared_ptr<Zel_Node> NodeSP;
 typedef boost::shared_ptr<Zel_MobID> MobIDSP;
 typedef boost::shared_ptr<QString> TextSP;
