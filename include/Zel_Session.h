@@ -107,7 +107,6 @@ class Zel_SetUserSettingsCB;
 class Zel_SettingsCB;
 class Zel_StartupCB;
 
-
 class ZEL_EXPORT Zel_Session
 {
 public:

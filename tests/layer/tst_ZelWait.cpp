@@ -1,5 +1,7 @@
 // submitAndWait: the answers of a request, waited for on the calling thread,
-// against the in-memory backend and against requests that never end.
+// against the in-memory backend and against requests that never end. The
+// session's header alone makes its factories' requests complete (no request
+// header is included here).
 #include "zel/ZelWait.h"
 
 #include "Orv_Engine.h"
@@ -10,7 +12,6 @@
 #include "Zel_MemorySession.h"
 #include "Zel_Node.h"
 #include "Zel_ResultCB.h"
-#include "zel_request_headers.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,6 @@
 #include "Orv_Engine.h"
 #include "Zel_MemorySession.h"
 #include "Zel_Node.h"
-#include "zel_request_headers.h"
 
 #include <gtest/gtest.h>
 
