@@ -31,6 +31,10 @@
 #include "Orv_RequestID.h"
 #include "Zel_GetUserSettingsCB.h"
 #include "Zel_ResolutionIDList.h"
+// Every request class (Zel_<Stem>Req.h, generated from zel_requests.def): a
+// factory's answer converts to boost::shared_ptr<Orv_Request> wherever the
+// session is known. The request headers include no session.
+#include "zel_request_headers.h"
 
 #include <QDateTime>
 #include <QList>
@@ -104,11 +108,6 @@ class Zel_SetUserSettingsCB;
 class Zel_SettingsCB;
 class Zel_StartupCB;
 
-// Requests: one class per line of the catalogue.
-#define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames) class Zel_##Stem##Req;
-#include "zel_requests.def"
-#undef ZEL_REQUEST
-
 class ZEL_EXPORT Zel_Session
 {
 public:
@@ -174,9 +173,9 @@ public:
     // Each returns a request constructed with the given callback, ready to be
     // submitted, or an empty pointer. Moniker lists are lists of moniker texts.
     // The factories are declared from the catalogue, zel_requests.def, which
-    // says what each request does; make<Stem>ReqSP makes a Zel_<Stem>Req.
-    // Include zel_request_headers.h (or the request's own header, such as
-    // Zel_GetNodeReq.h) to hand the request to submitRequest.
+    // says what each request does; make<Stem>ReqSP makes a Zel_<Stem>Req,
+    // declared in Zel_<Stem>Req.h, which this header includes (through
+    // zel_request_headers.h), so the answer goes to submitRequest as it is.
 #define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames) \
     virtual boost::shared_ptr<Zel_##Stem##Req> make##Stem##ReqSP Params = 0;
 #include "zel_requests.def"

@@ -135,4 +135,12 @@ set(ZEL_PUBLIC_HEADERS
   Zel_StartupRes.h
   Zel_StatusNotificationCB.h
   Zel_StatusNotificationRes.h
+  # The umbrella header and the header-only convenience layer; installed beside
+  # the class headers, so that <zel/Zel.h> finds them in the build tree and in
+  # an installation alike.
+  zel/Zel.h
+  zel/ZelCallback.h
+  zel/ZelEventMask.h
+  zel/ZelMoniker.h
+  zel/ZelWait.h
 )

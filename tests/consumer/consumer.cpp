@@ -2,14 +2,7 @@
 // a callback, logs in to the in-memory backend's sample tree and reads the
 // root node. Built by scripts/package-test.sh against the installed Debian
 // packages, once through the CMake package and once through pkg-config.
-#include <Orv_Engine.h>
-#include <Zel_Error.h>
-#include <Zel_LoginCB.h>
-#include <Zel_MemorySession.h>
-#include <Zel_MemoryTree.h>
-#include <Zel_Node.h>
-#include <Zel_RootNodeCB.h>
-#include <zel_request_headers.h>
+#include <zel/ZelMemory.h> // the whole interface and the in-memory backend
 #include <zel_version.h>
 
 #include <boost/make_shared.hpp>
