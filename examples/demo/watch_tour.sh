@@ -2,14 +2,15 @@
 # A watcher in one process, a tour in another, on one shared store: the
 # watcher prints every change the tour makes, each once, in the order the
 # tour's own folder listeners heard them.
-#   watch_tour.sh DEMO WORK_DIR URL
-# DEMO is zel-demo; WORK_DIR a folder the test may empty; URL the store (a
+#   watch_tour.sh DEMO STORE_TOOL WORK_DIR URL
+# DEMO is zel-demo, STORE_TOOL zel-store; WORK_DIR a folder the test may empty; URL the store (a
 # SQLite file in WORK_DIR, or a PostgreSQL database). The store is given the
 # sample tree first (replacing what it holds).
 set -u
 demo=$1
-work=$2
-url=$3
+store_tool=$2
+work=$3
+url=$4
 
 fail() {
   echo "watch_tour: $*" >&2
@@ -22,7 +23,6 @@ fail() {
 
 rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
 "$demo" --write-sample "$work/sample.json" >/dev/null || fail "cannot write the sample tree"
-store_tool=$(dirname "$demo")/zel-store
 "$store_tool" import --replace "$work/sample.json" "$url" >/dev/null || fail "cannot import the sample tree into $url"
 
 "$demo" --watch "$url" >"$work/watch.out" 2>"$work/watch.err" &
