@@ -406,7 +406,10 @@ int main()
     const auto session = boost::make_shared<GuideSession>(engine);
     const Zel_Session::MonikerSP root = session->getRootMonikerSP();
 
+    // One request at a time: two in flight may run on two workers, and their
+    // answers arrive in the order the work ends.
     session->submitRequest(session->makeGetNodeReqSP(root, boost::make_shared<PrintNodes>()));
+    engine.DeliverAll();
     session->submitRequest(
         session->makeGetNodeReqSP(boost::make_shared<QString>(QStringLiteral("guide://nowhere")), boost::make_shared<PrintNodes>()));
     engine.DeliverAll();
