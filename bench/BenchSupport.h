@@ -45,10 +45,10 @@ struct Comparison
 {
     std::string feature;
     std::string baseline;
-    std::string kind;      // "floor", "peer" or "growth"
-    double maxRatio = 0;   // 0: no target
-    bool perItem = true;   // ratio of times per item, or per iteration
-    std::string target;    // the target's name in the summary
+    std::string kind;    // "floor", "peer" or "growth"
+    double maxRatio = 0; // 0: no target
+    bool perItem = true; // ratio of times per item, or per iteration
+    std::string target;  // the target's name in the summary
 };
 
 // True for a smoke run (scripts/bench.sh --smoke, ZEL_BENCH_SMOKE=1): rows use
@@ -203,10 +203,9 @@ inline void printTable(const char* title, const CollectingReporter& reporter)
             verdict = text;
             ++(pass ? passed : failed);
         }
-        std::printf("%-*s %12s   %-*s %12s %8.2fx %s%s\n", static_cast<int>(featureWidth),
-                    comparison.feature.c_str(), formatTime(featureTime).c_str(), static_cast<int>(baselineWidth),
-                    comparison.baseline.c_str(), formatTime(baselineTime).c_str(), ratio, comparison.kind.c_str(),
-                    verdict.c_str());
+        std::printf("%-*s %12s   %-*s %12s %8.2fx %s%s\n", static_cast<int>(featureWidth), comparison.feature.c_str(),
+                    formatTime(featureTime).c_str(), static_cast<int>(baselineWidth), comparison.baseline.c_str(),
+                    formatTime(baselineTime).c_str(), ratio, comparison.kind.c_str(), verdict.c_str());
         ++printed;
     }
     if (printed == 0)
@@ -242,8 +241,7 @@ inline int runMain(int argc, char** argv, const char* title)
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    CollectingReporter reporter(color ? benchmark::ConsoleReporter::OO_Color
-                                      : benchmark::ConsoleReporter::OO_None);
+    CollectingReporter reporter(color ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printTable(title, reporter);
     benchmark::Shutdown();

@@ -270,9 +270,8 @@ void emitToSlots(benchmark::State& state, int slots)
     std::vector<long> counts(slots, 0);
     for (int i = 0; i < slots; ++i) {
         long* count = &counts[i];
-        signal.connect([count](typename Signal::template arg<0>::type, typename Signal::template arg<1>::type) {
-            ++*count;
-        });
+        signal.connect(
+            [count](typename Signal::template arg<0>::type, typename Signal::template arg<1>::type) { ++*count; });
     }
     const boost::shared_ptr<QString> parent = folderMoniker();
     const boost::shared_ptr<QString> child = childMoniker();
@@ -303,12 +302,10 @@ void registerFanOutRows(int listeners)
             watching.emplace_back(new CountingFolder(folder, session));
         deliverToFolder(state, session, folder, watching);
     });
-    zelbench::row(byValue, listeners, [listeners](benchmark::State& state) {
-        emitToSlots<ByValueSignal>(state, listeners);
-    });
-    zelbench::row(constRef, listeners, [listeners](benchmark::State& state) {
-        emitToSlots<ConstRefSignal>(state, listeners);
-    });
+    zelbench::row(byValue, listeners,
+                  [listeners](benchmark::State& state) { emitToSlots<ByValueSignal>(state, listeners); });
+    zelbench::row(constRef, listeners,
+                  [listeners](benchmark::State& state) { emitToSlots<ConstRefSignal>(state, listeners); });
     zelbench::target("event fan-out to " + k + " vs signals2 by value", feature, byValue, "peer", 1.0);
     // Slots by const reference skip the two copies childAdded's parameters
     // ask for: at most twice their time for a large fan-out.
@@ -343,8 +340,8 @@ int main(int argc, char** argv)
     const int manyFolders = zelbench::size(100000, 1000);
     registerScaleRows(10);
     registerScaleRows(manyFolders);
-    zelbench::target("hub scale: " + std::to_string(manyFolders) + " monikers vs 10", "hub-scale/deliverNext/"
-                     + std::to_string(manyFolders), "hub-scale/deliverNext/10", "growth", 2.0);
+    zelbench::target("hub scale: " + std::to_string(manyFolders) + " monikers vs 10",
+                     "hub-scale/deliverNext/" + std::to_string(manyFolders), "hub-scale/deliverNext/10", "growth", 2.0);
     for (int listeners : {1, 10, 100})
         registerDeliveryRows(listeners);
     registerQueryRows("filed", true, true, true);

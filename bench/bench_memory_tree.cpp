@@ -113,7 +113,7 @@ class LoginCB : public Zel_LoginCB
 {
 public:
     void succeeded(QString) override { mLoggedIn = true; }
-    void failed(boost::shared_ptr<Zel_Error>) override {}
+    void failed(boost::shared_ptr<Zel_Error>) override { }
     bool mLoggedIn = false;
 };
 
@@ -134,8 +134,7 @@ void processDirectly(Orv_Request& request, const boost::shared_ptr<Orv_ResultQ>&
 {
     request.process(queue);
     while (const boost::shared_ptr<Orv_Result> result = queue->TryPop()) {
-        while (result->deliverNext()) {
-        }
+        while (result->deliverNext()) { }
     }
 }
 
@@ -172,47 +171,56 @@ void registerBrowseRows(int count)
     const std::string directRow = "browse/GetChildren/direct/" + std::to_string(count);
     const std::string snapshotsRow = "browse/GetChildren/snapshots/" + std::to_string(count);
 
-    zelbench::row(engineRow, count, [count](benchmark::State& state) {
-        const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
-        Orv_Engine engine(2);
-        const boost::shared_ptr<Zel_MemorySession> session = loggedInSession(tree, engine);
-        const boost::shared_ptr<QString> folder = boost::make_shared<QString>(tree->monikerAt(QLatin1String(kFolderPath)));
-        const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
-        for (auto _ : state) {
-            session->submitRequest(session->makeGetChildrenReqSP(folder, callback));
-            engine.DeliverAll();
-        }
-        check(callback->mFailed == 0, "GetChildren failed");
-        check(callback->mSucceeded == static_cast<long>(state.iterations()) * count, "children are missing");
-    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
+    zelbench::row(engineRow, count,
+                  [count](benchmark::State& state) {
+                      const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
+                      Orv_Engine engine(2);
+                      const boost::shared_ptr<Zel_MemorySession> session = loggedInSession(tree, engine);
+                      const boost::shared_ptr<QString> folder
+                          = boost::make_shared<QString>(tree->monikerAt(QLatin1String(kFolderPath)));
+                      const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
+                      for (auto _ : state) {
+                          session->submitRequest(session->makeGetChildrenReqSP(folder, callback));
+                          engine.DeliverAll();
+                      }
+                      check(callback->mFailed == 0, "GetChildren failed");
+                      check(callback->mSucceeded == static_cast<long>(state.iterations()) * count,
+                            "children are missing");
+                  })
+        ->MeasureProcessCPUTime()
+        ->MinTime(longRowMinTime());
 
     // The same answer made directly: the snapshots built in a loop, put in
     // node order and handed to the callback, then released in the order they
     // were made (as the engine's results release them). Without ordering:
     // the snapshots alone, what building the nodes costs.
     for (const bool ordered : {true, false}) {
-        zelbench::row(ordered ? directRow : snapshotsRow, count, [count, ordered](benchmark::State& state) {
-            const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
-            const QString folder = tree->monikerAt(QLatin1String(kFolderPath));
-            const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
-            Zel_ResultCB* cb = callback.get();
-            benchmark::DoNotOptimize(cb);
-            for (auto _ : state) {
-                const QList<boost::shared_ptr<Zel_Node>> taken =
-                    Zel_MemoryTree::childSnapshots(tree, folder, QStringLiteral("editor"));
-                if (ordered) {
-                    std::vector<boost::shared_ptr<Zel_Node>> answer(taken.begin(), taken.end());
-                    Zel_NodeList::sortByOrder(answer);
-                    for (const boost::shared_ptr<Zel_Node>& node : answer)
-                        cb->succeeded(node);
-                } else {
-                    for (const boost::shared_ptr<Zel_Node>& node : taken)
-                        cb->succeeded(node);
-                }
-                cb->finished();
-            }
-            check(callback->mSucceeded == static_cast<long>(state.iterations()) * count, "nodes are missing");
-        })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
+        zelbench::row(ordered ? directRow : snapshotsRow, count,
+                      [count, ordered](benchmark::State& state) {
+                          const boost::shared_ptr<Zel_MemoryTree> tree = loadTree(folderTree(count));
+                          const QString folder = tree->monikerAt(QLatin1String(kFolderPath));
+                          const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
+                          Zel_ResultCB* cb = callback.get();
+                          benchmark::DoNotOptimize(cb);
+                          for (auto _ : state) {
+                              const QList<boost::shared_ptr<Zel_Node>> taken
+                                  = Zel_MemoryTree::childSnapshots(tree, folder, QStringLiteral("editor"));
+                              if (ordered) {
+                                  std::vector<boost::shared_ptr<Zel_Node>> answer(taken.begin(), taken.end());
+                                  Zel_NodeList::sortByOrder(answer);
+                                  for (const boost::shared_ptr<Zel_Node>& node : answer)
+                                      cb->succeeded(node);
+                              } else {
+                                  for (const boost::shared_ptr<Zel_Node>& node : taken)
+                                      cb->succeeded(node);
+                              }
+                              cb->finished();
+                          }
+                          check(callback->mSucceeded == static_cast<long>(state.iterations()) * count,
+                                "nodes are missing");
+                      })
+            ->MeasureProcessCPUTime()
+            ->MinTime(longRowMinTime());
     }
 
     zelbench::target("children through the engine", engineRow, directRow, "floor", 2.0);
@@ -232,7 +240,8 @@ void registerRequestRows(int folderSize, int requests)
         {
             Orv_Engine engine(1);
             const boost::shared_ptr<Zel_MemorySession> session = loggedInSession(tree, engine);
-            struct Collect : CountingNodeCB {
+            struct Collect : CountingNodeCB
+            {
                 void succeeded(boost::shared_ptr<Zel_Node> node) override
                 {
                     monikers.push_back(boost::make_shared<QString>(node->getMoniker()));
@@ -250,35 +259,43 @@ void registerRequestRows(int folderSize, int requests)
         std::vector<boost::shared_ptr<QString>> monikers;
     };
 
-    zelbench::row(engineRow, requests, [folderSize, requests](benchmark::State& state) {
-        Fixture fixture(folderSize);
-        Orv_Engine engine(2);
-        const boost::shared_ptr<Zel_MemorySession> session = loggedInSession(fixture.tree, engine);
-        const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
-        const std::size_t nodes = fixture.monikers.size();
-        for (auto _ : state) {
-            for (int i = 0; i < requests; ++i)
-                session->submitRequest(session->makeGetNodeReqSP(fixture.monikers[i % nodes], callback));
-            engine.DeliverAll();
-        }
-        check(callback->mFailed == 0, "GetNode failed");
-        check(callback->mFinished == static_cast<long>(state.iterations()) * requests, "answers are missing");
-    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
+    zelbench::row(engineRow, requests,
+                  [folderSize, requests](benchmark::State& state) {
+                      Fixture fixture(folderSize);
+                      Orv_Engine engine(2);
+                      const boost::shared_ptr<Zel_MemorySession> session = loggedInSession(fixture.tree, engine);
+                      const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
+                      const std::size_t nodes = fixture.monikers.size();
+                      for (auto _ : state) {
+                          for (int i = 0; i < requests; ++i)
+                              session->submitRequest(session->makeGetNodeReqSP(fixture.monikers[i % nodes], callback));
+                          engine.DeliverAll();
+                      }
+                      check(callback->mFailed == 0, "GetNode failed");
+                      check(callback->mFinished == static_cast<long>(state.iterations()) * requests,
+                            "answers are missing");
+                  })
+        ->MeasureProcessCPUTime()
+        ->MinTime(longRowMinTime());
 
-    zelbench::row(directRow, requests, [folderSize, requests](benchmark::State& state) {
-        Fixture fixture(folderSize);
-        Orv_Engine engine(2); // idle: the session needs one, the requests do not go through it
-        const boost::shared_ptr<Zel_MemorySession> session = loggedInSession(fixture.tree, engine);
-        const boost::shared_ptr<Orv_ResultQ> queue = boost::make_shared<Orv_ResultQ>();
-        const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
-        const std::size_t nodes = fixture.monikers.size();
-        for (auto _ : state) {
-            for (int i = 0; i < requests; ++i)
-                processDirectly(*session->makeGetNodeReqSP(fixture.monikers[i % nodes], callback), queue);
-        }
-        check(callback->mFailed == 0, "GetNode failed");
-        check(callback->mFinished == static_cast<long>(state.iterations()) * requests, "answers are missing");
-    })->MeasureProcessCPUTime()->MinTime(longRowMinTime());
+    zelbench::row(directRow, requests,
+                  [folderSize, requests](benchmark::State& state) {
+                      Fixture fixture(folderSize);
+                      Orv_Engine engine(2); // idle: the session needs one, the requests do not go through it
+                      const boost::shared_ptr<Zel_MemorySession> session = loggedInSession(fixture.tree, engine);
+                      const boost::shared_ptr<Orv_ResultQ> queue = boost::make_shared<Orv_ResultQ>();
+                      const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
+                      const std::size_t nodes = fixture.monikers.size();
+                      for (auto _ : state) {
+                          for (int i = 0; i < requests; ++i)
+                              processDirectly(*session->makeGetNodeReqSP(fixture.monikers[i % nodes], callback), queue);
+                      }
+                      check(callback->mFailed == 0, "GetNode failed");
+                      check(callback->mFinished == static_cast<long>(state.iterations()) * requests,
+                            "answers are missing");
+                  })
+        ->MeasureProcessCPUTime()
+        ->MinTime(longRowMinTime());
 
     zelbench::target("request path", engineRow, directRow, "floor", 3.0);
 }

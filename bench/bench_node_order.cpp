@@ -123,9 +123,25 @@ QString mimeTypeFor(Random& random)
 QString latin1NameFor(Random& random)
 {
     static const char* const stems[] = {
-        "Interview", "interview", "INTERVIEW", "B-Roll Take", "b-roll take", "Scene", "scene",
-        "Caf\xc3\xa9 Scene", "CAF\xc3\x89 SCENE", "\xc3\x9c" "ber Shot", "\xc3\xbc" "ber shot",
-        "Se\xc3\xb1or Wide", "Archive", "archive", "\xc3\x89lan Final", "Promo", "Titles",
+        "Interview",
+        "interview",
+        "INTERVIEW",
+        "B-Roll Take",
+        "b-roll take",
+        "Scene",
+        "scene",
+        "Caf\xc3\xa9 Scene",
+        "CAF\xc3\x89 SCENE",
+        "\xc3\x9c"
+        "ber Shot",
+        "\xc3\xbc"
+        "ber shot",
+        "Se\xc3\xb1or Wide",
+        "Archive",
+        "archive",
+        "\xc3\x89lan Final",
+        "Promo",
+        "Titles",
     };
     const int stem = random.below(static_cast<int>(sizeof stems / sizeof stems[0]));
     const QString base = QString::fromUtf8(stems[stem]);
@@ -140,8 +156,8 @@ QString otherNameFor(Random& random)
         "\xd0\x98\xd0\xbd\xd1\x82\xd0\xb5\xd1\x80\xd0\xb2\xd1\x8c\xd1\x8e", // Интервью
         "\xd0\xb8\xd0\xbd\xd1\x82\xd0\xb5\xd1\x80\xd0\xb2\xd1\x8c\xd1\x8e", // интервью
         "\xce\xa3\xce\xba\xce\xb7\xce\xbd\xce\xae",                         // Σκηνή
-        "\xc5\x81\xc3\xb3\x64\xc5\xba Plan",                                 // Łódź Plan
-        "\xe5\xa0\xb4\xe9\x9d\xa2",                                          // 場面
+        "\xc5\x81\xc3\xb3\x64\xc5\xba Plan",                                // Łódź Plan
+        "\xe5\xa0\xb4\xe9\x9d\xa2",                                         // 場面
     };
     const int stem = random.below(static_cast<int>(sizeof stems / sizeof stems[0]));
     return QStringLiteral("%1 %2").arg(QString::fromUtf8(stems[stem])).arg(random.below(2000), 4, 10, QLatin1Char('0'));
@@ -154,8 +170,8 @@ Listing makeListing(bool withNonLatin1)
     for (int i = 0; i < kNodes; ++i) {
         const QString mimeType = mimeTypeFor(random);
         const QString name = withNonLatin1 && random.below(10) == 0 ? otherNameFor(random) : latin1NameFor(random);
-        listing.nodes.push_back(boost::make_shared<ListedNode>(
-            QStringLiteral("zel://server/asset/%1").arg(i), name, mimeType));
+        listing.nodes.push_back(
+            boost::make_shared<ListedNode>(QStringLiteral("zel://server/asset/%1").arg(i), name, mimeType));
         listing.list.append(listing.nodes.back());
         listing.names.push_back(name);
         listing.ranks.push_back(Zel_MimeTypeSpec::getSortOrder(mimeType));
@@ -215,8 +231,9 @@ void registerRows(const char* set, bool withNonLatin1)
             state.PauseTiming();
             nodes = listing.nodes;
             state.ResumeTiming();
-            std::sort(nodes.begin(), nodes.end(),
-                      [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) { return *a < *b; });
+            std::sort(
+                nodes.begin(), nodes.end(),
+                [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) { return *a < *b; });
         }
         checkOrder(nodes);
     });
@@ -304,13 +321,14 @@ void registerRows(const char* set, bool withNonLatin1)
             state.PauseTiming();
             nodes = listing.nodes;
             state.ResumeTiming();
-            std::sort(nodes.begin(), nodes.end(), [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) {
-                const QString mimeA = a->getMimeType();
-                const QString mimeB = b->getMimeType();
-                if (mimeA != mimeB)
-                    return mimeA < mimeB;
-                return a->getName() < b->getName();
-            });
+            std::sort(nodes.begin(), nodes.end(),
+                      [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) {
+                          const QString mimeA = a->getMimeType();
+                          const QString mimeB = b->getMimeType();
+                          if (mimeA != mimeB)
+                              return mimeA < mimeB;
+                          return a->getName() < b->getName();
+                      });
         }
     });
     zelbench::target(std::string("node order: operator< sort, ") + set, feature, keyed, "peer", 3.0);

@@ -136,8 +136,7 @@ void registerNodeRows(const char* variant, int count, int errorEvery, double max
         benchmark::DoNotOptimize(res); // a call through Zel_Res*, as the engine makes it
         for (auto _ : state) {
             result->rewind();
-            while (res->deliverNext()) {
-            }
+            while (res->deliverNext()) { }
         }
         check(callback->mFinished == static_cast<long>(state.iterations()), "finished() not called once per delivery");
         check(callback->mSucceeded + callback->mFailed == static_cast<long>(state.iterations()) * count,
@@ -165,21 +164,23 @@ void registerSettingsRows(int count)
     auto makeTexts = [count]() {
         std::vector<QString> texts;
         for (int i = 0; i < count; ++i)
-            texts.push_back(QStringLiteral("<Settings version=\"1.0\"><General><Language>en-%1</Language></General></Settings>").arg(i));
+            texts.push_back(
+                QStringLiteral("<Settings version=\"1.0\"><General><Language>en-%1</Language></General></Settings>")
+                    .arg(i));
         return texts;
     };
 
     zelbench::row(feature, count, [count, makeTexts](benchmark::State& state) {
         const boost::shared_ptr<CountingSettingsCB> callback = boost::make_shared<CountingSettingsCB>();
-        const boost::shared_ptr<RewindableSettingsRes> result = boost::make_shared<RewindableSettingsRes>(callback, true);
+        const boost::shared_ptr<RewindableSettingsRes> result
+            = boost::make_shared<RewindableSettingsRes>(callback, true);
         for (const QString& text : makeTexts())
             result->setResult(text, boost::shared_ptr<Zel_Error>());
         Zel_Res* res = result.get();
         benchmark::DoNotOptimize(res);
         for (auto _ : state) {
             result->rewind();
-            while (res->deliverNext()) {
-            }
+            while (res->deliverNext()) { }
         }
         check(callback->mSucceeded == static_cast<long>(state.iterations()) * count, "not every answer was delivered");
     });
@@ -252,8 +253,7 @@ void registerEngineRows()
             for (const boost::shared_ptr<RewindableNodeRes>& result : fixture.results)
                 queue->Push(result);
             while (const boost::shared_ptr<Orv_Result> result = queue->TryPop()) {
-                while (result->deliverNext()) {
-                }
+                while (result->deliverNext()) { }
             }
         }
         check(fixture.callback->mFinished == static_cast<long>(state.iterations()) * kResults,
@@ -267,8 +267,7 @@ void registerEngineRows()
         for (auto _ : state) {
             fixture.rewindAll();
             for (Orv_Result* result : results) {
-                while (result->deliverNext()) {
-                }
+                while (result->deliverNext()) { }
             }
         }
     });

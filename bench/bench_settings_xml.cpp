@@ -48,7 +48,8 @@ Zel_SettingList makeAppSettings(int count)
     list.reserve(count);
     for (int i = 0; i < count; ++i) {
         if (i % 50 == 49) {
-            list.append(Zel_Setting(QStringLiteral("Recent%1").arg(i), QStringLiteral("/media/show/reel %1.mxf").arg(i)));
+            list.append(
+                Zel_Setting(QStringLiteral("Recent%1").arg(i), QStringLiteral("/media/show/reel %1.mxf").arg(i)));
             continue;
         }
         const QString key = QStringLiteral("App.Group%1.Section%2.Key%3").arg(i / 100).arg((i / 10) % 10).arg(i % 10);
@@ -161,8 +162,8 @@ void registerRows(const std::string& shape, int count)
             benchmark::DoNotOptimize(xml.constData());
         }
     })->Unit(unit);
-    zelbench::target("settings XML " + shape + "/" + std::to_string(count) + " vs QDomDocument", feature, peer,
-                     "peer", 0.5);
+    zelbench::target("settings XML " + shape + "/" + std::to_string(count) + " vs QDomDocument", feature, peer, "peer",
+                     0.5);
 }
 
 } // namespace

@@ -29,8 +29,8 @@ void Zel_ConnectionListener::ConnectionReconnected()
 
 void Zel_ConnectionListener::sendConnectedNotification(bool connected)
 {
-    const Zel_StatusNotificationRes::NotificationType type =
-        connected ? Zel_StatusNotificationRes::Connected : Zel_StatusNotificationRes::Disconnected;
+    const Zel_StatusNotificationRes::NotificationType type
+        = connected ? Zel_StatusNotificationRes::Connected : Zel_StatusNotificationRes::Disconnected;
     if (!mCallback || !mResultQ)
         return;
     mResultQ->Push(boost::shared_ptr<Orv_Result>(new Zel_StatusNotificationRes(mCallback, type)));

@@ -18,17 +18,11 @@ Zel_EventListenerFolder& Zel_EventListenerFolder::operator=(const Zel_EventListe
 
 Zel_EventListenerFolder::~Zel_EventListenerFolder() = default;
 
-void Zel_EventListenerFolder::childAdded(boost::shared_ptr<QString>, boost::shared_ptr<QString>)
-{
-}
+void Zel_EventListenerFolder::childAdded(boost::shared_ptr<QString>, boost::shared_ptr<QString>) { }
 
-void Zel_EventListenerFolder::childRemoved(boost::shared_ptr<QString>, boost::shared_ptr<QString>)
-{
-}
+void Zel_EventListenerFolder::childRemoved(boost::shared_ptr<QString>, boost::shared_ptr<QString>) { }
 
-void Zel_EventListenerFolder::childUpdated(boost::shared_ptr<QString>, boost::shared_ptr<QString>)
-{
-}
+void Zel_EventListenerFolder::childUpdated(boost::shared_ptr<QString>, boost::shared_ptr<QString>) { }
 
 namespace {
 
@@ -69,8 +63,7 @@ void Zel_EventListenerFolder::handleEvent(boost::shared_ptr<Zel_Event> event)
         if (Zel_EventChildUpdated* updated = asChildEvent<Zel_EventChildUpdated>(*event))
             folder.childUpdated(getMoniker(), updated->getChildMoniker());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

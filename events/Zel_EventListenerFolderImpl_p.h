@@ -30,8 +30,10 @@ public:
     virtual ~Zel_EventListenerFolderImpl();
 
     virtual void childAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
-    virtual void childRemoved(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
-    virtual void childUpdated(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
+    virtual void childRemoved(boost::shared_ptr<QString> parentMoniker,
+                              boost::shared_ptr<QString> childMoniker) override;
+    virtual void childUpdated(boost::shared_ptr<QString> parentMoniker,
+                              boost::shared_ptr<QString> childMoniker) override;
 
     // Registers this listener with the session and remembers the session's
     // hub. Call detach first when it may be filed elsewhere.
@@ -55,17 +57,10 @@ public:
         if (!facade)
             return;
         switch (type) {
-        case 1:
-            facade->childAdded(parent, child);
-            break;
-        case 2:
-            facade->childRemoved(parent, child);
-            break;
-        case 4:
-            facade->childUpdated(parent, child);
-            break;
-        default:
-            break;
+        case 1: facade->childAdded(parent, child); break;
+        case 2: facade->childRemoved(parent, child); break;
+        case 4: facade->childUpdated(parent, child); break;
+        default: break;
         }
     }
 

@@ -74,17 +74,11 @@ Zel_IEventListenerFolder::~Zel_IEventListenerFolder()
     mSession.reset();
 }
 
-void Zel_IEventListenerFolder::childAdded(boost::shared_ptr<QString>, boost::shared_ptr<QString>)
-{
-}
+void Zel_IEventListenerFolder::childAdded(boost::shared_ptr<QString>, boost::shared_ptr<QString>) { }
 
-void Zel_IEventListenerFolder::childRemoved(boost::shared_ptr<QString>, boost::shared_ptr<QString>)
-{
-}
+void Zel_IEventListenerFolder::childRemoved(boost::shared_ptr<QString>, boost::shared_ptr<QString>) { }
 
-void Zel_IEventListenerFolder::childUpdated(boost::shared_ptr<QString>, boost::shared_ptr<QString>)
-{
-}
+void Zel_IEventListenerFolder::childUpdated(boost::shared_ptr<QString>, boost::shared_ptr<QString>) { }
 
 void Zel_IEventListenerFolder::registerEventListener(boost::shared_ptr<Zel_Session> session)
 {

@@ -29,7 +29,8 @@ void Zel_NodeListener::NodeRemoved(boost::shared_ptr<QString> parentMoniker, boo
 {
     if (!mHub || !mHub->hasRegisteredListener(parentMoniker))
         return;
-    sendEvent(boost::shared_ptr<Zel_Event>(new Zel_EventChildRemoved(std::move(parentMoniker), std::move(childMoniker))));
+    sendEvent(
+        boost::shared_ptr<Zel_Event>(new Zel_EventChildRemoved(std::move(parentMoniker), std::move(childMoniker))));
 }
 
 boost::shared_ptr<Zel_EventCB> Zel_NodeListener::getEventCBSP()

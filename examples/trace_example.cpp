@@ -25,7 +25,10 @@ namespace {
 class PrintingCB : public Orv_ResultsCB
 {
 public:
-    PrintingCB() : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback)) {}
+    PrintingCB()
+        : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback))
+    {
+    }
     virtual void succeeded(QString text) { std::printf("answer | succeeded: %s\n", qPrintable(text)); }
     virtual void failed(boost::shared_ptr<Zel_Error> error)
     {
@@ -38,7 +41,11 @@ public:
 class TextRes : public Zel_Res
 {
 public:
-    TextRes(boost::shared_ptr<PrintingCB> cb, bool finalResult) : Zel_Res(cb, finalResult), mCB(cb) {}
+    TextRes(boost::shared_ptr<PrintingCB> cb, bool finalResult)
+        : Zel_Res(cb, finalResult)
+        , mCB(cb)
+    {
+    }
     void setResult(const QString& text, boost::shared_ptr<Zel_Error> error) { mItems.push_back({text, error}); }
 
     bool haveResults() override { return mNext < mItems.size(); }
@@ -48,7 +55,8 @@ public:
     void doFinished() override { mCB->finished(); }
 
 private:
-    struct Item {
+    struct Item
+    {
         QString text;
         boost::shared_ptr<Zel_Error> error;
     };
@@ -61,11 +69,16 @@ private:
 class SettingsReq : public Zel_GetApplicationSettingsReq
 {
 public:
-    explicit SettingsReq(boost::shared_ptr<PrintingCB> cb) : Zel_GetApplicationSettingsReq(cb), mCB(cb) {}
+    explicit SettingsReq(boost::shared_ptr<PrintingCB> cb)
+        : Zel_GetApplicationSettingsReq(cb)
+        , mCB(cb)
+    {
+    }
     bool doProcess(boost::shared_ptr<Orv_Result>& result) override
     {
         boost::shared_ptr<TextRes> answer = boost::make_shared<TextRes>(mCB, true);
-        answer->setResult(QStringLiteral("<Settings><Language>en</Language></Settings>"), boost::make_shared<Zel_Error>());
+        answer->setResult(QStringLiteral("<Settings><Language>en</Language></Settings>"),
+                          boost::make_shared<Zel_Error>());
         answer->setResult(QString(), boost::make_shared<Zel_Error>(404, QStringLiteral("no workgroup settings")));
         result = answer;
         return true;

@@ -4,8 +4,7 @@
 
 #include <utility>
 
-Zel_AddDependencyRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node,
-                                             Zel_DependencySPList dependencies,
+Zel_AddDependencyRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node, Zel_DependencySPList dependencies,
                                              boost::shared_ptr<Zel_Error> error)
     : mNode(std::move(node))
     , mDependencies(std::move(dependencies))
@@ -15,8 +14,7 @@ Zel_AddDependencyRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node,
 
 Zel_AddDependencyRes::ResultItem::~ResultItem() = default;
 
-Zel_AddDependencyRes::Zel_AddDependencyRes(boost::shared_ptr<Zel_DependencyCB> callback,
-                                           bool finalResult)
+Zel_AddDependencyRes::Zel_AddDependencyRes(boost::shared_ptr<Zel_DependencyCB> callback, bool finalResult)
     : Zel_GenericRes(callback, finalResult)
     , mCursor(0)
     , mCallback(std::move(callback))
@@ -27,8 +25,7 @@ Zel_AddDependencyRes::Zel_AddDependencyRes(const Zel_AddDependencyRes& other) = 
 Zel_AddDependencyRes& Zel_AddDependencyRes::operator=(const Zel_AddDependencyRes& other) = default;
 Zel_AddDependencyRes::~Zel_AddDependencyRes() = default;
 
-void Zel_AddDependencyRes::setResult(boost::shared_ptr<Zel_Node> node,
-                                     Zel_DependencySPList dependencies,
+void Zel_AddDependencyRes::setResult(boost::shared_ptr<Zel_Node> node, Zel_DependencySPList dependencies,
                                      boost::shared_ptr<Zel_Error> error)
 {
     mItems.emplace_back(std::move(node), std::move(dependencies), ZelResults::errorRecord(std::move(error)));

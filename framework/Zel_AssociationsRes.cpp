@@ -13,8 +13,7 @@ Zel_AssociationsRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Directory> dir
 
 Zel_AssociationsRes::ResultItem::~ResultItem() = default;
 
-Zel_AssociationsRes::Zel_AssociationsRes(boost::shared_ptr<Zel_AssociationsCB> callback,
-                                         bool finalResult)
+Zel_AssociationsRes::Zel_AssociationsRes(boost::shared_ptr<Zel_AssociationsCB> callback, bool finalResult)
     : Zel_GenericRes(callback, finalResult)
     , mCursor(0)
     , mCallback(std::move(callback))
@@ -25,8 +24,7 @@ Zel_AssociationsRes::Zel_AssociationsRes(const Zel_AssociationsRes& other) = def
 Zel_AssociationsRes& Zel_AssociationsRes::operator=(const Zel_AssociationsRes& other) = default;
 Zel_AssociationsRes::~Zel_AssociationsRes() = default;
 
-void Zel_AssociationsRes::setResult(boost::shared_ptr<Zel_Directory> directory,
-                                    boost::shared_ptr<Zel_Error> error)
+void Zel_AssociationsRes::setResult(boost::shared_ptr<Zel_Directory> directory, boost::shared_ptr<Zel_Error> error)
 {
     mItems.emplace_back(std::move(directory), ZelResults::errorRecord(std::move(error)));
 }

@@ -57,12 +57,12 @@
 #include "Orv_RequestID.h"
 
 // A callback on the engine base: its identifier is of the callback type (-2).
-#define ZEL_DEFINE_CALLBACK(Class)                                                     \
-    Class::Class()                                                                     \
-        : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback))                        \
-    {                                                                                  \
-    }                                                                                  \
-    Class::Class(const Class& other) = default;                                        \
+#define ZEL_DEFINE_CALLBACK(Class)                              \
+    Class::Class()                                              \
+        : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback)) \
+    {                                                           \
+    }                                                           \
+    Class::Class(const Class& other) = default;                 \
     Class::~Class() = default;
 
 ZEL_DEFINE_CALLBACK(Zel_AnalyzeCB)

@@ -30,15 +30,15 @@ Zel_ChildrenRes::~Zel_ChildrenRes() = default;
 void Zel_ChildrenRes::setResult(boost::shared_ptr<Zel_Node> node, bool /*unused*/, bool flag,
                                 boost::shared_ptr<Zel_Error> error)
 {
-    mItems.emplace_back(std::move(node), boost::shared_ptr<Zel_Node>(), ZelResults::errorRecord(std::move(error)),
-                        true, flag);
+    mItems.emplace_back(std::move(node), boost::shared_ptr<Zel_Node>(), ZelResults::errorRecord(std::move(error)), true,
+                        flag);
 }
 
 void Zel_ChildrenRes::setResult(boost::shared_ptr<Zel_Node> firstNode, boost::shared_ptr<Zel_Node> secondNode,
                                 boost::shared_ptr<Zel_Error> error)
 {
-    mItems.emplace_back(std::move(firstNode), std::move(secondNode), ZelResults::errorRecord(std::move(error)),
-                        false, true);
+    mItems.emplace_back(std::move(firstNode), std::move(secondNode), ZelResults::errorRecord(std::move(error)), false,
+                        true);
 }
 
 void Zel_ChildrenRes::callSucceeded(Zel_ChildrenCB& callback, const ResultItem& item)

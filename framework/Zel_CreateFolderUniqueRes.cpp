@@ -25,14 +25,12 @@ Zel_CreateFolderUniqueRes::Zel_CreateFolderUniqueRes(const Zel_CreateFolderUniqu
 Zel_CreateFolderUniqueRes& Zel_CreateFolderUniqueRes::operator=(const Zel_CreateFolderUniqueRes& other) = default;
 Zel_CreateFolderUniqueRes::~Zel_CreateFolderUniqueRes() = default;
 
-void Zel_CreateFolderUniqueRes::setResult(boost::shared_ptr<Zel_Node> folder,
-                                          boost::shared_ptr<Zel_Error> error)
+void Zel_CreateFolderUniqueRes::setResult(boost::shared_ptr<Zel_Node> folder, boost::shared_ptr<Zel_Error> error)
 {
     mItems.emplace_back(std::move(folder), ZelResults::errorRecord(std::move(error)));
 }
 
-void Zel_CreateFolderUniqueRes::callSucceeded(Zel_CreateFolderUniqueCB& callback,
-                                              const ResultItem& item)
+void Zel_CreateFolderUniqueRes::callSucceeded(Zel_CreateFolderUniqueCB& callback, const ResultItem& item)
 {
     callback.succeeded(item.mNode);
 }

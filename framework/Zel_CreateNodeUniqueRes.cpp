@@ -4,8 +4,7 @@
 
 #include <utility>
 
-Zel_CreateNodeUniqueRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node,
-                                                boost::shared_ptr<Zel_Error> error)
+Zel_CreateNodeUniqueRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error)
     : mNode(std::move(node))
     , mError(std::move(error))
 {
@@ -13,8 +12,7 @@ Zel_CreateNodeUniqueRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node
 
 Zel_CreateNodeUniqueRes::ResultItem::~ResultItem() = default;
 
-Zel_CreateNodeUniqueRes::Zel_CreateNodeUniqueRes(boost::shared_ptr<Zel_ResultCB> callback,
-                                                 bool finalResult)
+Zel_CreateNodeUniqueRes::Zel_CreateNodeUniqueRes(boost::shared_ptr<Zel_ResultCB> callback, bool finalResult)
     : Zel_GenericRes(callback, finalResult)
     , mCallback(std::move(callback))
     , mCursor(0)
@@ -25,8 +23,7 @@ Zel_CreateNodeUniqueRes::Zel_CreateNodeUniqueRes(const Zel_CreateNodeUniqueRes& 
 Zel_CreateNodeUniqueRes& Zel_CreateNodeUniqueRes::operator=(const Zel_CreateNodeUniqueRes& other) = default;
 Zel_CreateNodeUniqueRes::~Zel_CreateNodeUniqueRes() = default;
 
-void Zel_CreateNodeUniqueRes::setResult(boost::shared_ptr<Zel_Node> node,
-                                        boost::shared_ptr<Zel_Error> error)
+void Zel_CreateNodeUniqueRes::setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error)
 {
     mItems.emplace_back(std::move(node), ZelResults::errorRecord(std::move(error)));
 }

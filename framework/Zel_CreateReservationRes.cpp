@@ -28,8 +28,7 @@ void Zel_CreateReservationRes::setResult(boost::shared_ptr<Zel_Error> error)
     mItems.emplace_back(ZelResults::errorRecord(std::move(error)));
 }
 
-void Zel_CreateReservationRes::callSucceeded(Zel_CreateReservationCB& callback,
-                                             const ResultItem& item)
+void Zel_CreateReservationRes::callSucceeded(Zel_CreateReservationCB& callback, const ResultItem& item)
 {
     callback.succeeded();
 }

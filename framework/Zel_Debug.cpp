@@ -67,8 +67,8 @@ void Zel_Debug::debug(const QString& source, const QString& text, int elapsedMs)
             + QStringLiteral(" seconds)");
     }
 
-    const QString stamped = QLatin1Char('[') + QDateTime::currentDateTime().toString(Qt::TextDate)
-        + QLatin1Char(']') + line;
+    const QString stamped
+        = QLatin1Char('[') + QDateTime::currentDateTime().toString(Qt::TextDate) + QLatin1Char(']') + line;
     // Both outputs carry the Latin-1 form of the line (characters beyond
     // Latin-1 become '?'). The debug output gets it as a string, never as a
     // format, so percent signs stay as they are; going through QString keeps

@@ -215,8 +215,8 @@ void Zel_DeleteRes::deliverCurrent()
 
 void Zel_DeleteRes::setRemoteAssetDeleteSuccessTotalResult(long count, boost::shared_ptr<Zel_Error> error)
 {
-    mItems.append(boost::make_shared<RemoteAssetDeleteSuccessTotalResultItem>(
-        count, ZelResults::errorRecord(std::move(error))));
+    mItems.append(
+        boost::make_shared<RemoteAssetDeleteSuccessTotalResultItem>(count, ZelResults::errorRecord(std::move(error))));
 }
 
 void Zel_DeleteRes::setRemoteMetadataDeleteSuccessTotalResult(long count, boost::shared_ptr<Zel_Error> error)
@@ -239,12 +239,9 @@ void Zel_DeleteRes::setRemoteMediaDeleteSuccessPartialResult(boost::shared_ptr<Z
         std::move(mobID), ZelResults::errorRecord(std::move(error))));
 }
 
-void Zel_DeleteRes::setRemoteMediaDeleteErrorPartialResult(boost::shared_ptr<QString> text1,
-                                                           boost::shared_ptr<QString> text2,
-                                                           boost::shared_ptr<QString> text3,
-                                                           boost::shared_ptr<QString> text4,
-                                                           boost::shared_ptr<QString> text5,
-                                                           boost::shared_ptr<Zel_Error> error)
+void Zel_DeleteRes::setRemoteMediaDeleteErrorPartialResult(
+    boost::shared_ptr<QString> text1, boost::shared_ptr<QString> text2, boost::shared_ptr<QString> text3,
+    boost::shared_ptr<QString> text4, boost::shared_ptr<QString> text5, boost::shared_ptr<Zel_Error> error)
 {
     mItems.append(boost::make_shared<RemoteMediaDeleteErrorPartialResultItem>(
         std::move(text1), std::move(text2), std::move(text3), std::move(text4), std::move(text5),

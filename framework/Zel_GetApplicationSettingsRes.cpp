@@ -4,8 +4,7 @@
 
 #include <utility>
 
-Zel_GetApplicationSettingsRes::ResultItem::ResultItem(QString text,
-                                                      boost::shared_ptr<Zel_Error> error)
+Zel_GetApplicationSettingsRes::ResultItem::ResultItem(QString text, boost::shared_ptr<Zel_Error> error)
     : mText(std::move(text))
     , mError(std::move(error))
 {
@@ -22,7 +21,8 @@ Zel_GetApplicationSettingsRes::Zel_GetApplicationSettingsRes(boost::shared_ptr<Z
 }
 
 Zel_GetApplicationSettingsRes::Zel_GetApplicationSettingsRes(const Zel_GetApplicationSettingsRes& other) = default;
-Zel_GetApplicationSettingsRes& Zel_GetApplicationSettingsRes::operator=(const Zel_GetApplicationSettingsRes& other) = default;
+Zel_GetApplicationSettingsRes& Zel_GetApplicationSettingsRes::operator=(const Zel_GetApplicationSettingsRes& other)
+    = default;
 Zel_GetApplicationSettingsRes::~Zel_GetApplicationSettingsRes() = default;
 
 void Zel_GetApplicationSettingsRes::setResult(QString text, boost::shared_ptr<Zel_Error> error)
@@ -30,8 +30,7 @@ void Zel_GetApplicationSettingsRes::setResult(QString text, boost::shared_ptr<Ze
     mItems.emplace_back(std::move(text), ZelResults::errorRecord(std::move(error)));
 }
 
-void Zel_GetApplicationSettingsRes::callSucceeded(Zel_GetApplicationSettingsCB& callback,
-                                                  const ResultItem& item)
+void Zel_GetApplicationSettingsRes::callSucceeded(Zel_GetApplicationSettingsCB& callback, const ResultItem& item)
 {
     callback.succeeded(item.mText);
 }

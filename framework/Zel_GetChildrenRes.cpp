@@ -4,8 +4,7 @@
 
 #include <utility>
 
-Zel_GetChildrenRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node,
-                                           boost::shared_ptr<Zel_Error> error)
+Zel_GetChildrenRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error)
     : mNode(std::move(node))
     , mError(std::move(error))
 {
@@ -24,8 +23,7 @@ Zel_GetChildrenRes::Zel_GetChildrenRes(const Zel_GetChildrenRes& other) = defaul
 Zel_GetChildrenRes& Zel_GetChildrenRes::operator=(const Zel_GetChildrenRes& other) = default;
 Zel_GetChildrenRes::~Zel_GetChildrenRes() = default;
 
-void Zel_GetChildrenRes::setResult(boost::shared_ptr<Zel_Node> node,
-                                   boost::shared_ptr<Zel_Error> error)
+void Zel_GetChildrenRes::setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error)
 {
     mItems.emplace_back(std::move(node), ZelResults::errorRecord(std::move(error)));
 }

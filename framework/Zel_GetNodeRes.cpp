@@ -4,8 +4,7 @@
 
 #include <utility>
 
-Zel_GetNodeRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node,
-                                       boost::shared_ptr<Zel_Error> error)
+Zel_GetNodeRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error)
     : mNode(std::move(node))
     , mError(std::move(error))
 {

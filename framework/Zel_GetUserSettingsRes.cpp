@@ -4,8 +4,8 @@
 
 #include <utility>
 
-Zel_GetUserSettingsRes::ResultItem::ResultItem(Zel_GetUserSettingsCB::UserSettingsType type,
-                                               QString text, boost::shared_ptr<Zel_Error> error)
+Zel_GetUserSettingsRes::ResultItem::ResultItem(Zel_GetUserSettingsCB::UserSettingsType type, QString text,
+                                               boost::shared_ptr<Zel_Error> error)
     : mType(type)
     , mText(std::move(text))
     , mError(std::move(error))
@@ -14,8 +14,7 @@ Zel_GetUserSettingsRes::ResultItem::ResultItem(Zel_GetUserSettingsCB::UserSettin
 
 Zel_GetUserSettingsRes::ResultItem::~ResultItem() = default;
 
-Zel_GetUserSettingsRes::Zel_GetUserSettingsRes(boost::shared_ptr<Zel_GetUserSettingsCB> callback,
-                                               bool finalResult)
+Zel_GetUserSettingsRes::Zel_GetUserSettingsRes(boost::shared_ptr<Zel_GetUserSettingsCB> callback, bool finalResult)
     : Zel_GenericRes(callback, finalResult)
     , mCallback(std::move(callback))
     , mCursor(0)

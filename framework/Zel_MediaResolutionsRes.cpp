@@ -4,8 +4,7 @@
 
 #include <utility>
 
-Zel_MediaResolutionsRes::ResultItem::ResultItem(Zel_PropertyKeyInfoList resolutions,
-                                                boost::shared_ptr<Zel_Error> error)
+Zel_MediaResolutionsRes::ResultItem::ResultItem(Zel_PropertyKeyInfoList resolutions, boost::shared_ptr<Zel_Error> error)
     : mResolutions(std::move(resolutions))
     , mError(std::move(error))
 {
@@ -13,8 +12,7 @@ Zel_MediaResolutionsRes::ResultItem::ResultItem(Zel_PropertyKeyInfoList resoluti
 
 Zel_MediaResolutionsRes::ResultItem::~ResultItem() = default;
 
-Zel_MediaResolutionsRes::Zel_MediaResolutionsRes(boost::shared_ptr<Zel_MediaResolutionsCB> callback,
-                                                 bool finalResult)
+Zel_MediaResolutionsRes::Zel_MediaResolutionsRes(boost::shared_ptr<Zel_MediaResolutionsCB> callback, bool finalResult)
     : Zel_GenericRes(callback, finalResult)
     , mCallback(std::move(callback))
     , mCursor(0)
@@ -25,8 +23,7 @@ Zel_MediaResolutionsRes::Zel_MediaResolutionsRes(const Zel_MediaResolutionsRes& 
 Zel_MediaResolutionsRes& Zel_MediaResolutionsRes::operator=(const Zel_MediaResolutionsRes& other) = default;
 Zel_MediaResolutionsRes::~Zel_MediaResolutionsRes() = default;
 
-void Zel_MediaResolutionsRes::setResult(Zel_PropertyKeyInfoList resolutions,
-                                        boost::shared_ptr<Zel_Error> error)
+void Zel_MediaResolutionsRes::setResult(Zel_PropertyKeyInfoList resolutions, boost::shared_ptr<Zel_Error> error)
 {
     mItems.emplace_back(std::move(resolutions), ZelResults::errorRecord(std::move(error)));
 }

@@ -13,8 +13,7 @@ Zel_NodePermissionsRes::ResultItem::ResultItem(boost::shared_ptr<Zel_NodePermiss
 
 Zel_NodePermissionsRes::ResultItem::~ResultItem() = default;
 
-Zel_NodePermissionsRes::Zel_NodePermissionsRes(boost::shared_ptr<Zel_NodePermissionsCB> callback,
-                                               bool finalResult)
+Zel_NodePermissionsRes::Zel_NodePermissionsRes(boost::shared_ptr<Zel_NodePermissionsCB> callback, bool finalResult)
     : Zel_GenericRes(callback, finalResult)
     , mCursor(0)
     , mCallback(std::move(callback))

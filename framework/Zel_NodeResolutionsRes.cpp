@@ -4,8 +4,7 @@
 
 #include <utility>
 
-Zel_NodeResolutionsRes::ResultItem::ResultItem(boost::shared_ptr<Zel_MobID> mobID,
-                                               boost::shared_ptr<QString> text,
+Zel_NodeResolutionsRes::ResultItem::ResultItem(boost::shared_ptr<Zel_MobID> mobID, boost::shared_ptr<QString> text,
                                                boost::shared_ptr<Zel_Error> error)
     : mText(std::move(text))
     , mError(std::move(error))
@@ -15,8 +14,7 @@ Zel_NodeResolutionsRes::ResultItem::ResultItem(boost::shared_ptr<Zel_MobID> mobI
 
 Zel_NodeResolutionsRes::ResultItem::~ResultItem() = default;
 
-Zel_NodeResolutionsRes::Zel_NodeResolutionsRes(boost::shared_ptr<Zel_NodeResolutionsCB> callback,
-                                               bool finalResult)
+Zel_NodeResolutionsRes::Zel_NodeResolutionsRes(boost::shared_ptr<Zel_NodeResolutionsCB> callback, bool finalResult)
     : Zel_GenericRes(callback, finalResult)
     , mCallback(std::move(callback))
     , mCursor(0)
@@ -27,8 +25,7 @@ Zel_NodeResolutionsRes::Zel_NodeResolutionsRes(const Zel_NodeResolutionsRes& oth
 Zel_NodeResolutionsRes& Zel_NodeResolutionsRes::operator=(const Zel_NodeResolutionsRes& other) = default;
 Zel_NodeResolutionsRes::~Zel_NodeResolutionsRes() = default;
 
-void Zel_NodeResolutionsRes::setResult(boost::shared_ptr<Zel_MobID> mobID,
-                                       boost::shared_ptr<QString> text,
+void Zel_NodeResolutionsRes::setResult(boost::shared_ptr<Zel_MobID> mobID, boost::shared_ptr<QString> text,
                                        boost::shared_ptr<Zel_Error> error)
 {
     mItems.emplace_back(std::move(mobID), std::move(text), ZelResults::errorRecord(std::move(error)));

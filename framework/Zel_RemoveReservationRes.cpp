@@ -28,8 +28,7 @@ void Zel_RemoveReservationRes::setResult(boost::shared_ptr<Zel_Error> error)
     mItems.emplace_back(ZelResults::errorRecord(std::move(error)));
 }
 
-void Zel_RemoveReservationRes::callSucceeded(Zel_RemoveReservationCB& callback,
-                                             const ResultItem& item)
+void Zel_RemoveReservationRes::callSucceeded(Zel_RemoveReservationCB& callback, const ResultItem& item)
 {
     callback.succeeded();
 }

@@ -71,8 +71,7 @@ bool Zel_Res::deliverAfterException(DeliveryStage stage, AnswerCursor cursor)
     // that is the unwinding that cancels a thread.
     ZelResults::discardExceptions([] { throw; });
     switch (stage) {
-    case AskingForAnswer:
-        return endAfterThrowingQuestion(*this, cursor, true);
+    case AskingForAnswer: return endAfterThrowingQuestion(*this, cursor, true);
     case InHandler: {
         // A handler's exception must not stop delivery of the other answers.
         bool more = false;
@@ -80,8 +79,7 @@ bool Zel_Res::deliverAfterException(DeliveryStage stage, AnswerCursor cursor)
             return endAfterThrowingQuestion(*this, cursor, false);
         return more || finishIfFinal(*this);
     }
-    case AskingForMore:
-        break;
+    case AskingForMore: break;
     }
     return endAfterThrowingQuestion(*this, cursor, false);
 }

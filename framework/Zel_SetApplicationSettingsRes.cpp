@@ -20,7 +20,8 @@ Zel_SetApplicationSettingsRes::Zel_SetApplicationSettingsRes(boost::shared_ptr<Z
 }
 
 Zel_SetApplicationSettingsRes::Zel_SetApplicationSettingsRes(const Zel_SetApplicationSettingsRes& other) = default;
-Zel_SetApplicationSettingsRes& Zel_SetApplicationSettingsRes::operator=(const Zel_SetApplicationSettingsRes& other) = default;
+Zel_SetApplicationSettingsRes& Zel_SetApplicationSettingsRes::operator=(const Zel_SetApplicationSettingsRes& other)
+    = default;
 Zel_SetApplicationSettingsRes::~Zel_SetApplicationSettingsRes() = default;
 
 void Zel_SetApplicationSettingsRes::setResult(boost::shared_ptr<Zel_Error> error)
@@ -28,8 +29,7 @@ void Zel_SetApplicationSettingsRes::setResult(boost::shared_ptr<Zel_Error> error
     mItems.emplace_back(ZelResults::errorRecord(std::move(error)));
 }
 
-void Zel_SetApplicationSettingsRes::callSucceeded(Zel_SetApplicationSettingsCB& callback,
-                                                  const ResultItem& item)
+void Zel_SetApplicationSettingsRes::callSucceeded(Zel_SetApplicationSettingsCB& callback, const ResultItem& item)
 {
     callback.succeeded();
 }

@@ -11,8 +11,7 @@ Zel_SetUserSettingsRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Error> erro
 
 Zel_SetUserSettingsRes::ResultItem::~ResultItem() = default;
 
-Zel_SetUserSettingsRes::Zel_SetUserSettingsRes(boost::shared_ptr<Zel_SetUserSettingsCB> callback,
-                                               bool finalResult)
+Zel_SetUserSettingsRes::Zel_SetUserSettingsRes(boost::shared_ptr<Zel_SetUserSettingsCB> callback, bool finalResult)
     : Zel_GenericRes(callback, finalResult)
     , mCallback(std::move(callback))
     , mCursor(0)

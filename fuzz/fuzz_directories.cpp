@@ -65,8 +65,9 @@ QString render(const Model& model, const QString& separator)
 QString describe(const Zel_Directory& directory, const Model& model)
 {
     return QStringLiteral("directory [") + directory.join(QStringLiteral("|")) + QStringLiteral("] rooted ")
-        + QString::number(directory.isRooted()) + QStringLiteral("; model [") + render(Model{model.components, false}, QStringLiteral("|"))
-        + QStringLiteral("] rooted ") + QString::number(model.rooted);
+        + QString::number(directory.isRooted()) + QStringLiteral("; model [")
+        + render(Model{model.components, false}, QStringLiteral("|")) + QStringLiteral("] rooted ")
+        + QString::number(model.rooted);
 }
 
 void compare(const Zel_Directory& directory, const Model& model, const char* step)

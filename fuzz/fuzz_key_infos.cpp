@@ -43,8 +43,8 @@ struct Info
     bool isValid() const { return !key.isEmpty() && !display.isEmpty() && !internal.isEmpty(); }
     Zel_PropertyKeyInfo make() const
     {
-        return Zel_PropertyKeyInfo(key, display, modifiable, available, internal, Zel_PropertyKeyType(type),
-                                   searchable, custom);
+        return Zel_PropertyKeyInfo(key, display, modifiable, available, internal, Zel_PropertyKeyType(type), searchable,
+                                   custom);
     }
     QString text() const
     {
@@ -63,10 +63,10 @@ struct Model
 
 bool same(const Zel_PropertyKeyInfo& got, const Info& expected)
 {
-    return got.key() == expected.key && got.displayName() == expected.display
-        && got.internalName() == expected.internal && got.isModifiable() == expected.modifiable
-        && got.isAvailable() == expected.available && int(got.type()) == expected.type
-        && got.isTextSearchable() == expected.searchable && got.hasCustomValues() == expected.custom;
+    return got.key() == expected.key && got.displayName() == expected.display && got.internalName() == expected.internal
+        && got.isModifiable() == expected.modifiable && got.isAvailable() == expected.available
+        && int(got.type()) == expected.type && got.isTextSearchable() == expected.searchable
+        && got.hasCustomValues() == expected.custom;
 }
 
 void checkLookup(const Zel_PropertyKeyInfo& got, const std::map<QString, Info>& map, const QString& name,
@@ -78,8 +78,8 @@ void checkLookup(const Zel_PropertyKeyInfo& got, const std::map<QString, Info>& 
                        QStringLiteral("absent \"") + name + QStringLiteral("\" gave ") + got.toZelString());
     else
         ZEL_FUZZ_CHECK(same(got, it->second), what,
-                       QStringLiteral("\"") + name + QStringLiteral("\": ") + got.toZelString()
-                           + QStringLiteral(" != ") + it->second.text());
+                       QStringLiteral("\"") + name + QStringLiteral("\": ") + got.toZelString() + QStringLiteral(" != ")
+                           + it->second.text());
 }
 
 void compare(const Zel_PropertyKeyInfoList& list, const Model& model, const char* step)
@@ -101,7 +101,8 @@ void compare(const Zel_PropertyKeyInfoList& list, const Model& model, const char
 
 QStringList* gLines = nullptr;
 
-const char* const kNames[] = {"Tape", "tape", "Tape Name", "Tape No.", "", "Name", "name", "\xc3\xa9", "e\xcc\x81", ":"};
+const char* const kNames[]
+    = {"Tape", "tape", "Tape Name", "Tape No.", "", "Name", "name", "\xc3\xa9", "e\xcc\x81", ":"};
 
 QString name(ZelFuzz::Reader& in)
 {
@@ -153,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto stored = model.byKey.find(i.key);
             if (stored != model.byKey.end() && stored->second.isValid()) {
                 if (stored->second.internal != i.internal || stored->second.display != i.display) {
-                    const QString text = QStringLiteral("ZEL: Zel_PropertyKeyInfoList::addIfKeyNotInList() Duplicate\n\tcurrent: ")
+                    const QString text
+                        = QStringLiteral("ZEL: Zel_PropertyKeyInfoList::addIfKeyNotInList() Duplicate\n\tcurrent: ")
                         + stored->second.text() + QStringLiteral("\n\tnew:     ") + i.text();
                     expectedLines << QString::fromLatin1(text.toLatin1());
                 }

@@ -39,8 +39,16 @@ void compare(const Zel_MobIDList& list, const Entries& model, const char* step)
 }
 
 const char* const kIds[] = {
-    "", "060a2b340101010101010f00.13000000.0001", "060a2b340101010101010f00.13000000.0002", "a", "A", "ab", "b",
-    "\xc3\xa9", "e\xcc\x81", "\xef\xbf\xbd",
+    "",
+    "060a2b340101010101010f00.13000000.0001",
+    "060a2b340101010101010f00.13000000.0002",
+    "a",
+    "A",
+    "ab",
+    "b",
+    "\xc3\xa9",
+    "e\xcc\x81",
+    "\xef\xbf\xbd",
 };
 
 QString id(ZelFuzz::Reader& in)

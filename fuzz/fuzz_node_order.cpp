@@ -57,19 +57,76 @@ private:
 using NodeSP = boost::shared_ptr<Zel_Node>;
 
 const char* const kMimeTypes[] = {
-    "sequence", "masterclipewc", "masterclip", "clip", "stereomasterclip", "audioclipewc", "audioclip",
-    "subclip", "stereosubclip", "effect", "renderedeffect", "motioneffect", "group", "filemob", "project",
-    "bin", "folder", "catalog", "workspace", "playbackdevices", "Asset", "physical", "asset", "Bin", "",
-    "unknown", "zzz",
+    "sequence",
+    "masterclipewc",
+    "masterclip",
+    "clip",
+    "stereomasterclip",
+    "audioclipewc",
+    "audioclip",
+    "subclip",
+    "stereosubclip",
+    "effect",
+    "renderedeffect",
+    "motioneffect",
+    "group",
+    "filemob",
+    "project",
+    "bin",
+    "folder",
+    "catalog",
+    "workspace",
+    "playbackdevices",
+    "Asset",
+    "physical",
+    "asset",
+    "Bin",
+    "",
+    "unknown",
+    "zzz",
 };
 
 // Names that differ by case only, by letters whose lower case is not in
 // Latin-1 or changes length, equal names, and prefixes of each other.
 const char* const kNames[] = {
-    "a", "A", "ab", "aB", "Ab", "AB", "b", "B", "Clip 001", "clip 001", "Clip 0010", "Clip 00", "", " ",
-    "\xc3\x84", "\xc3\xa4", "\xc3\x85", "\xce\xa3", "\xcf\x83", "\xcf\x82", "\xc4\xb0", "i", "I", "\xc4\xb1",
-    "\xe1\xba\x9e", "\xc3\x9f", "ss", "SS", "\xe2\x84\xaa", "k", "K", "\xef\xbc\xa1", "\xef\xbd\x81",
-    "zz", "Zz", "clip", "Clip", "clip 001 long name that shares twelve units",
+    "a",
+    "A",
+    "ab",
+    "aB",
+    "Ab",
+    "AB",
+    "b",
+    "B",
+    "Clip 001",
+    "clip 001",
+    "Clip 0010",
+    "Clip 00",
+    "",
+    " ",
+    "\xc3\x84",
+    "\xc3\xa4",
+    "\xc3\x85",
+    "\xce\xa3",
+    "\xcf\x83",
+    "\xcf\x82",
+    "\xc4\xb0",
+    "i",
+    "I",
+    "\xc4\xb1",
+    "\xe1\xba\x9e",
+    "\xc3\x9f",
+    "ss",
+    "SS",
+    "\xe2\x84\xaa",
+    "k",
+    "K",
+    "\xef\xbc\xa1",
+    "\xef\xbd\x81",
+    "zz",
+    "Zz",
+    "clip",
+    "Clip",
+    "clip 001 long name that shares twelve units",
     "clip 001 long name that shares twelve UNITS",
 };
 
@@ -106,8 +163,8 @@ QString describe(const NodeSP& node)
     if (!node)
         return QStringLiteral("(null)");
     auto* n = static_cast<FuzzNode*>(node.get());
-    return QString::number(n->id()) + QStringLiteral(" [") + n->getMimeType() + QStringLiteral("] \"")
-        + n->getName() + QStringLiteral("\" ") + n->getMoniker();
+    return QString::number(n->id()) + QStringLiteral(" [") + n->getMimeType() + QStringLiteral("] \"") + n->getName()
+        + QStringLiteral("\" ") + n->getMoniker();
 }
 
 QString describe(const std::vector<NodeSP>& nodes)
@@ -136,7 +193,8 @@ void checkSame(const std::vector<NodeSP>& expected, const std::vector<NodeSP>& g
     bool same = expected.size() == got.size();
     for (std::size_t i = 0; same && i < expected.size(); ++i)
         same = expected[i] == got[i];
-    ZEL_FUZZ_CHECK(same, what, QStringLiteral("expected:\n") + describe(expected) + QStringLiteral("got:\n") + describe(got));
+    ZEL_FUZZ_CHECK(same, what,
+                   QStringLiteral("expected:\n") + describe(expected) + QStringLiteral("got:\n") + describe(got));
 }
 
 } // namespace
@@ -182,9 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (less[i][j] && less[j][i])
                 ZelFuzz::fail("asymmetric", describe(present[i]) + '\n' + describe(present[j]));
             for (std::size_t k = 0; k < n; ++k) {
-                auto three = [&] {
-                    return describe(present[i]) + '\n' + describe(present[j]) + '\n' + describe(present[k]);
-                };
+                auto three
+                    = [&] { return describe(present[i]) + '\n' + describe(present[j]) + '\n' + describe(present[k]); };
                 if (less[i][j] && less[j][k] && !less[i][k])
                     ZelFuzz::fail("transitive", three());
                 const bool equivIJ = !less[i][j] && !less[j][i];

@@ -49,16 +49,19 @@ void compare(const Zel_PropertyList& list, const Model& model, const char* step)
     bool same = std::size_t(list.size()) == model.size();
     for (int i = 0; same && i < list.size(); ++i) {
         const Element& e = model[std::size_t(i)];
-        same = list.at(i).key() == e.key && list.at(i).value() == e.value && list.at(i).customValues() == e.customValues;
+        same
+            = list.at(i).key() == e.key && list.at(i).value() == e.value && list.at(i).customValues() == e.customValues;
     }
     ZEL_FUZZ_CHECK(same, step, describe(list, model));
     QString text;
     for (std::size_t i = 0; i < model.size(); ++i) {
         if (i > 0)
             text += QLatin1Char('\n');
-        text += QStringLiteral("Zel_Property(") + model[i].key + QLatin1Char(':') + model[i].value + QStringLiteral("::)");
+        text += QStringLiteral("Zel_Property(") + model[i].key + QLatin1Char(':') + model[i].value
+            + QStringLiteral("::)");
     }
-    ZEL_FUZZ_CHECK(static_cast<QString>(list) == text, "text form", static_cast<QString>(list) + QStringLiteral("\n!=\n") + text);
+    ZEL_FUZZ_CHECK(static_cast<QString>(list) == text, "text form",
+                   static_cast<QString>(list) + QStringLiteral("\n!=\n") + text);
 }
 
 int firstWithKey(const Model& model, const QString& key)
@@ -138,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                "findByKey of a missing key gives an all-null property", k);
             } else {
                 const Element& e = model[std::size_t(at)];
-                ZEL_FUZZ_CHECK(found.key() == e.key && found.value() == e.value && found.customValues() == e.customValues,
+                ZEL_FUZZ_CHECK(found.key() == e.key && found.value() == e.value
+                                   && found.customValues() == e.customValues,
                                "findByKey gives the first element with the key", k);
             }
             break;

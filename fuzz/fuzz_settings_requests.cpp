@@ -77,27 +77,31 @@ struct Heard
     }
 };
 
-#define ZEL_FUZZ_VOID_CB(Name, Base)                                                                               \
-    struct Name : Base, Heard {                                                                                    \
-        void succeeded() override { ok(); }                                                                        \
-        void failed(ErrorSP error) override { Heard::failed(error); }                                              \
-        void finished() override { ++finishes; }                                                                   \
+#define ZEL_FUZZ_VOID_CB(Name, Base)                                  \
+    struct Name : Base, Heard                                         \
+    {                                                                 \
+        void succeeded() override { ok(); }                           \
+        void failed(ErrorSP error) override { Heard::failed(error); } \
+        void finished() override { ++finishes; }                      \
     };
 ZEL_FUZZ_VOID_CB(SaveCB, Zel_SaveSettingsCB)
 ZEL_FUZZ_VOID_CB(SetAppCB, Zel_SetApplicationSettingsCB)
 ZEL_FUZZ_VOID_CB(SetUserCB, Zel_SetUserSettingsCB)
 
-struct GetCB : Zel_GetSettingsCB, Heard {
+struct GetCB : Zel_GetSettingsCB, Heard
+{
     void succeeded(QString t) override { ok(t); }
     void failed(ErrorSP error) override { Heard::failed(error); }
     void finished() override { ++finishes; }
 };
-struct GetAppCB : Zel_GetApplicationSettingsCB, Heard {
+struct GetAppCB : Zel_GetApplicationSettingsCB, Heard
+{
     void succeeded(QString t) override { ok(t); }
     void failed(ErrorSP error) override { Heard::failed(error); }
     void finished() override { ++finishes; }
 };
-struct GetUserCB : Zel_GetUserSettingsCB, Heard {
+struct GetUserCB : Zel_GetUserSettingsCB, Heard
+{
     UserSettingsType type = UserSettingsUnknown;
     void succeeded(UserSettingsType t, QString text) override
     {
@@ -107,7 +111,8 @@ struct GetUserCB : Zel_GetUserSettingsCB, Heard {
     void failed(ErrorSP error) override { Heard::failed(error); }
     void finished() override { ++finishes; }
 };
-struct LoginCB : Zel_LoginCB, Heard {
+struct LoginCB : Zel_LoginCB, Heard
+{
     void succeeded(QString user) override { ok(user); }
     void failed(ErrorSP error) override { Heard::failed(error); }
 };
@@ -150,9 +155,40 @@ QString elementTree(const QString& xml)
 }
 
 const char* const kTokens[] = {
-    "<S>", "</S>", "<a>", "</a>", "<b>", "</b>", "<a/>", "<b x='1'>", "text", " ", "\n", "\r\n", "<![CDATA[ ]]>",
-    "<![CDATA[c]]>", "<!-- c -->", "<?pi x?>", "&amp;", "&lt;", "&#xD;", "&#x1;", "&#65;", "&e;", "<x:y>", "</x:y>",
-    "<!DOCTYPE S>", "<?xml version=\"1.0\"?>", "\xc3\xa9", "<1>", "<", ">", "&", "]]>", "<\xc3\xa9>", "</\xc3\xa9>",
+    "<S>",
+    "</S>",
+    "<a>",
+    "</a>",
+    "<b>",
+    "</b>",
+    "<a/>",
+    "<b x='1'>",
+    "text",
+    " ",
+    "\n",
+    "\r\n",
+    "<![CDATA[ ]]>",
+    "<![CDATA[c]]>",
+    "<!-- c -->",
+    "<?pi x?>",
+    "&amp;",
+    "&lt;",
+    "&#xD;",
+    "&#x1;",
+    "&#65;",
+    "&e;",
+    "<x:y>",
+    "</x:y>",
+    "<!DOCTYPE S>",
+    "<?xml version=\"1.0\"?>",
+    "\xc3\xa9",
+    "<1>",
+    "<",
+    ">",
+    "&",
+    "]]>",
+    "<\xc3\xa9>",
+    "</\xc3\xa9>",
 };
 
 QString document(ZelFuzz::Reader& in)
@@ -185,8 +221,7 @@ QString document(ZelFuzz::Reader& in)
             xml += QString::fromUtf8(kTokens[in.byte() % count]);
         return xml;
     }
-    default:
-        return in.text(64);
+    default: return in.text(64);
     }
 }
 
@@ -237,8 +272,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZelFuzz::Reader in(data, size);
     Zel_MemorySession session(Zel_MemoryTree::sample(), &engine());
     auto login = boost::make_shared<LoginCB>();
-    run(session, session.makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"),
-                                        boost::shared_ptr<Zel_LoginCredentials>(), login));
+    run(session,
+        session.makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"),
+                               boost::shared_ptr<Zel_LoginCredentials>(), login));
     ZEL_FUZZ_CHECK(login->answers == 1, "login");
 
     for (int steps = 0; !in.atEnd() && steps < 8; ++steps) {
@@ -289,8 +325,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto type = static_cast<Zel_GetUserSettingsCB::UserSettingsType>(int(in.below(4)) - 1);
             const QString xml = document(in);
             auto cb = boost::make_shared<SetUserCB>();
-            const Read before = type == Zel_GetUserSettingsCB::UserSettingsUnknown ? Read{false, QString()}
-                                                                                  : getUser(session, type);
+            const Read before
+                = type == Zel_GetUserSettingsCB::UserSettingsUnknown ? Read{false, QString()} : getUser(session, type);
             run(session, session.makeSetUserSettingsReqSP(type, xml, cb));
             const bool stored = cb->answered();
             if (type == Zel_GetUserSettingsCB::UserSettingsUnknown) {

@@ -91,8 +91,7 @@ Class classify(QChar c)
         answer = writerClass(c);
         const Class reader = readerClass(c);
         ZEL_FUZZ_CHECK(answer != Class::Start || reader == Class::Start,
-                       "a start character the writer keeps is one for the reader",
-                       QString::number(c.unicode(), 16));
+                       "a start character the writer keeps is one for the reader", QString::number(c.unicode(), 16));
         ZEL_FUZZ_CHECK(answer != Class::Inner || reader != Class::None,
                        "a name character the writer keeps is one for the reader", QString::number(c.unicode(), 16));
     }
@@ -223,11 +222,13 @@ QString textOf(const QDomElement& element)
 // in order.
 void compare(const QDomElement& expected, const QDomElement& parsed, const QString& path)
 {
-    ZEL_FUZZ_CHECK(parsed.tagName() == expected.tagName(), "element name", path + QStringLiteral(": ") + parsed.tagName());
+    ZEL_FUZZ_CHECK(parsed.tagName() == expected.tagName(), "element name",
+                   path + QStringLiteral(": ") + parsed.tagName());
     const QString expectedText = textOf(expected);
     const QString parsedText = textOf(parsed);
-    ZEL_FUZZ_CHECK(parsedText == expectedText || (parsedText.isEmpty() && isSpaceOnly(expectedText)), "value at its path",
-          path + QStringLiteral(": expected \"") + expectedText + QStringLiteral("\", read \"") + parsedText + '"');
+    ZEL_FUZZ_CHECK(
+        parsedText == expectedText || (parsedText.isEmpty() && isSpaceOnly(expectedText)), "value at its path",
+        path + QStringLiteral(": expected \"") + expectedText + QStringLiteral("\", read \"") + parsedText + '"');
     QDomElement e = expected.firstChildElement();
     QDomElement p = parsed.firstChildElement();
     for (int i = 0; !e.isNull() || !p.isNull(); ++i) {
@@ -241,9 +242,33 @@ void compare(const QDomElement& expected, const QDomElement& parsed, const QStri
 // Names with a purpose: valid ones (shared prefixes), invalid ones (digit or
 // '-' first, ':', blanks, markup), non-ASCII letters and marks, empty.
 const char* const kLevels[] = {
-    "a", "b", "General", "Language", "Units", "_x", "x-1", "x.y", "1a", "-a", "a:b", ":", " a", "a b",
-    "<a>", "&amp;", "\xc3\xa9t\xc3\xa9", "\xe4\xb8\xad\xe6\x96\x87", "\xc2\xb7", "a\xc2\xb7", "a\xcc\x81",
-    "\xd9\xa0", "x\xe2\x84\xae", "\xe2\x84\xae", "", "\xf0\x9d\x90\x80", "a\xe3\x80\x85",
+    "a",
+    "b",
+    "General",
+    "Language",
+    "Units",
+    "_x",
+    "x-1",
+    "x.y",
+    "1a",
+    "-a",
+    "a:b",
+    ":",
+    " a",
+    "a b",
+    "<a>",
+    "&amp;",
+    "\xc3\xa9t\xc3\xa9",
+    "\xe4\xb8\xad\xe6\x96\x87",
+    "\xc2\xb7",
+    "a\xc2\xb7",
+    "a\xcc\x81",
+    "\xd9\xa0",
+    "x\xe2\x84\xae",
+    "\xe2\x84\xae",
+    "",
+    "\xf0\x9d\x90\x80",
+    "a\xe3\x80\x85",
 };
 
 QString level(ZelFuzz::Reader& in)
@@ -322,15 +347,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int line = 0;
     int column = 0;
     ZEL_FUZZ_CHECK(parsed.setContent(xml, &parseError, &line, &column), "the output parses back",
-          parseError + QStringLiteral(" at ") + QString::number(line) + ':' + QString::number(column) + '\n' + xml);
+                   parseError + QStringLiteral(" at ") + QString::number(line) + ':' + QString::number(column) + '\n'
+                       + xml);
     const QDomElement parsedRoot = parsed.documentElement();
     ZEL_FUZZ_CHECK(parsedRoot.tagName() == rootName, "root name", parsedRoot.tagName());
     ZEL_FUZZ_CHECK(parsedRoot.attribute(QStringLiteral("version")) == QLatin1String("1.0"), "version attribute");
     ZEL_FUZZ_CHECK(parsedRoot.attribute(QStringLiteral("modifydateInt")) == QString::number(seconds), "modifydateInt",
-          parsedRoot.attribute(QStringLiteral("modifydateInt")));
+                   parsedRoot.attribute(QStringLiteral("modifydateInt")));
     const QString modifyDate = moment.toLocalTime().toString(Qt::TextDate);
     ZEL_FUZZ_CHECK(parsedRoot.attribute(QStringLiteral("modifydate")) == modifyDate, "modifydate",
-          parsedRoot.attribute(QStringLiteral("modifydate")) + QStringLiteral(" != ") + modifyDate);
+                   parsedRoot.attribute(QStringLiteral("modifydate")) + QStringLiteral(" != ") + modifyDate);
 
     QDomDocument reference;
     QDomElement root = reference.createElement(rootName);
@@ -343,7 +369,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QString expected = reference.toString(1);
     ZEL_FUZZ_CHECK(xml == expected, "the text is what the DOM writes for the reference tree",
-          QStringLiteral("expected:\n") + expected + QStringLiteral("got:\n") + xml);
+                   QStringLiteral("expected:\n") + expected + QStringLiteral("got:\n") + xml);
     compare(root, parsedRoot, rootName);
     return 0;
 }

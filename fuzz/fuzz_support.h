@@ -24,10 +24,10 @@ namespace ZelFuzz {
 
 // ZEL_FUZZ_CHECK(condition, what[, detail]): fails unless condition holds;
 // the detail text is built only when it does not.
-#define ZEL_FUZZ_CHECK(condition, ...)                                                                       \
-    do {                                                                                                      \
-        if (!(condition))                                                                                     \
-            ::ZelFuzz::fail(__VA_ARGS__);                                                                     \
+#define ZEL_FUZZ_CHECK(condition, ...)    \
+    do {                                  \
+        if (!(condition))                 \
+            ::ZelFuzz::fail(__VA_ARGS__); \
     } while (0)
 
 // Reads values from the input in order; past its end every read gives zero

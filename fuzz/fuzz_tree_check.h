@@ -27,8 +27,8 @@ inline bool checkTreeFile(const QByteArray& json)
 
     const QByteArray saved = tree->toJson();
     QString reloadError;
-    const boost::shared_ptr<Zel_MemoryTree> reloaded =
-        Zel_MemoryTree::fromJson(saved, QStringLiteral("saved.json"), &reloadError);
+    const boost::shared_ptr<Zel_MemoryTree> reloaded
+        = Zel_MemoryTree::fromJson(saved, QStringLiteral("saved.json"), &reloadError);
     ZEL_FUZZ_CHECK(bool(reloaded), "a saved tree loads again",
                    reloadError + QLatin1Char('\n') + QString::fromUtf8(saved));
     const QByteArray savedAgain = reloaded->toJson();

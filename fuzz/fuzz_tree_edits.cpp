@@ -82,30 +82,23 @@ QString someText(ZelFuzz::Reader& in)
     return texts.at(int(in.u16() % unsigned(texts.size())));
 }
 
-const double kNumbers[] = {0, 1, -1, 2, 3, 7, 1.5, -0.0, 2147483647.0, 2147483648.0, -2147483649.0, 1e300, 9007199254740993.0};
+const double kNumbers[]
+    = {0, 1, -1, 2, 3, 7, 1.5, -0.0, 2147483647.0, 2147483648.0, -2147483649.0, 1e300, 9007199254740993.0};
 
 // The new value for a place; invalid (undefined) to remove it.
 QJsonValue replacement(ZelFuzz::Reader& in, const QJsonValue& root)
 {
     switch (in.below(10)) {
     case 0:
-    case 1:
-        return someText(in);
-    case 2:
-        return someText(in) + (in.byte() & 1 ? QStringLiteral("/x") : QString(300, QLatin1Char('n')));
-    case 3:
-        return kNumbers[in.byte() % (sizeof(kNumbers) / sizeof(kNumbers[0]))];
-    case 4:
-        return bool(in.byte() & 1);
-    case 5:
-        return QJsonValue(QJsonValue::Null);
-    case 6:
-        return in.byte() & 1 ? QJsonValue(QJsonObject()) : QJsonValue(QJsonArray());
+    case 1: return someText(in);
+    case 2: return someText(in) + (in.byte() & 1 ? QStringLiteral("/x") : QString(300, QLatin1Char('n')));
+    case 3: return kNumbers[in.byte() % (sizeof(kNumbers) / sizeof(kNumbers[0]))];
+    case 4: return bool(in.byte() & 1);
+    case 5: return QJsonValue(QJsonValue::Null);
+    case 6: return in.byte() & 1 ? QJsonValue(QJsonObject()) : QJsonValue(QJsonArray());
     case 7:
-    case 8:
-        return somePart(in, root);
-    default:
-        return QJsonValue(QJsonValue::Undefined);
+    case 8: return somePart(in, root);
+    default: return QJsonValue(QJsonValue::Undefined);
     }
 }
 

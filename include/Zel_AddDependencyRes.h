@@ -25,8 +25,7 @@
 class Zel_Error;
 class Zel_Node;
 
-class ZEL_EXPORT Zel_AddDependencyRes
-    : public Zel_GenericRes<Zel_AddDependencyRes, Zel_DependencyCB>
+class ZEL_EXPORT Zel_AddDependencyRes : public Zel_GenericRes<Zel_AddDependencyRes, Zel_DependencyCB>
 {
 public:
     /// One answer: the node, the dependency list, its error record.

@@ -24,8 +24,7 @@
 class Zel_Directory;
 class Zel_Error;
 
-class ZEL_EXPORT Zel_AssociationsRes
-    : public Zel_GenericRes<Zel_AssociationsRes, Zel_AssociationsCB>
+class ZEL_EXPORT Zel_AssociationsRes : public Zel_GenericRes<Zel_AssociationsRes, Zel_AssociationsCB>
 {
 public:
     /// One answer: the directory, its error record.
@@ -49,8 +48,7 @@ public:
     virtual ~Zel_AssociationsRes();
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
-    virtual void setResult(boost::shared_ptr<Zel_Directory> directory,
-                           boost::shared_ptr<Zel_Error> error);
+    virtual void setResult(boost::shared_ptr<Zel_Directory> directory, boost::shared_ptr<Zel_Error> error);
 
 protected:
     std::vector<ResultItem> mItems;

@@ -28,7 +28,8 @@ public:
 
     /// A media object checked in: its descriptor, its node and the backend's text.
     virtual void succeeded(boost::shared_ptr<Zel_MobDesc> mobDesc, boost::shared_ptr<Zel_Node> node,
-                           boost::shared_ptr<QString> text) = 0;
+                           boost::shared_ptr<QString> text)
+        = 0;
     /// A media object that failed: its descriptor and the error record.
     virtual void failed(boost::shared_ptr<Zel_MobDesc> mobDesc, boost::shared_ptr<Zel_Error> error) = 0;
     /// The request has delivered its last answer.

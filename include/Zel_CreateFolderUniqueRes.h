@@ -24,8 +24,7 @@
 class Zel_Error;
 class Zel_Node;
 
-class ZEL_EXPORT Zel_CreateFolderUniqueRes
-    : public Zel_GenericRes<Zel_CreateFolderUniqueRes, Zel_CreateFolderUniqueCB>
+class ZEL_EXPORT Zel_CreateFolderUniqueRes : public Zel_GenericRes<Zel_CreateFolderUniqueRes, Zel_CreateFolderUniqueCB>
 {
 public:
     /// One answer: the folder, its error record.

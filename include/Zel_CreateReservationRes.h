@@ -23,8 +23,7 @@
 
 class Zel_Error;
 
-class ZEL_EXPORT Zel_CreateReservationRes
-    : public Zel_GenericRes<Zel_CreateReservationRes, Zel_CreateReservationCB>
+class ZEL_EXPORT Zel_CreateReservationRes : public Zel_GenericRes<Zel_CreateReservationRes, Zel_CreateReservationCB>
 {
 public:
     /// One answer: its error record.

@@ -35,29 +35,29 @@ public:
     virtual void remoteMetadataDeleteSuccessTotalResult(long count) = 0;
     /// The metadata of a media object could not be deleted on the server.
     virtual void remoteMetadataDeleteErrorPartialResult(boost::shared_ptr<Zel_MobID> mobID,
-                                                        boost::shared_ptr<Zel_Error> error) = 0;
+                                                        boost::shared_ptr<Zel_Error> error)
+        = 0;
     /// The media of a media object were deleted on the server.
     virtual void remoteMediaDeleteSuccessPartialResult(boost::shared_ptr<Zel_MobID> mobID) = 0;
     /// Media could not be deleted on the server: the backend's five texts, in
     /// the order it gave them, and the error record.
-    virtual void remoteMediaDeleteErrorPartialResult(boost::shared_ptr<QString> text1,
-                                                     boost::shared_ptr<QString> text2,
-                                                     boost::shared_ptr<QString> text3,
-                                                     boost::shared_ptr<QString> text4,
+    virtual void remoteMediaDeleteErrorPartialResult(boost::shared_ptr<QString> text1, boost::shared_ptr<QString> text2,
+                                                     boost::shared_ptr<QString> text3, boost::shared_ptr<QString> text4,
                                                      boost::shared_ptr<QString> text5,
-                                                     boost::shared_ptr<Zel_Error> error) = 0;
+                                                     boost::shared_ptr<Zel_Error> error)
+        = 0;
     /// The media of a media object were deleted on this machine.
     virtual void localDeleteMediaSuccessPartialResult(boost::shared_ptr<Zel_MobID> mobID) = 0;
     /// Media could not be deleted on this machine: the backend's four texts, in
     /// the order it gave them, and the error record.
-    virtual void localDeleteMediaErrorPartialResult(boost::shared_ptr<QString> text1,
-                                                    boost::shared_ptr<QString> text2,
-                                                    boost::shared_ptr<QString> text3,
-                                                    boost::shared_ptr<QString> text4,
-                                                    boost::shared_ptr<Zel_Error> error) = 0;
+    virtual void localDeleteMediaErrorPartialResult(boost::shared_ptr<QString> text1, boost::shared_ptr<QString> text2,
+                                                    boost::shared_ptr<QString> text3, boost::shared_ptr<QString> text4,
+                                                    boost::shared_ptr<Zel_Error> error)
+        = 0;
     /// A media object to delete was not found on this machine.
     virtual void localDeleteMobNotFoundErrorPartialResult(boost::shared_ptr<Zel_MobID> mobID,
-                                                          boost::shared_ptr<Zel_Error> error) = 0;
+                                                          boost::shared_ptr<Zel_Error> error)
+        = 0;
     /// The deletion failed as a whole: its error record.
     virtual void errorResult(boost::shared_ptr<Zel_Error> error) = 0;
     /// The request has delivered its last answer.

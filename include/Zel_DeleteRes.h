@@ -182,12 +182,10 @@ public:
                                                            boost::shared_ptr<Zel_Error> error);
     virtual void setRemoteMediaDeleteSuccessPartialResult(boost::shared_ptr<Zel_MobID> mobID,
                                                           boost::shared_ptr<Zel_Error> error);
-    virtual void setRemoteMediaDeleteErrorPartialResult(boost::shared_ptr<QString> text1,
-                                                        boost::shared_ptr<QString> text2,
-                                                        boost::shared_ptr<QString> text3,
-                                                        boost::shared_ptr<QString> text4,
-                                                        boost::shared_ptr<QString> text5,
-                                                        boost::shared_ptr<Zel_Error> error);
+    virtual void
+    setRemoteMediaDeleteErrorPartialResult(boost::shared_ptr<QString> text1, boost::shared_ptr<QString> text2,
+                                           boost::shared_ptr<QString> text3, boost::shared_ptr<QString> text4,
+                                           boost::shared_ptr<QString> text5, boost::shared_ptr<Zel_Error> error);
     virtual void setLocalDeleteMediaSuccessPartialResult(boost::shared_ptr<Zel_MobID> mobID,
                                                          boost::shared_ptr<Zel_Error> error);
     virtual void setLocalDeleteMediaErrorPartialResult(boost::shared_ptr<QString> text1,

@@ -20,9 +20,7 @@ class ZEL_EXPORT Zel_Dependency
 public:
     /// The kind of dependency, a signed 32-bit value defined by the server;
     /// hold any value with `static_cast<Zel_Dependency::Zel_DependencyType>`(n).
-    enum Zel_DependencyType : qint32
-    {
-    };
+    enum Zel_DependencyType : qint32 {};
 
     /// No moniker, empty usage, type 0.
     Zel_Dependency();

@@ -28,8 +28,10 @@ public:
 
     /// Do nothing here.
     virtual void childAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
-    virtual void childRemoved(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
-    virtual void childUpdated(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
+    virtual void childRemoved(boost::shared_ptr<QString> parentMoniker,
+                              boost::shared_ptr<QString> childMoniker) override;
+    virtual void childUpdated(boost::shared_ptr<QString> parentMoniker,
+                              boost::shared_ptr<QString> childMoniker) override;
 
 protected:
     /// Mask 0, no session.

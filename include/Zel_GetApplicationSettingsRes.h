@@ -43,8 +43,7 @@ public:
         boost::shared_ptr<Zel_Error> mError;
     };
 
-    Zel_GetApplicationSettingsRes(boost::shared_ptr<Zel_GetApplicationSettingsCB> callback,
-                                  bool finalResult);
+    Zel_GetApplicationSettingsRes(boost::shared_ptr<Zel_GetApplicationSettingsCB> callback, bool finalResult);
     Zel_GetApplicationSettingsRes(const Zel_GetApplicationSettingsRes& other);
     Zel_GetApplicationSettingsRes& operator=(const Zel_GetApplicationSettingsRes& other);
     virtual ~Zel_GetApplicationSettingsRes();

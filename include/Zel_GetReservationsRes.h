@@ -25,8 +25,7 @@
 
 class Zel_Error;
 
-class ZEL_EXPORT Zel_GetReservationsRes
-    : public Zel_GenericRes<Zel_GetReservationsRes, Zel_GetReservationsCB>
+class ZEL_EXPORT Zel_GetReservationsRes : public Zel_GenericRes<Zel_GetReservationsRes, Zel_GetReservationsCB>
 {
 public:
     /// One answer: the text, the date-time, its error record.

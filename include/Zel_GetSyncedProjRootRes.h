@@ -24,8 +24,7 @@
 class Zel_Error;
 class Zel_Node;
 
-class ZEL_EXPORT Zel_GetSyncedProjRootRes
-    : public Zel_GenericRes<Zel_GetSyncedProjRootRes, Zel_ResultCB>
+class ZEL_EXPORT Zel_GetSyncedProjRootRes : public Zel_GenericRes<Zel_GetSyncedProjRootRes, Zel_ResultCB>
 {
 public:
     /// One answer: the node, its error record.

@@ -24,16 +24,14 @@
 
 class Zel_Error;
 
-class ZEL_EXPORT Zel_GetUserSettingsRes
-    : public Zel_GenericRes<Zel_GetUserSettingsRes, Zel_GetUserSettingsCB>
+class ZEL_EXPORT Zel_GetUserSettingsRes : public Zel_GenericRes<Zel_GetUserSettingsRes, Zel_GetUserSettingsCB>
 {
 public:
     /// One answer: the settings type, the settings text, its error record.
     class ResultItem
     {
     public:
-        ResultItem(Zel_GetUserSettingsCB::UserSettingsType type, QString text,
-                   boost::shared_ptr<Zel_Error> error);
+        ResultItem(Zel_GetUserSettingsCB::UserSettingsType type, QString text, boost::shared_ptr<Zel_Error> error);
         ResultItem(const ResultItem& other) = default;
         ResultItem(ResultItem&& other) = default;
         ResultItem& operator=(const ResultItem& other) = default;

@@ -25,8 +25,7 @@
 
 class Zel_Error;
 
-class ZEL_EXPORT Zel_MediaResolutionsRes
-    : public Zel_GenericRes<Zel_MediaResolutionsRes, Zel_MediaResolutionsCB>
+class ZEL_EXPORT Zel_MediaResolutionsRes : public Zel_GenericRes<Zel_MediaResolutionsRes, Zel_MediaResolutionsCB>
 {
 public:
     /// One answer: the key description list, its error record.

@@ -28,20 +28,12 @@ class ZEL_EXPORT Zel_MobAttr
 public:
     /// The kind of attribute. Values other than 0 are defined by the backend;
     /// the fixed 32-bit underlying type makes every such value a valid AttrType.
-    enum AttrType : qint32
-    {
-        AttrTypeDefault = 0
-    };
+    enum AttrType : qint32 { AttrTypeDefault = 0 };
 
     /// In this order: identifier, node, media object name, attribute key, old
     /// value, new value, type. The server value is empty.
-    Zel_MobAttr(const Zel_MobID& mobID,
-                boost::shared_ptr<Zel_Node> node,
-                const QString& mobName,
-                const QString& attrKey,
-                const QString& oldVal,
-                const QString& newVal,
-                Zel_MobAttr::AttrType type);
+    Zel_MobAttr(const Zel_MobID& mobID, boost::shared_ptr<Zel_Node> node, const QString& mobName,
+                const QString& attrKey, const QString& oldVal, const QString& newVal, Zel_MobAttr::AttrType type);
     Zel_MobAttr(const Zel_MobAttr& other);
     Zel_MobAttr& operator=(const Zel_MobAttr& other);
     virtual ~Zel_MobAttr();

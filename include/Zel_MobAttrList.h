@@ -28,12 +28,8 @@ public:
 
     /// Appends a new change made of identifier, node, media object name,
     /// attribute key, old value and new value, with type 0.
-    void add(const Zel_MobID& mobID,
-             boost::shared_ptr<Zel_Node> node,
-             const QString& mobName,
-             const QString& attrKey,
-             const QString& oldVal,
-             const QString& newVal);
+    void add(const Zel_MobID& mobID, boost::shared_ptr<Zel_Node> node, const QString& mobName, const QString& attrKey,
+             const QString& oldVal, const QString& newVal);
     unsigned int size() const;
     /// The entry at index (shared, not copied); empty when index >= size().
     boost::shared_ptr<Zel_MobAttr> getMobAttr(unsigned long long index) const;

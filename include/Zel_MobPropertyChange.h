@@ -29,12 +29,8 @@ public:
     Zel_MobPropertyChange();
     /// In this order: identifier, node, media object name, property, new value,
     /// return property list. The server value is empty.
-    Zel_MobPropertyChange(const Zel_MobID& mobID,
-                          boost::shared_ptr<Zel_Node> node,
-                          const QString& mobName,
-                          Zel_Property property,
-                          const QString& newVal,
-                          Zel_PropertyList returnPropertyList);
+    Zel_MobPropertyChange(const Zel_MobID& mobID, boost::shared_ptr<Zel_Node> node, const QString& mobName,
+                          Zel_Property property, const QString& newVal, Zel_PropertyList returnPropertyList);
     Zel_MobPropertyChange(const Zel_MobPropertyChange& other);
     Zel_MobPropertyChange& operator=(const Zel_MobPropertyChange& other);
     virtual ~Zel_MobPropertyChange();

@@ -27,37 +27,15 @@ public:
     /// Empty moniker pointer, every flag false.
     Zel_NodePermissions();
     /// The moniker, then the thirty flags in declaration order.
-    Zel_NodePermissions(boost::shared_ptr<QString> moniker,
-                        bool isOwner,
-                        bool isAdmin,
-                        bool hasSendToPlayback,
-                        bool hasReadAllLogs,
-                        bool hasUseHighResolution,
-                        bool hasUseLowResolution,
-                        bool hasArchiveRestore,
-                        bool hasUserAttributeManagement,
-                        bool hasCanCreateColumns,
-                        bool hasCanModifyColumns,
-                        bool hasCanModifyPropertiesInAccess,
-                        bool hasRead,
-                        bool hasCopy,
-                        bool hasAddFiles,
-                        bool hasAddFolders,
-                        bool hasWriteAttributes,
-                        bool hasWriteUserAttributes,
-                        bool hasWriteNewVersions,
-                        bool hasCanWriteLocators,
-                        bool hasCanWriteDRMs,
-                        bool hasDeleteAssets,
-                        bool hasDestroyAssets,
-                        bool hasDestroyMedia,
-                        bool hasReserve,
-                        bool hasOverrideReservation,
-                        bool hasPermissionsManagement,
-                        bool hasCanCreateLocators,
-                        bool hasCanModifyLocators,
-                        bool hasCanCreateRestrictions,
-                        bool hasCanModifyRestrictions);
+    Zel_NodePermissions(boost::shared_ptr<QString> moniker, bool isOwner, bool isAdmin, bool hasSendToPlayback,
+                        bool hasReadAllLogs, bool hasUseHighResolution, bool hasUseLowResolution,
+                        bool hasArchiveRestore, bool hasUserAttributeManagement, bool hasCanCreateColumns,
+                        bool hasCanModifyColumns, bool hasCanModifyPropertiesInAccess, bool hasRead, bool hasCopy,
+                        bool hasAddFiles, bool hasAddFolders, bool hasWriteAttributes, bool hasWriteUserAttributes,
+                        bool hasWriteNewVersions, bool hasCanWriteLocators, bool hasCanWriteDRMs, bool hasDeleteAssets,
+                        bool hasDestroyAssets, bool hasDestroyMedia, bool hasReserve, bool hasOverrideReservation,
+                        bool hasPermissionsManagement, bool hasCanCreateLocators, bool hasCanModifyLocators,
+                        bool hasCanCreateRestrictions, bool hasCanModifyRestrictions);
     Zel_NodePermissions(const Zel_NodePermissions& other);
     Zel_NodePermissions& operator=(const Zel_NodePermissions& other);
     virtual ~Zel_NodePermissions();

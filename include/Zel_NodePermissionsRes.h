@@ -24,16 +24,14 @@
 class Zel_Error;
 class Zel_NodePermissions;
 
-class ZEL_EXPORT Zel_NodePermissionsRes
-    : public Zel_GenericRes<Zel_NodePermissionsRes, Zel_NodePermissionsCB>
+class ZEL_EXPORT Zel_NodePermissionsRes : public Zel_GenericRes<Zel_NodePermissionsRes, Zel_NodePermissionsCB>
 {
 public:
     /// One answer: its error record, the permissions.
     class ResultItem
     {
     public:
-        ResultItem(boost::shared_ptr<Zel_NodePermissions> permissions,
-                   boost::shared_ptr<Zel_Error> error);
+        ResultItem(boost::shared_ptr<Zel_NodePermissions> permissions, boost::shared_ptr<Zel_Error> error);
         ResultItem(const ResultItem& other) = default;
         ResultItem(ResultItem&& other) = default;
         ResultItem& operator=(const ResultItem& other) = default;
@@ -50,8 +48,7 @@ public:
     virtual ~Zel_NodePermissionsRes();
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
-    virtual void setResult(boost::shared_ptr<Zel_NodePermissions> permissions,
-                           boost::shared_ptr<Zel_Error> error);
+    virtual void setResult(boost::shared_ptr<Zel_NodePermissions> permissions, boost::shared_ptr<Zel_Error> error);
 
 protected:
     std::vector<ResultItem> mItems;

@@ -25,8 +25,7 @@
 class Zel_Error;
 class Zel_MobID;
 
-class ZEL_EXPORT Zel_NodeResolutionsRes
-    : public Zel_GenericRes<Zel_NodeResolutionsRes, Zel_NodeResolutionsCB>
+class ZEL_EXPORT Zel_NodeResolutionsRes : public Zel_GenericRes<Zel_NodeResolutionsRes, Zel_NodeResolutionsCB>
 {
 public:
     /// One answer: the text, its error record, the media object identifier.

@@ -55,12 +55,16 @@ public:
 
     /// Questions about this property's key. An empty manager means the
     /// registered one; without any manager the fallbacks apply.
-    QString displayName(boost::shared_ptr<Zel_PropertyManager> manager = boost::shared_ptr<Zel_PropertyManager>()) const;
-    QString internalName(boost::shared_ptr<Zel_PropertyManager> manager = boost::shared_ptr<Zel_PropertyManager>()) const;
+    QString displayName(boost::shared_ptr<Zel_PropertyManager> manager
+                        = boost::shared_ptr<Zel_PropertyManager>()) const;
+    QString internalName(boost::shared_ptr<Zel_PropertyManager> manager
+                         = boost::shared_ptr<Zel_PropertyManager>()) const;
     bool isAvailable(boost::shared_ptr<Zel_PropertyManager> manager = boost::shared_ptr<Zel_PropertyManager>()) const;
     bool isModifiable(boost::shared_ptr<Zel_PropertyManager> manager = boost::shared_ptr<Zel_PropertyManager>()) const;
-    bool isTextSearchable(boost::shared_ptr<Zel_PropertyManager> manager = boost::shared_ptr<Zel_PropertyManager>()) const;
-    bool isType(Zel_PropertyKeyType type, boost::shared_ptr<Zel_PropertyManager> manager = boost::shared_ptr<Zel_PropertyManager>()) const;
+    bool isTextSearchable(boost::shared_ptr<Zel_PropertyManager> manager
+                          = boost::shared_ptr<Zel_PropertyManager>()) const;
+    bool isType(Zel_PropertyKeyType type,
+                boost::shared_ptr<Zel_PropertyManager> manager = boost::shared_ptr<Zel_PropertyManager>()) const;
     /// True when the key is of either resolution type (2 or 3).
     bool isResolution(boost::shared_ptr<Zel_PropertyManager> manager = boost::shared_ptr<Zel_PropertyManager>()) const;
 

@@ -12,8 +12,7 @@
 
 #include <QtGlobal>
 
-enum Zel_PropertyKeyType : qint32
-{
+enum Zel_PropertyKeyType : qint32 {
     Zel_PropertyKeyType_None = 0,
     Zel_PropertyKeyType_Resolution = 2,
     Zel_PropertyKeyType_AlternateResolution = 3

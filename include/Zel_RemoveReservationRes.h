@@ -23,8 +23,7 @@
 
 class Zel_Error;
 
-class ZEL_EXPORT Zel_RemoveReservationRes
-    : public Zel_GenericRes<Zel_RemoveReservationRes, Zel_RemoveReservationCB>
+class ZEL_EXPORT Zel_RemoveReservationRes : public Zel_GenericRes<Zel_RemoveReservationRes, Zel_RemoveReservationCB>
 {
 public:
     /// One answer: its error record.

@@ -24,8 +24,7 @@
 class Zel_Error;
 class Zel_Node;
 
-class ZEL_EXPORT Zel_RenameUniqueRes
-    : public Zel_GenericRes<Zel_RenameUniqueRes, Zel_RenameUniqueCB>
+class ZEL_EXPORT Zel_RenameUniqueRes : public Zel_GenericRes<Zel_RenameUniqueRes, Zel_RenameUniqueCB>
 {
 public:
     /// One answer: the node, its error record.

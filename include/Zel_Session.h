@@ -219,8 +219,14 @@ protected:
     bool isValidName(const QString& name, const QString& illegalCharacters) const;
 
     /// Data of the backend's session, shared by copies; never read by this class.
-    const boost::shared_ptr<void>& getBackendDataSP() const { return mBackendData; }
-    void setBackendDataSP(const boost::shared_ptr<void>& data) { mBackendData = data; }
+    const boost::shared_ptr<void>& getBackendDataSP() const
+    {
+        return mBackendData;
+    }
+    void setBackendDataSP(const boost::shared_ptr<void>& data)
+    {
+        mBackendData = data;
+    }
 
 private:
     /// Remembers the hub it is filed in (folder facades).

@@ -41,8 +41,7 @@ public:
         boost::shared_ptr<Zel_Error> mError;
     };
 
-    Zel_SetApplicationSettingsRes(boost::shared_ptr<Zel_SetApplicationSettingsCB> callback,
-                                  bool finalResult);
+    Zel_SetApplicationSettingsRes(boost::shared_ptr<Zel_SetApplicationSettingsCB> callback, bool finalResult);
     Zel_SetApplicationSettingsRes(const Zel_SetApplicationSettingsRes& other);
     Zel_SetApplicationSettingsRes& operator=(const Zel_SetApplicationSettingsRes& other);
     virtual ~Zel_SetApplicationSettingsRes();

@@ -23,8 +23,7 @@
 
 class Zel_Error;
 
-class ZEL_EXPORT Zel_SetUserSettingsRes
-    : public Zel_GenericRes<Zel_SetUserSettingsRes, Zel_SetUserSettingsCB>
+class ZEL_EXPORT Zel_SetUserSettingsRes : public Zel_GenericRes<Zel_SetUserSettingsRes, Zel_SetUserSettingsCB>
 {
 public:
     /// One answer: its error record.

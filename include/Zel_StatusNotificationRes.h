@@ -23,8 +23,8 @@ class ZEL_EXPORT Zel_StatusNotificationRes : public Orv_Result
 {
 public:
     enum NotificationType : std::int32_t {
-        Connected = 1,    // the connection is back
-        Disconnected = 2  // the connection is lost and will be re-established
+        Connected = 1,   // the connection is back
+        Disconnected = 2 // the connection is lost and will be re-established
     };
 
     Zel_StatusNotificationRes(boost::shared_ptr<Zel_StatusNotificationCB> callback, NotificationType type);

@@ -35,6 +35,5 @@ const Zel_Dependency::Zel_DependencyType& Zel_Dependency::getType() const
 const QString Zel_Dependency::toZelString() const
 {
     return QStringLiteral("Zel_Dependency(") + (mMoniker ? *mMoniker : QStringLiteral("<no moniker>"))
-        + QLatin1Char(' ') + mUsage + QLatin1Char(' ') + QString::number(static_cast<qint32>(mType))
-        + QLatin1Char(')');
+        + QLatin1Char(' ') + mUsage + QLatin1Char(' ') + QString::number(static_cast<qint32>(mType)) + QLatin1Char(')');
 }

@@ -39,6 +39,5 @@ bool Zel_FrameProperty::operator!=(const Zel_FrameProperty& other) const
 
 QString Zel_FrameProperty::toZelString() const
 {
-    return QLatin1String("Zel_FrameProperty - key(") + mKey + QLatin1String(") value(") + mValue
-        + QLatin1Char(')');
+    return QLatin1String("Zel_FrameProperty - key(") + mKey + QLatin1String(") value(") + mValue + QLatin1Char(')');
 }

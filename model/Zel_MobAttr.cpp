@@ -2,12 +2,8 @@
 
 #include <utility>
 
-Zel_MobAttr::Zel_MobAttr(const Zel_MobID& mobID,
-                         boost::shared_ptr<Zel_Node> node,
-                         const QString& mobName,
-                         const QString& attrKey,
-                         const QString& oldVal,
-                         const QString& newVal,
+Zel_MobAttr::Zel_MobAttr(const Zel_MobID& mobID, boost::shared_ptr<Zel_Node> node, const QString& mobName,
+                         const QString& attrKey, const QString& oldVal, const QString& newVal,
                          Zel_MobAttr::AttrType type)
     : mType(type)
     , mMobID(mobID)

@@ -16,12 +16,8 @@ Zel_MobAttrList& Zel_MobAttrList::operator=(const Zel_MobAttrList& other)
 
 Zel_MobAttrList::~Zel_MobAttrList() = default;
 
-void Zel_MobAttrList::add(const Zel_MobID& mobID,
-                          boost::shared_ptr<Zel_Node> node,
-                          const QString& mobName,
-                          const QString& attrKey,
-                          const QString& oldVal,
-                          const QString& newVal)
+void Zel_MobAttrList::add(const Zel_MobID& mobID, boost::shared_ptr<Zel_Node> node, const QString& mobName,
+                          const QString& attrKey, const QString& oldVal, const QString& newVal)
 {
     mMobAttrs.push_back(boost::shared_ptr<Zel_MobAttr>(
         new Zel_MobAttr(mobID, std::move(node), mobName, attrKey, oldVal, newVal, Zel_MobAttr::AttrTypeDefault)));

@@ -4,11 +4,8 @@
 
 Zel_MobPropertyChange::Zel_MobPropertyChange() = default;
 
-Zel_MobPropertyChange::Zel_MobPropertyChange(const Zel_MobID& mobID,
-                                             boost::shared_ptr<Zel_Node> node,
-                                             const QString& mobName,
-                                             Zel_Property property,
-                                             const QString& newVal,
+Zel_MobPropertyChange::Zel_MobPropertyChange(const Zel_MobID& mobID, boost::shared_ptr<Zel_Node> node,
+                                             const QString& mobName, Zel_Property property, const QString& newVal,
                                              Zel_PropertyList returnPropertyList)
     : mMobName(mobName)
     , mMobID(mobID)
@@ -65,7 +62,6 @@ void Zel_MobPropertyChange::setServerValue(const QString& serverValue)
 
 const QString Zel_MobPropertyChange::toZelString() const
 {
-    return QLatin1String("mobID: ") + mMobID.toZelString() + QLatin1String(", prop: ")
-        + static_cast<QString>(mProperty) + QLatin1String(", new val: ") + mNewVal
-        + QLatin1String(", server val : ") + mServerVal;
+    return QLatin1String("mobID: ") + mMobID.toZelString() + QLatin1String(", prop: ") + static_cast<QString>(mProperty)
+        + QLatin1String(", new val: ") + mNewVal + QLatin1String(", server val : ") + mServerVal;
 }

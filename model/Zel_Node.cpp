@@ -16,8 +16,8 @@ namespace {
 const unsigned long kAbstractAssetMask = 0x20000; // Asset
 
 using ZelNodeOrder::latin1ToLower;
-using ZelNodeOrder::LoweredUnits;
 using ZelNodeOrder::lowerCodePoint;
+using ZelNodeOrder::LoweredUnits;
 
 // Three-way comparison of the first differing units, or of the lengths.
 int compareUnits(const QChar* a, int sizeA, const QChar* b, int sizeB)
@@ -91,21 +91,10 @@ struct ColorRow
 
 // Sorted by name (all lower case ASCII) for bisection.
 const ColorRow kColors[] = {
-    { "black", 0x000000 },
-    { "blue", 0x0000FF },
-    { "cyan", 0x00FFFF },
-    { "darkblue", 0x000080 },
-    { "darkgreen", 0x008000 },
-    { "darkred", 0x800000 },
-    { "green", 0x00FF00 },
-    { "lightblue", 0x8080FF },
-    { "lightred", 0xFF0000 },
-    { "olive", 0x808000 },
-    { "pink", 0xFF00FF },
-    { "purple", 0x800080 },
-    { "teal", 0x008080 },
-    { "white", 0xFFFFFF },
-    { "yellow", 0xFFFF00 },
+    {"black", 0x000000},     {"blue", 0x0000FF},    {"cyan", 0x00FFFF},   {"darkblue", 0x000080},
+    {"darkgreen", 0x008000}, {"darkred", 0x800000}, {"green", 0x00FF00},  {"lightblue", 0x8080FF},
+    {"lightred", 0xFF0000},  {"olive", 0x808000},   {"pink", 0xFF00FF},   {"purple", 0x800080},
+    {"teal", 0x008080},      {"white", 0xFFFFFF},   {"yellow", 0xFFFF00},
 };
 
 // Latin-1 case folding of one byte, the same in every Qt version.
@@ -334,9 +323,7 @@ Zel_PropertyList Zel_Node::getProperties()
     return Zel_PropertyList();
 }
 
-void Zel_Node::decacheProperties()
-{
-}
+void Zel_Node::decacheProperties() { }
 
 unsigned long Zel_Node::getChildrenCount() const
 {

@@ -184,8 +184,7 @@ void sortNodes(Nodes& nodes)
     // name, moniker and position. No two entries are equal in that order, so
     // std::sort gives the stable order. Sorting a run at a time keeps the
     // buffer reads of one run together, and they are fetched ahead.
-    std::sort(entries.begin(), entries.end(),
-              [](const SortEntry& a, const SortEntry& b) { return a.prefixLess(b); });
+    std::sort(entries.begin(), entries.end(), [](const SortEntry& a, const SortEntry& b) { return a.prefixLess(b); });
     const ushort* buffer = units.data();
     const auto fullLess = [buffer](const SortEntry& a, const SortEntry& b) {
         // Equal packed units may still hide shorter keys padded with zeros,

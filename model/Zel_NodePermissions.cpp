@@ -4,81 +4,65 @@
 
 // The thirty flags in declaration order. Each entry expands the accessor pair
 // (and the copy of the field) for one flag.
-#define ZEL_NODE_PERMISSION_FLAGS(X) \
-    X(IsOwner)                       \
-    X(IsAdmin)                       \
-    X(HasSendToPlayback)             \
-    X(HasReadAllLogs)                \
-    X(HasUseHighResolution)          \
-    X(HasUseLowResolution)           \
-    X(HasArchiveRestore)             \
-    X(HasUserAttributeManagement)    \
-    X(HasCanCreateColumns)           \
-    X(HasCanModifyColumns)           \
-    X(HasCanModifyPropertiesInAccess)\
-    X(HasRead)                       \
-    X(HasCopy)                       \
-    X(HasAddFiles)                   \
-    X(HasAddFolders)                 \
-    X(HasWriteAttributes)            \
-    X(HasWriteUserAttributes)        \
-    X(HasWriteNewVersions)           \
-    X(HasCanWriteLocators)           \
-    X(HasCanWriteDRMs)               \
-    X(HasDeleteAssets)               \
-    X(HasDestroyAssets)              \
-    X(HasDestroyMedia)               \
-    X(HasReserve)                    \
-    X(HasOverrideReservation)        \
-    X(HasPermissionsManagement)      \
-    X(HasCanCreateLocators)          \
-    X(HasCanModifyLocators)          \
-    X(HasCanCreateRestrictions)      \
+#define ZEL_NODE_PERMISSION_FLAGS(X)  \
+    X(IsOwner)                        \
+    X(IsAdmin)                        \
+    X(HasSendToPlayback)              \
+    X(HasReadAllLogs)                 \
+    X(HasUseHighResolution)           \
+    X(HasUseLowResolution)            \
+    X(HasArchiveRestore)              \
+    X(HasUserAttributeManagement)     \
+    X(HasCanCreateColumns)            \
+    X(HasCanModifyColumns)            \
+    X(HasCanModifyPropertiesInAccess) \
+    X(HasRead)                        \
+    X(HasCopy)                        \
+    X(HasAddFiles)                    \
+    X(HasAddFolders)                  \
+    X(HasWriteAttributes)             \
+    X(HasWriteUserAttributes)         \
+    X(HasWriteNewVersions)            \
+    X(HasCanWriteLocators)            \
+    X(HasCanWriteDRMs)                \
+    X(HasDeleteAssets)                \
+    X(HasDestroyAssets)               \
+    X(HasDestroyMedia)                \
+    X(HasReserve)                     \
+    X(HasOverrideReservation)         \
+    X(HasPermissionsManagement)       \
+    X(HasCanCreateLocators)           \
+    X(HasCanModifyLocators)           \
+    X(HasCanCreateRestrictions)       \
     X(HasCanModifyRestrictions)
 
 #define ZEL_FLAG_INIT_FALSE(Name) , m##Name(false)
 #define ZEL_FLAG_INIT_COPY(Name) , m##Name(other.m##Name)
 #define ZEL_FLAG_ASSIGN(Name) m##Name = other.m##Name;
-#define ZEL_FLAG_ACCESSORS(Name)                                        \
-    void Zel_NodePermissions::set##Name(const bool& value) { m##Name = value; } \
-    const bool& Zel_NodePermissions::get##Name() const { return m##Name; }
+#define ZEL_FLAG_ACCESSORS(Name)                           \
+    void Zel_NodePermissions::set##Name(const bool& value) \
+    {                                                      \
+        m##Name = value;                                   \
+    }                                                      \
+    const bool& Zel_NodePermissions::get##Name() const     \
+    {                                                      \
+        return m##Name;                                    \
+    }
 
 Zel_NodePermissions::Zel_NodePermissions()
     : mMoniker() ZEL_NODE_PERMISSION_FLAGS(ZEL_FLAG_INIT_FALSE)
 {
 }
 
-Zel_NodePermissions::Zel_NodePermissions(boost::shared_ptr<QString> moniker,
-                                         bool isOwner,
-                                         bool isAdmin,
-                                         bool hasSendToPlayback,
-                                         bool hasReadAllLogs,
-                                         bool hasUseHighResolution,
-                                         bool hasUseLowResolution,
-                                         bool hasArchiveRestore,
-                                         bool hasUserAttributeManagement,
-                                         bool hasCanCreateColumns,
-                                         bool hasCanModifyColumns,
-                                         bool hasCanModifyPropertiesInAccess,
-                                         bool hasRead,
-                                         bool hasCopy,
-                                         bool hasAddFiles,
-                                         bool hasAddFolders,
-                                         bool hasWriteAttributes,
-                                         bool hasWriteUserAttributes,
-                                         bool hasWriteNewVersions,
-                                         bool hasCanWriteLocators,
-                                         bool hasCanWriteDRMs,
-                                         bool hasDeleteAssets,
-                                         bool hasDestroyAssets,
-                                         bool hasDestroyMedia,
-                                         bool hasReserve,
-                                         bool hasOverrideReservation,
-                                         bool hasPermissionsManagement,
-                                         bool hasCanCreateLocators,
-                                         bool hasCanModifyLocators,
-                                         bool hasCanCreateRestrictions,
-                                         bool hasCanModifyRestrictions)
+Zel_NodePermissions::Zel_NodePermissions(
+    boost::shared_ptr<QString> moniker, bool isOwner, bool isAdmin, bool hasSendToPlayback, bool hasReadAllLogs,
+    bool hasUseHighResolution, bool hasUseLowResolution, bool hasArchiveRestore, bool hasUserAttributeManagement,
+    bool hasCanCreateColumns, bool hasCanModifyColumns, bool hasCanModifyPropertiesInAccess, bool hasRead, bool hasCopy,
+    bool hasAddFiles, bool hasAddFolders, bool hasWriteAttributes, bool hasWriteUserAttributes,
+    bool hasWriteNewVersions, bool hasCanWriteLocators, bool hasCanWriteDRMs, bool hasDeleteAssets,
+    bool hasDestroyAssets, bool hasDestroyMedia, bool hasReserve, bool hasOverrideReservation,
+    bool hasPermissionsManagement, bool hasCanCreateLocators, bool hasCanModifyLocators, bool hasCanCreateRestrictions,
+    bool hasCanModifyRestrictions)
     : mMoniker(std::move(moniker))
     , mIsOwner(isOwner)
     , mIsAdmin(isAdmin)

@@ -120,8 +120,7 @@ bool Zel_Property::isType(Zel_PropertyKeyType type, boost::shared_ptr<Zel_Proper
 
 bool Zel_Property::isResolution(boost::shared_ptr<Zel_PropertyManager> manager) const
 {
-    return isType(Zel_PropertyKeyType_Resolution, manager)
-        || isType(Zel_PropertyKeyType_AlternateResolution, manager);
+    return isType(Zel_PropertyKeyType_Resolution, manager) || isType(Zel_PropertyKeyType_AlternateResolution, manager);
 }
 
 QString Zel_Property::getDisplayName(const QString& key)

@@ -39,9 +39,9 @@ Zel_PropertyKeyInfo::~Zel_PropertyKeyInfo() = default;
 QString Zel_PropertyKeyInfo::toZelString() const
 {
     return QStringLiteral("Zel_PropertyKeyInfo(") + mKey + QLatin1Char(':') + mDisplayName + QLatin1Char(':')
-        + mInternalName + QLatin1Char(':') + flag(mModifiable) + QLatin1Char(':') + flag(mAvailable)
-        + QLatin1Char(':') + QString::number(static_cast<qint32>(mType)) + QLatin1Char(':')
-        + flag(mTextSearchable) + QLatin1Char(':') + flag(mHasCustomValues) + QLatin1Char(')');
+        + mInternalName + QLatin1Char(':') + flag(mModifiable) + QLatin1Char(':') + flag(mAvailable) + QLatin1Char(':')
+        + QString::number(static_cast<qint32>(mType)) + QLatin1Char(':') + flag(mTextSearchable) + QLatin1Char(':')
+        + flag(mHasCustomValues) + QLatin1Char(')');
 }
 
 const QString& Zel_PropertyKeyInfo::key() const

@@ -27,10 +27,11 @@ void Zel_PropertyKeyInfoList::addIfKeyNotInList(const Zel_PropertyKeyInfo& info)
             return;
         const boost::shared_ptr<Zel_Debug> debug = Zel_Debug::instance();
         if (debug->getEnabled()) {
-            debug->debug(QString(),
-                         QStringLiteral("Zel_PropertyKeyInfoList::addIfKeyNotInList() Duplicate\n\tcurrent: %1\n\tnew:     %2")
-                             .arg(current.toZelString(), info.toZelString()),
-                         0);
+            debug->debug(
+                QString(),
+                QStringLiteral("Zel_PropertyKeyInfoList::addIfKeyNotInList() Duplicate\n\tcurrent: %1\n\tnew:     %2")
+                    .arg(current.toZelString(), info.toZelString()),
+                0);
         }
         return;
     }

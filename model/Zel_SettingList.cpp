@@ -174,13 +174,25 @@ public:
         return true;
     }
 
-    void setText(int index, const QString* text) { mElements[index].text = text; }
+    void setText(int index, const QString* text)
+    {
+        mElements[index].text = text;
+    }
 
-    const Element& at(int index) const { return mElements[index]; }
-    const Element& root() const { return mElements[0]; }
+    const Element& at(int index) const
+    {
+        return mElements[index];
+    }
+    const Element& root() const
+    {
+        return mElements[0];
+    }
 
     // The most characters the elements' tags, indentation and line breaks take.
-    qsizetype markupSize() const { return mMarkupSize; }
+    qsizetype markupSize() const
+    {
+        return mMarkupSize;
+    }
 
 private:
     // From this many children on, an element's children are found through the table.
@@ -201,9 +213,15 @@ private:
         std::size_t slot = 0;
     };
 
-    Element& element(int index) { return mElements[index]; }
+    Element& element(int index)
+    {
+        return mElements[index];
+    }
 
-    static bool isWide(const Element& element) { return element.children >= kIndexedFrom; }
+    static bool isWide(const Element& element)
+    {
+        return element.children >= kIndexedFrom;
+    }
 
     static bool sameName(const Element& element, const QChar* name, int length)
     {
@@ -489,7 +507,8 @@ const QString Zel_SettingList::toXML(const QString& rootName) const
 const QString Zel_SettingList::toXML(const QString& rootName, const QDateTime& modifyDate) const
 {
     if (!ZelXml::isValidName(rootName)) {
-        Zel_Debug::instance()->debug(QLatin1String(kTraceSource),
+        Zel_Debug::instance()->debug(
+            QLatin1String(kTraceSource),
             QStringLiteral("root name \"%1\" is not a valid XML name; no document written").arg(rootName), 0);
         return QString();
     }
@@ -530,8 +549,9 @@ const QString Zel_SettingList::toXML(const QString& rootName, const QDateTime& m
         return tag;
     // Room for the whole text unless escapes lengthen the values a lot; the
     // writer asks for room for the longest value escaped throughout.
-    DocumentWriter writer(tree, tree.markupSize() + textSize + textSize / 8
-                                    + longestText * (ZelXml::kMaxEscapedLength - 1) + 2 * tag.size() + 64);
+    DocumentWriter writer(tree,
+                          tree.markupSize() + textSize + textSize / 8 + longestText * (ZelXml::kMaxEscapedLength - 1)
+                              + 2 * tag.size() + 64);
     // "<Root .../>\n" becomes "<Root ...>\n" ... "</Root>\n".
     writer.write(QStringView(tag).left(tag.size() - 3));
     writer.write(u">\n");

@@ -17,11 +17,7 @@ class ZEL_PLATFORM_EXPORT Orv_RequestID
 {
 public:
     /// Any 32-bit value may be held; the named ones are the engine's own.
-    enum RequestType : std::int32_t {
-        Callback = -2,
-        Invalid = -1,
-        Session = 0
-    };
+    enum RequestType : std::int32_t { Callback = -2, Invalid = -1, Session = 0 };
 
     explicit Orv_RequestID(RequestType type = Invalid);
     Orv_RequestID(const Orv_RequestID& other) = default;

@@ -37,7 +37,8 @@ class ZEL_MEMORY_EXPORT Zel_MemoryNode : public Zel_Node
 {
 public:
     /// The snapshot a request takes of one node.
-    struct Snapshot {
+    struct Snapshot
+    {
         QString moniker;
         QString masterMoniker;
         QString nodeID;

@@ -146,7 +146,8 @@ void unregisterManager(const boost::shared_ptr<Zel_PropertyManager>& manager)
     }
     // An application's own manager, registered later, stays.
     if (Zel_Property::getPropertyManagerSP() == manager)
-        Zel_Property::setPropertyManagerSP(managers.empty() ? boost::shared_ptr<Zel_PropertyManager>() : managers.back());
+        Zel_Property::setPropertyManagerSP(managers.empty() ? boost::shared_ptr<Zel_PropertyManager>()
+                                                            : managers.back());
 }
 
 } // namespace
@@ -433,11 +434,10 @@ boost::shared_ptr<Req> Zel_MemorySession::make(const boost::shared_ptr<typename 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define ZEL_UNPAREN(...) __VA_ARGS__
-#define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames)                                                   \
-    boost::shared_ptr<Zel_##Stem##Req> Zel_MemorySession::make##Stem##ReqSP Params                        \
-    {                                                                                                     \
-        return make<Zel_##Stem##Req, ZelMemory::Stem##Op>(callback,                                       \
-                                                          ZelMemory::Stem##Op::Args{ZEL_UNPAREN ArgNames}); \
+#define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames)                                                               \
+    boost::shared_ptr<Zel_##Stem##Req> Zel_MemorySession::make##Stem##ReqSP Params                                    \
+    {                                                                                                                 \
+        return make<Zel_##Stem##Req, ZelMemory::Stem##Op>(callback, ZelMemory::Stem##Op::Args{ZEL_UNPAREN ArgNames}); \
     }
 #include "zel_requests.def"
 #undef ZEL_REQUEST

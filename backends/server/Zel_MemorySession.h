@@ -62,7 +62,7 @@ class Zel_Store;
 namespace ZelMemory {
 class SessionObserver;
 class SessionState;
-}
+} // namespace ZelMemory
 
 class ZEL_MEMORY_EXPORT Zel_MemorySession : public Zel_Session
 {

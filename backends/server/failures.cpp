@@ -35,38 +35,107 @@
 typedef boost::shared_ptr<Zel_Error> ErrorSP;
 typedef boost::shared_ptr<Zel_Node> NodeSP;
 
-void failInto(Zel_AddDependencyRes& r, const ErrorSP& e) { r.setResult(NodeSP(), Zel_DependencySPList(), e); }
-void failInto(Zel_AssociationsRes& r, const ErrorSP& e) { r.setResult(boost::shared_ptr<Zel_Directory>(), e); }
+void failInto(Zel_AddDependencyRes& r, const ErrorSP& e)
+{
+    r.setResult(NodeSP(), Zel_DependencySPList(), e);
+}
+void failInto(Zel_AssociationsRes& r, const ErrorSP& e)
+{
+    r.setResult(boost::shared_ptr<Zel_Directory>(), e);
+}
 void failInto(Zel_CheckinRes& r, const ErrorSP& e)
 {
     r.addItem(boost::shared_ptr<Zel_MobDesc>(), NodeSP(), boost::shared_ptr<QString>(), e);
 }
-void failInto(Zel_CheckinUpdateRes& r, const ErrorSP& e) { r.addItem(e); }
-void failInto(Zel_ChildrenRes& r, const ErrorSP& e) { r.setResult(NodeSP(), NodeSP(), e); }
-void failInto(Zel_CreateFolderUniqueRes& r, const ErrorSP& e) { r.setResult(NodeSP(), e); }
-void failInto(Zel_CreateNodeUniqueRes& r, const ErrorSP& e) { r.setResult(NodeSP(), e); }
-void failInto(Zel_CreateReservationRes& r, const ErrorSP& e) { r.setResult(e); }
-void failInto(Zel_DeleteNodeRes& r, const ErrorSP& e) { r.setResult(false, e); }
-void failInto(Zel_DeleteRes& r, const ErrorSP& e) { r.setErrorResult(e); }
-void failInto(Zel_GetApplicationSettingsRes& r, const ErrorSP& e) { r.setResult(QString(), e); }
-void failInto(Zel_GetChildrenRes& r, const ErrorSP& e) { r.setResult(NodeSP(), e); }
-void failInto(Zel_GetLinkedProjectsRes& r, const ErrorSP& e) { r.setResult(NodeSP(), e); }
-void failInto(Zel_GetNodeRes& r, const ErrorSP& e) { r.setResult(NodeSP(), e); }
-void failInto(Zel_GetReservationsRes& r, const ErrorSP& e) { r.setResult(QString(), QDateTime(), e); }
-void failInto(Zel_GetSyncedProjRootRes& r, const ErrorSP& e) { r.setResult(NodeSP(), e); }
+void failInto(Zel_CheckinUpdateRes& r, const ErrorSP& e)
+{
+    r.addItem(e);
+}
+void failInto(Zel_ChildrenRes& r, const ErrorSP& e)
+{
+    r.setResult(NodeSP(), NodeSP(), e);
+}
+void failInto(Zel_CreateFolderUniqueRes& r, const ErrorSP& e)
+{
+    r.setResult(NodeSP(), e);
+}
+void failInto(Zel_CreateNodeUniqueRes& r, const ErrorSP& e)
+{
+    r.setResult(NodeSP(), e);
+}
+void failInto(Zel_CreateReservationRes& r, const ErrorSP& e)
+{
+    r.setResult(e);
+}
+void failInto(Zel_DeleteNodeRes& r, const ErrorSP& e)
+{
+    r.setResult(false, e);
+}
+void failInto(Zel_DeleteRes& r, const ErrorSP& e)
+{
+    r.setErrorResult(e);
+}
+void failInto(Zel_GetApplicationSettingsRes& r, const ErrorSP& e)
+{
+    r.setResult(QString(), e);
+}
+void failInto(Zel_GetChildrenRes& r, const ErrorSP& e)
+{
+    r.setResult(NodeSP(), e);
+}
+void failInto(Zel_GetLinkedProjectsRes& r, const ErrorSP& e)
+{
+    r.setResult(NodeSP(), e);
+}
+void failInto(Zel_GetNodeRes& r, const ErrorSP& e)
+{
+    r.setResult(NodeSP(), e);
+}
+void failInto(Zel_GetReservationsRes& r, const ErrorSP& e)
+{
+    r.setResult(QString(), QDateTime(), e);
+}
+void failInto(Zel_GetSyncedProjRootRes& r, const ErrorSP& e)
+{
+    r.setResult(NodeSP(), e);
+}
 void failInto(Zel_GetUserSettingsRes& r, const ErrorSP& e)
 {
     r.setResult(Zel_GetUserSettingsCB::UserSettingsUnknown, QString(), e);
 }
-void failInto(Zel_MediaResolutionsRes& r, const ErrorSP& e) { r.setResult(Zel_PropertyKeyInfoList(), e); }
-void failInto(Zel_NodePermissionsRes& r, const ErrorSP& e) { r.setResult(boost::shared_ptr<Zel_NodePermissions>(), e); }
+void failInto(Zel_MediaResolutionsRes& r, const ErrorSP& e)
+{
+    r.setResult(Zel_PropertyKeyInfoList(), e);
+}
+void failInto(Zel_NodePermissionsRes& r, const ErrorSP& e)
+{
+    r.setResult(boost::shared_ptr<Zel_NodePermissions>(), e);
+}
 void failInto(Zel_NodeResolutionsRes& r, const ErrorSP& e)
 {
     r.setResult(boost::shared_ptr<Zel_MobID>(), boost::shared_ptr<QString>(), e);
 }
-void failInto(Zel_RemoveReservationRes& r, const ErrorSP& e) { r.setResult(e); }
-void failInto(Zel_RenameUniqueRes& r, const ErrorSP& e) { r.setResult(NodeSP(), e); }
-void failInto(Zel_SetApplicationSettingsRes& r, const ErrorSP& e) { r.setResult(e); }
-void failInto(Zel_SetUserSettingsRes& r, const ErrorSP& e) { r.setResult(e); }
-void failInto(Zel_SettingsRes& r, const ErrorSP& e) { r.setResult(QString(), e); }
-void failInto(Zel_StartupRes& r, const ErrorSP& e) { r.setError(e); }
+void failInto(Zel_RemoveReservationRes& r, const ErrorSP& e)
+{
+    r.setResult(e);
+}
+void failInto(Zel_RenameUniqueRes& r, const ErrorSP& e)
+{
+    r.setResult(NodeSP(), e);
+}
+void failInto(Zel_SetApplicationSettingsRes& r, const ErrorSP& e)
+{
+    r.setResult(e);
+}
+void failInto(Zel_SetUserSettingsRes& r, const ErrorSP& e)
+{
+    r.setResult(e);
+}
+void failInto(Zel_SettingsRes& r, const ErrorSP& e)
+{
+    r.setResult(QString(), e);
+}
+void failInto(Zel_StartupRes& r, const ErrorSP& e)
+{
+    r.setError(e);
+}

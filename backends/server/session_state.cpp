@@ -16,7 +16,6 @@ namespace ZelMemory {
 
 namespace {
 
-
 boost::shared_ptr<QString> shared(const QString& text)
 {
     return boost::shared_ptr<QString>(new QString(text));
@@ -60,7 +59,8 @@ boost::shared_ptr<Zel_Error> internalError(const char* what)
 
 boost::shared_ptr<Zel_Error> cancelledError()
 {
-    return Zel_MemoryError::make(Zel_MemoryErrorCodes::Cancelled, QStringLiteral("The request was cancelled before it ran."));
+    return Zel_MemoryError::make(Zel_MemoryErrorCodes::Cancelled,
+                                 QStringLiteral("The request was cancelled before it ran."));
 }
 
 boost::shared_ptr<Zel_Error> storeFailureError(Store::FailureKind kind, const char* what)
@@ -70,16 +70,18 @@ boost::shared_ptr<Zel_Error> storeFailureError(Store::FailureKind kind, const ch
     case Store::FailureKind::Unavailable:
     case Store::FailureKind::Conflict: // still losing races after every retry
         return Zel_MemoryError::make(Zel_MemoryErrorCodes::NotConnected,
-                                     QStringLiteral("The store cannot be reached or is busy") + detail + QLatin1Char('.'));
+                                     QStringLiteral("The store cannot be reached or is busy") + detail
+                                         + QLatin1Char('.'));
     case Store::FailureKind::OutcomeUnknown:
-        return Zel_MemoryError::make(Zel_MemoryErrorCodes::NotConnected,
-                                     QStringLiteral("The connection to the store was lost while committing; the change may or may not be stored")
-                                         + detail + QLatin1Char('.'));
+        return Zel_MemoryError::make(
+            Zel_MemoryErrorCodes::NotConnected,
+            QStringLiteral("The connection to the store was lost while committing; the change may or may not be stored")
+                + detail + QLatin1Char('.'));
     case Store::FailureKind::NameTaken:
         return Zel_MemoryError::make(Zel_MemoryErrorCodes::NameExists,
-                                     QStringLiteral("Another asset of the folder has that name") + detail + QLatin1Char('.'));
-    case Store::FailureKind::Other:
-        break;
+                                     QStringLiteral("Another asset of the folder has that name") + detail
+                                         + QLatin1Char('.'));
+    case Store::FailureKind::Other: break;
     }
     return internalError(what);
 }
@@ -144,12 +146,8 @@ void SessionObserver::treeChanged(const std::vector<Change>& changes)
         const boost::shared_ptr<QString> parent = shared(change.parentMoniker);
         const boost::shared_ptr<QString> child = shared(change.childMoniker);
         switch (change.kind) {
-        case Change::Added:
-            mNodeListener->NodeAdded(parent, child);
-            break;
-        case Change::Removed:
-            mNodeListener->NodeRemoved(parent, child);
-            break;
+        case Change::Added: mNodeListener->NodeAdded(parent, child); break;
+        case Change::Removed: mNodeListener->NodeRemoved(parent, child); break;
         case Change::Updated:
             // The node listener has no report for an updated child; the same
             // rule by hand: an event only when someone listens for the parent.
@@ -361,7 +359,8 @@ void Work::requireNotReservedByOther(const Node& n, const QString& action, bool 
         return;
     if (reserved->id == n.id)
         fail(Zel_MemoryErrorCodes::ReservedByOtherUser,
-             QStringLiteral("Cannot %1 %2: it is reserved by \"%3\".").arg(action, describe(n), reserved->reservation.user));
+             QStringLiteral("Cannot %1 %2: it is reserved by \"%3\".")
+                 .arg(action, describe(n), reserved->reservation.user));
     fail(Zel_MemoryErrorCodes::ReservedByOtherUser,
          QStringLiteral("Cannot %1 %2: %3 below it is reserved by \"%4\".")
              .arg(action, describe(n), describe(*reserved), reserved->reservation.user));
@@ -377,7 +376,8 @@ void Work::requireFolder(const Node& n)
 void Work::requireMedia(const Node& n)
 {
     if (!Zel_MimeTypeSpec(Zel_MimeTypes_Media).isType(n.mimeType))
-        fail(Zel_MemoryErrorCodes::NotMedia, QStringLiteral("%1 is a %2, not a media asset.").arg(describe(n), n.mimeType));
+        fail(Zel_MemoryErrorCodes::NotMedia,
+             QStringLiteral("%1 is a %2, not a media asset.").arg(describe(n), n.mimeType));
 }
 
 void Work::requireAssetName(const QString& name)

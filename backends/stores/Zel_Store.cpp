@@ -31,8 +31,8 @@ std::mutex gOpenersMutex;
 ZelMemory::StoreOpener& openerOf(Zel_Store::Kind kind)
 {
 #ifdef ZEL_HAVE_SQL_STORES
-    static ZelMemory::StoreOpener openers[KindCount] = {ZelMemory::StoreOpener(), &ZelSql::openSqlStore,
-                                                        &ZelSql::openSqlStore};
+    static ZelMemory::StoreOpener openers[KindCount]
+        = {ZelMemory::StoreOpener(), &ZelSql::openSqlStore, &ZelSql::openSqlStore};
 #else
     static ZelMemory::StoreOpener openers[KindCount];
 #endif
@@ -116,7 +116,8 @@ StoreOpener registerStoreOpener(Zel_Store::Kind kind, StoreOpener opener)
 
 } // namespace ZelMemory
 
-struct Zel_Store::Private {
+struct Zel_Store::Private
+{
     Kind kind = Memory;
     QString url;
     QString serverName;
@@ -200,7 +201,8 @@ boost::shared_ptr<Zel_Store> Zel_Store::open(const QString& url, QString* error,
         opener = openerOf(kind);
     }
     if (!opener)
-        return fail(QStringLiteral("%1: %2 is not built into this backend").arg(display, QLatin1String(storeTitle(kind))));
+        return fail(
+            QStringLiteral("%1: %2 is not built into this backend").arg(display, QLatin1String(storeTitle(kind))));
     ZelMemory::OpenedStore opened;
     try {
         opened = opener(parsed);

@@ -44,7 +44,7 @@ class Zel_MemoryTree;
 namespace ZelMemory {
 class Store;
 struct OpenedStore;
-}
+} // namespace ZelMemory
 
 class ZEL_MEMORY_EXPORT Zel_Store
 {
@@ -77,8 +77,9 @@ public:
     boost::shared_ptr<Zel_MemoryTree> memoryTree() const;
 
     /// What the store holds.
-    struct Counts {
-        int nodes = 0;    // the root included; 0 for an empty store
+    struct Counts
+    {
+        int nodes = 0; // the root included; 0 for an empty store
         int users = 0;
         int keys = 0;     // property keys
         int settings = 0; // workgroup, application and user settings, and settings documents

@@ -26,7 +26,8 @@ namespace ZelMemory {
 
 class Store;
 
-struct OpenedStore {
+struct OpenedStore
+{
     boost::shared_ptr<Store> store;
     QString serverName;    // what sessions answer getServerName() with
     int schemaVersion = 0; // the schema's version, 0 when there is none

@@ -143,16 +143,18 @@ public:
         lists.push_back(properties);
         Console& out = Console::instance();
         out.answer(QStringLiteral("succeeded: %1 properties").arg(properties.size()));
-        out.detail(QStringLiteral("%1 %2 %3").arg(QStringLiteral("Shown as").leftJustified(16),
-                                                     QStringLiteral("Value").leftJustified(40), QStringLiteral("Key")));
+        out.detail(QStringLiteral("%1 %2 %3")
+                       .arg(QStringLiteral("Shown as").leftJustified(16), QStringLiteral("Value").leftJustified(40),
+                            QStringLiteral("Key")));
         for (const Zel_Property& p : properties) {
             // Questions about the key go to the property manager the session registered.
             const QString shown = p.displayName();
             QString key = p.key();
             if (!p.isModifiable())
                 key += QStringLiteral(", read-only");
-            out.detail(QStringLiteral("%1 %2 %3")
-                           .arg((shown.isEmpty() ? p.key() : shown).leftJustified(16), p.value().leftJustified(40), key));
+            out.detail(
+                QStringLiteral("%1 %2 %3")
+                    .arg((shown.isEmpty() ? p.key() : shown).leftJustified(16), p.value().leftJustified(40), key));
         }
     }
     void failed(boost::shared_ptr<Zel_Error> error) override { gotFailure(error); }
@@ -167,7 +169,10 @@ class NodeAnswers : public Base, public Answers
 public:
     enum Show { ShowMoniker, ShowPath };
 
-    explicit NodeAnswers(Show show = ShowMoniker) : mShow(show) {}
+    explicit NodeAnswers(Show show = ShowMoniker)
+        : mShow(show)
+    {
+    }
 
     std::vector<boost::shared_ptr<Zel_Node>> nodes;
 
@@ -193,7 +198,10 @@ template <class Base>
 class DoneAnswers : public Base, public Answers
 {
 public:
-    explicit DoneAnswers(const QString& what) : mWhat(what) {}
+    explicit DoneAnswers(const QString& what)
+        : mWhat(what)
+    {
+    }
 
     int succeededCalls = 0;
 
@@ -235,7 +243,8 @@ public:
     void succeeded(bool deleted) override
     {
         values.push_back(deleted);
-        Console::instance().answer(deleted ? QStringLiteral("succeeded: deleted") : QStringLiteral("succeeded: not deleted"));
+        Console::instance().answer(deleted ? QStringLiteral("succeeded: deleted")
+                                           : QStringLiteral("succeeded: not deleted"));
     }
     void failed(boost::shared_ptr<Zel_Error> error) override { gotFailure(error); }
     void finished() override { gotFinished(); }
@@ -245,7 +254,8 @@ public:
 class CheckinAnswers : public Zel_CheckinCB, public Answers
 {
 public:
-    struct CheckedIn {
+    struct CheckedIn
+    {
         boost::shared_ptr<Zel_MobDesc> desc;
         boost::shared_ptr<Zel_Node> node;
     };
@@ -256,15 +266,17 @@ public:
                    boost::shared_ptr<QString> text) override
     {
         checkedIn.push_back(CheckedIn{mobDesc, node});
-        Console::instance().answer(QStringLiteral("succeeded: %1 %2").arg(describeNode(node), node ? node->getMoniker() : QString()));
-        Console::instance().detail(QStringLiteral("from %1: %2").arg(mobDesc ? mobDesc->getAAFFilePath() : QString(),
-                                                                     text ? *text : QString()));
+        Console::instance().answer(
+            QStringLiteral("succeeded: %1 %2").arg(describeNode(node), node ? node->getMoniker() : QString()));
+        Console::instance().detail(QStringLiteral("from %1: %2")
+                                       .arg(mobDesc ? mobDesc->getAAFFilePath() : QString(), text ? *text : QString()));
     }
     void failed(boost::shared_ptr<Zel_MobDesc> mobDesc, boost::shared_ptr<Zel_Error> error) override
     {
         refused.push_back(mobDesc);
         failures.push_back(error);
-        Console::instance().answer(QStringLiteral("failed: %1 for %2").arg(errorHeadline(error), mobDesc ? mobDesc->getAAFFilePath() : QString()));
+        Console::instance().answer(QStringLiteral("failed: %1 for %2")
+                                       .arg(errorHeadline(error), mobDesc ? mobDesc->getAAFFilePath() : QString()));
         if (error)
             Console::instance().detail(error->getMsg());
     }
@@ -281,9 +293,10 @@ public:
     {
         holders << text;
         Console::instance().answer(QStringLiteral("succeeded: reserved by %1 %2")
-                                       .arg(quoted(text), dateTime.isValid()
-                                                              ? QStringLiteral("until ") + dateTime.toUTC().toString(Qt::ISODate)
-                                                              : QStringLiteral("until released")));
+                                       .arg(quoted(text),
+                                            dateTime.isValid()
+                                                ? QStringLiteral("until ") + dateTime.toUTC().toString(Qt::ISODate)
+                                                : QStringLiteral("until released")));
     }
     void failed(boost::shared_ptr<Zel_Error> error) override { gotFailure(error); }
     void finished() override { gotFinished(); }
@@ -293,9 +306,19 @@ public:
 class DeleteAnswers : public Zel_DeleteCB, public Answers
 {
 public:
-    enum Kind { AssetTotal, MetadataTotal, MetadataError, RemoteMediaDeleted, RemoteMediaError, LocalMediaDeleted,
-                LocalMediaError, LocalMobNotFound, WholeError };
-    struct Outcome {
+    enum Kind {
+        AssetTotal,
+        MetadataTotal,
+        MetadataError,
+        RemoteMediaDeleted,
+        RemoteMediaError,
+        LocalMediaDeleted,
+        LocalMediaError,
+        LocalMobNotFound,
+        WholeError
+    };
+    struct Outcome
+    {
         Kind kind;
         long count;
         QString mobID; // the MobID, or the first text of the texts kinds
@@ -337,7 +360,8 @@ public:
         add(MetadataTotal, count, QString(), boost::shared_ptr<Zel_Error>(),
             QStringLiteral("remote metadata records deleted: %1").arg(count));
     }
-    void remoteMetadataDeleteErrorPartialResult(boost::shared_ptr<Zel_MobID> mobID, boost::shared_ptr<Zel_Error> error) override
+    void remoteMetadataDeleteErrorPartialResult(boost::shared_ptr<Zel_MobID> mobID,
+                                                boost::shared_ptr<Zel_Error> error) override
     {
         add(MetadataError, 0, mob(mobID), error, QStringLiteral("metadata of %1 not deleted").arg(mob(mobID)));
         Console::instance().detail(describeError(error));
@@ -349,10 +373,12 @@ public:
     }
     void remoteMediaDeleteErrorPartialResult(boost::shared_ptr<QString> text1, boost::shared_ptr<QString> text2,
                                              boost::shared_ptr<QString> text3, boost::shared_ptr<QString> text4,
-                                             boost::shared_ptr<QString> text5, boost::shared_ptr<Zel_Error> error) override
+                                             boost::shared_ptr<QString> text5,
+                                             boost::shared_ptr<Zel_Error> error) override
     {
         add(RemoteMediaError, 0, text(text1), error,
-            QStringLiteral("media not deleted on the server: %1").arg(texts({text1, text2, text3, text4, text5}, error)));
+            QStringLiteral("media not deleted on the server: %1")
+                .arg(texts({text1, text2, text3, text4, text5}, error)));
         Console::instance().detail(describeError(error));
     }
     void localDeleteMediaSuccessPartialResult(boost::shared_ptr<Zel_MobID> mobID) override
@@ -368,7 +394,8 @@ public:
             QStringLiteral("media not deleted on this machine: %1").arg(texts({text1, text2, text3, text4}, error)));
         Console::instance().detail(describeError(error));
     }
-    void localDeleteMobNotFoundErrorPartialResult(boost::shared_ptr<Zel_MobID> mobID, boost::shared_ptr<Zel_Error> error) override
+    void localDeleteMobNotFoundErrorPartialResult(boost::shared_ptr<Zel_MobID> mobID,
+                                                  boost::shared_ptr<Zel_Error> error) override
     {
         add(LocalMobNotFound, 0, mob(mobID), error, QStringLiteral("no media of %1 on this machine").arg(mob(mobID)));
         Console::instance().detail(describeError(error));
@@ -386,7 +413,8 @@ private:
     static QString mob(const boost::shared_ptr<Zel_MobID>& mobID) { return mobID ? mobID->toZelString() : QString(); }
     static QString text(const boost::shared_ptr<QString>& t) { return t ? *t : QString(); }
     // The backend's texts, joined; one that repeats the error's message is left out.
-    static QString texts(std::initializer_list<boost::shared_ptr<QString>> list, const boost::shared_ptr<Zel_Error>& error)
+    static QString texts(std::initializer_list<boost::shared_ptr<QString>> list,
+                         const boost::shared_ptr<Zel_Error>& error)
     {
         QStringList parts;
         for (const boost::shared_ptr<QString>& t : list) {
@@ -396,7 +424,8 @@ private:
         return parts.join(QStringLiteral(" | "));
     }
 
-    void add(Kind kind, long count, const QString& mobID, const boost::shared_ptr<Zel_Error>& error, const QString& line)
+    void add(Kind kind, long count, const QString& mobID, const boost::shared_ptr<Zel_Error>& error,
+             const QString& line)
     {
         outcomes.push_back(Outcome{kind, count, mobID, error});
         Console::instance().answer(line);
@@ -465,7 +494,8 @@ public:
 class FolderWatch : public Zel_IEventListenerFolder
 {
 public:
-    struct Heard {
+    struct Heard
+    {
         QString kind; // "added", "removed", "updated"
         QString parent;
         QString child;

@@ -119,7 +119,8 @@ Tour::~Tour()
 
 int Tour::run()
 {
-    struct Step {
+    struct Step
+    {
         const char* title;
         const char* intro;
         bool (Tour::*run)();
@@ -149,8 +150,7 @@ int Tour::run()
          "(MobID and media file); the Zel_CheckinCB hears one outcome per object. One object is on\n"
          "the server already, so it is refused while the others go in.",
          &Tour::checkIn},
-        {"Reserve and release",
-         "A reservation keeps other users from changing a node until it ends or is released.",
+        {"Reserve and release", "A reservation keeps other users from changing a node until it ends or is released.",
          &Tour::reserve},
         {"Delete with media",
          "Zel_DeleteReq deletes several assets at once and, when asked, their media on the server\n"
@@ -161,9 +161,7 @@ int Tour::run()
          "User and application settings travel as XML text, the form Zel_SettingList::toXML writes:\n"
          "each dotted key becomes nested elements.",
          &Tour::settings},
-        {"Search",
-         "Zel_QueryReq searches the tree with a Zel_QuerySpec; one answer per node found.",
-         &Tour::query},
+        {"Search", "Zel_QueryReq searches the tree with a Zel_QuerySpec; one answer per node found.", &Tour::query},
         {"Permissions",
          "Zel_NodePermissionsReq answers the logged-in user's rights on a node. The rendering of\n"
          "Zel_NodePermissions::toZelString: upper case when granted, lower case when not (R read,\n"
@@ -206,8 +204,13 @@ int Tour::run()
             out().line(QStringLiteral("  expected ") + problem);
     }
     if (ran < count)
-        out().line(QStringLiteral("NOT RUN: steps %1 to %2, which need what step %3 did not get.").arg(ran + 1).arg(count).arg(ran));
-    out().line(QStringLiteral("%1 of %2 steps did not get the answers they expected.").arg(static_cast<int>(mFailed.size()) + count - ran).arg(count));
+        out().line(QStringLiteral("NOT RUN: steps %1 to %2, which need what step %3 did not get.")
+                       .arg(ran + 1)
+                       .arg(count)
+                       .arg(ran));
+    out().line(QStringLiteral("%1 of %2 steps did not get the answers they expected.")
+                   .arg(static_cast<int>(mFailed.size()) + count - ran)
+                   .arg(count));
     return 1;
 }
 
@@ -247,8 +250,9 @@ void Tour::expectEvents(const FolderWatch* watch, std::size_t from, const QStrin
     QStringList wanted;
     for (const auto& e : expected)
         wanted << e.first + QLatin1Char(' ') + e.second;
-    expect(heard == wanted, QStringLiteral("the listener to hear [%1], it heard [%2]")
-                                .arg(wanted.join(QStringLiteral(", ")), heard.join(QStringLiteral(", "))));
+    expect(heard == wanted,
+           QStringLiteral("the listener to hear [%1], it heard [%2]")
+               .arg(wanted.join(QStringLiteral(", ")), heard.join(QStringLiteral(", "))));
     expect(parentsRight, QStringLiteral("every event to name the watched folder as the parent"));
 }
 
@@ -290,7 +294,8 @@ bool Tour::logIn()
     mSession->setStatusNotificationCB(mConnection);
 
     auto wrong = boost::make_shared<LoginAnswers>();
-    send(mSession->makeLoginReqSP(mUser, mPassword + QStringLiteral("-typo"), boost::shared_ptr<Zel_LoginCredentials>(), wrong),
+    send(mSession->makeLoginReqSP(mUser, mPassword + QStringLiteral("-typo"), boost::shared_ptr<Zel_LoginCredentials>(),
+                                  wrong),
          QStringLiteral("Zel_LoginReq as %1 with a wrong password").arg(quoted(mUser)));
     expect(wrong->users.isEmpty() && wrong->onlyFailureCode() == Zel_MemoryErrorCodes::LoginFailed,
            QStringLiteral("the login with a wrong password to fail with LoginFailed"));
@@ -308,12 +313,13 @@ bool Tour::logIn()
 
     out().note(QStringLiteral("The session: server %1 (%2),\nworkgroup %3, user %4, application %5%6.")
                    .arg(quoted(mSession->getServerName()), mSession->getServerVersion(),
-                        mSession->getWorkgroupName().isEmpty() ? QStringLiteral("(none)") : quoted(mSession->getWorkgroupName()),
-                        quoted(mSession->getUserName()),
-                        quoted(mSession->getApplicationName()),
+                        mSession->getWorkgroupName().isEmpty() ? QStringLiteral("(none)")
+                                                               : quoted(mSession->getWorkgroupName()),
+                        quoted(mSession->getUserName()), quoted(mSession->getApplicationName()),
                         mSession->isReadOnly() ? QStringLiteral(", read-only") : QString()));
     if (mSession->isReadOnly())
-        out().note(QStringLiteral("%1 may only read: the steps that change the tree will be refused.").arg(quoted(mUser)));
+        out().note(
+            QStringLiteral("%1 may only read: the steps that change the tree will be refused.").arg(quoted(mUser)));
     return true;
 }
 
@@ -322,7 +328,8 @@ bool Tour::logIn()
 bool Tour::browse()
 {
     auto rootCB = boost::make_shared<RootAnswers>();
-    send(mSession->makeRootNodeReqSP(rootCB), QStringLiteral("Zel_RootNodeReq, then a Zel_ChildrenReq for each folder"));
+    send(mSession->makeRootNodeReqSP(rootCB),
+         QStringLiteral("Zel_RootNodeReq, then a Zel_ChildrenReq for each folder"));
     if (!expect(rootCB->failures.empty() && rootCB->nodes.size() == 1 && rootCB->nodes[0],
                 QStringLiteral("one answer, the root node")))
         return false;
@@ -351,7 +358,10 @@ bool Tour::browse()
         media += v.node->isMedia();
     }
     out().note(QStringLiteral("%1 nodes (%2 folders, %3 media), answered to %4 requests.")
-                   .arg(mBrowsed.size()).arg(folders).arg(media).arg(requests + 1));
+                   .arg(mBrowsed.size())
+                   .arg(folders)
+                   .arg(media)
+                   .arg(requests + 1));
 
     // What the rest of the tour works on, chosen from what the browse found.
     for (const Visited& v : mBrowsed) {
@@ -375,14 +385,16 @@ bool Tour::browse()
     if (!mProject)
         mProject = mRoot;
     out().note(QStringLiteral("The tour works with the clip %1 in %2%3.")
-                   .arg(mShowcase ? nameOf(mShowcase) : QStringLiteral("(none: the tree has no media)"), nameOf(mProject),
-                        mOtherReserved ? QStringLiteral(";\n%1 is reserved by %2").arg(nameOf(mOtherReserved), quoted(lockedBy(mOtherReserved)))
+                   .arg(mShowcase ? nameOf(mShowcase) : QStringLiteral("(none: the tree has no media)"),
+                        nameOf(mProject),
+                        mOtherReserved ? QStringLiteral(";\n%1 is reserved by %2")
+                                             .arg(nameOf(mOtherReserved), quoted(lockedBy(mOtherReserved)))
                                        : QString()));
     return true;
 }
 
-void Tour::browseFolder(const boost::shared_ptr<Zel_Node>& folder, int depth, const boost::shared_ptr<Zel_Node>& topLevel,
-                        int& requests)
+void Tour::browseFolder(const boost::shared_ptr<Zel_Node>& folder, int depth,
+                        const boost::shared_ptr<Zel_Node>& topLevel, int& requests)
 {
     // Quietly: browse() prints the outline of what these requests answered.
     auto children = boost::make_shared<ChildrenAnswers>();
@@ -399,8 +411,9 @@ void Tour::browseFolder(const boost::shared_ptr<Zel_Node>& folder, int depth, co
         if (!expect(child != nullptr, QStringLiteral("a node in every answer")))
             continue;
         if (i > 0)
-            expect(!(*child < *children->nodes[i - 1]),
-                   QStringLiteral("%1 to come before %2 (node order)").arg(nameOf(child), nameOf(children->nodes[i - 1])));
+            expect(
+                !(*child < *children->nodes[i - 1]),
+                QStringLiteral("%1 to come before %2 (node order)").arg(nameOf(child), nameOf(children->nodes[i - 1])));
         expect(children->hasChildren[i] == (child->getChildrenCount() > 0),
                QStringLiteral("the has-children flag of %1 to match its child count").arg(nameOf(child)));
         remember(child);
@@ -417,12 +430,14 @@ bool Tour::properties()
 {
     const boost::shared_ptr<Zel_Node> node = mShowcase ? mShowcase : mRoot;
     auto props = boost::make_shared<PropertyAnswers>();
-    send(mSession->makePropertyListReqSP(monikerOf(node), props), QStringLiteral("Zel_PropertyListReq for %1").arg(nameOf(node)));
+    send(mSession->makePropertyListReqSP(monikerOf(node), props),
+         QStringLiteral("Zel_PropertyListReq for %1").arg(nameOf(node)));
     if (!expect(props->failures.empty() && props->lists.size() == 1 && props->finishedCalls == 1,
                 QStringLiteral("one property list, then finished")))
         return true;
 
-    expect(Zel_Property::getPropertyManagerSP() != nullptr, QStringLiteral("the session to have registered a property manager"));
+    expect(Zel_Property::getPropertyManagerSP() != nullptr,
+           QStringLiteral("the session to have registered a property manager"));
     const Zel_PropertyList& list = props->lists.front();
     for (const Zel_Property& p : list) {
         const QString shown = p.displayName();
@@ -432,7 +447,8 @@ bool Tour::properties()
                    QStringLiteral("the display name %1 to lead back to a key shown so").arg(quoted(shown)));
         }
     }
-    expect(list.findByKey(Zel_PropKey_Name).value() == node->getName(), QStringLiteral("the Name property to be the node's name"));
+    expect(list.findByKey(Zel_PropKey_Name).value() == node->getName(),
+           QStringLiteral("the Name property to be the node's name"));
     expect(list.findByKey(Zel_PropKey_MimeType).value() == node->getMimeType(),
            QStringLiteral("the Mime Type property to be the node's mime type"));
     return true;
@@ -464,7 +480,8 @@ bool Tour::watchBin()
     auto rushes = boost::make_shared<NodeAnswers<Zel_CreateFolderCB>>();
     send(mSession->makeCreateFolderReqSP(binMoniker, QStringLiteral("Rushes"), rushes),
          QStringLiteral("Zel_CreateFolderReq \"Rushes\" in %1").arg(nameOf(mDemoBin)));
-    if (!expect(rushes->failures.empty() && rushes->nodes.size() == 1, QStringLiteral("the bin \"Rushes\" to be created")))
+    if (!expect(rushes->failures.empty() && rushes->nodes.size() == 1,
+                QStringLiteral("the bin \"Rushes\" to be created")))
         return false;
     remember(rushes->nodes[0]);
 
@@ -499,7 +516,8 @@ bool Tour::watchBin()
     auto renamed = boost::make_shared<NodeAnswers<Zel_RenameNodeCB>>();
     send(mSession->makeRenameNodeReqSP(monikerOf(rushes->nodes[0]), QStringLiteral("Selects"), renamed),
          QStringLiteral("Zel_RenameNodeReq \"Rushes\" to \"Selects\""));
-    expect(renamed->failures.empty() && renamed->nodes.size() == 1 && renamed->nodes[0]->getName() == QLatin1String("Selects"),
+    expect(renamed->failures.empty() && renamed->nodes.size() == 1
+               && renamed->nodes[0]->getName() == QLatin1String("Selects"),
            QStringLiteral("the bin to be renamed \"Selects\""));
     if (!renamed->nodes.empty())
         remember(renamed->nodes[0]);
@@ -507,7 +525,8 @@ bool Tour::watchBin()
     auto deleted = boost::make_shared<BoolAnswers>();
     send(mSession->makeDeleteNodeReqSP(monikerOf(clips[1]), deleted),
          QStringLiteral("Zel_DeleteNodeReq for %1").arg(nameOf(clips[1])));
-    expect(deleted->failures.empty() && deleted->values == std::vector<bool>{true}, QStringLiteral("the clip to be deleted"));
+    expect(deleted->failures.empty() && deleted->values == std::vector<bool>{true},
+           QStringLiteral("the clip to be deleted"));
 
     expectEvents(mBinWatch.get(), 0, mDemoBin->getMoniker(),
                  {qMakePair(QStringLiteral("added"), rushes->nodes[0]->getMoniker()),
@@ -576,14 +595,16 @@ bool Tour::reserve()
     expect(reserved->succeededCalls == 1 && reserved->failures.empty(), QStringLiteral("the reservation to be made"));
 
     auto held = boost::make_shared<ReservationAnswers>();
-    send(mSession->makeGetReservationsReqSP(monikerOf(clip), held), QStringLiteral("Zel_GetReservationsReq for %1").arg(nameOf(clip)));
+    send(mSession->makeGetReservationsReqSP(monikerOf(clip), held),
+         QStringLiteral("Zel_GetReservationsReq for %1").arg(nameOf(clip)));
     expect(held->holders == QStringList(mSession->getUserName()) && held->finishedCalls == 1,
            QStringLiteral("one reservation, held by %1").arg(quoted(mSession->getUserName())));
 
     if (mOtherReserved) {
         auto refused = boost::make_shared<DoneAnswers<Zel_CreateReservationCB>>(QStringLiteral("reserved"));
         send(mSession->makeCreateReservationReqSP(monikerOf(mOtherReserved), until, refused),
-             QStringLiteral("Zel_CreateReservationReq for %1, which %2 holds").arg(nameOf(mOtherReserved), quoted(lockedBy(mOtherReserved))));
+             QStringLiteral("Zel_CreateReservationReq for %1, which %2 holds")
+                 .arg(nameOf(mOtherReserved), quoted(lockedBy(mOtherReserved))));
         expect(refused->succeededCalls == 0 && refused->onlyFailureCode() == Zel_MemoryErrorCodes::ReservedByOtherUser
                    && !refused->failures[0]->isPrivilegeError(),
                QStringLiteral("the reservation to be refused with ReservedByOtherUser (not a privilege error)"));
@@ -594,7 +615,8 @@ bool Tour::reserve()
     auto released = boost::make_shared<DoneAnswers<Zel_RemoveReservationCB>>(QStringLiteral("released"));
     send(mSession->makeRemoveReservationReqSP(monikerOf(clip), released),
          QStringLiteral("Zel_RemoveReservationReq for %1").arg(nameOf(clip)));
-    expect(released->succeededCalls == 1 && released->failures.empty(), QStringLiteral("the reservation to be released"));
+    expect(released->succeededCalls == 1 && released->failures.empty(),
+           QStringLiteral("the reservation to be released"));
 
     auto none = boost::make_shared<ReservationAnswers>();
     send(mSession->makeGetReservationsReqSP(monikerOf(clip), none),
@@ -643,7 +665,8 @@ bool Tour::deleteAssets()
         const QString mob = clip->getMobID().toZelString();
         expect(deleted->has(DeleteAnswers::LocalMediaDeleted, mob),
                QStringLiteral("the media of %1 to be deleted on this machine").arg(nameOf(clip)));
-        expect(deleted->has(DeleteAnswers::RemoteMediaDeleted, mob) || deleted->has(DeleteAnswers::RemoteMediaError, mob),
+        expect(deleted->has(DeleteAnswers::RemoteMediaDeleted, mob)
+                   || deleted->has(DeleteAnswers::RemoteMediaError, mob),
                QStringLiteral("an outcome for the media of %1 on the server").arg(nameOf(clip)));
     }
     expect(deleted->has(DeleteAnswers::LocalMobNotFound, mStreetInterview->getMobID().toZelString()),
@@ -671,7 +694,8 @@ bool Tour::settings()
     out().note(QStringLiteral("The application's new settings, a Zel_SettingList in its XML form:"));
     out().block(userXml);
     auto stored = boost::make_shared<DoneAnswers<Zel_SetUserSettingsCB>>(QStringLiteral("stored"));
-    send(mSession->makeSetUserSettingsReqSP(general, userXml, stored), QStringLiteral("Zel_SetUserSettingsReq (general)"));
+    send(mSession->makeSetUserSettingsReqSP(general, userXml, stored),
+         QStringLiteral("Zel_SetUserSettingsReq (general)"));
     expect(stored->succeededCalls == 1 && stored->failures.empty(), QStringLiteral("the user settings to be stored"));
 
     auto after = boost::make_shared<UserSettingsAnswers>();
@@ -690,10 +714,12 @@ bool Tour::settings()
     app.append(Zel_Setting(QStringLiteral("Recent.Project"), mProject->getName()));
     app.append(Zel_Setting(QStringLiteral("Recent.Bin"), mDemoBin ? mDemoBin->getName() : QString()));
     auto appStored = boost::make_shared<DoneAnswers<Zel_SetApplicationSettingsCB>>(QStringLiteral("stored"));
-    send(mSession->makeSetApplicationSettingsReqSP(application, app.toXML(QStringLiteral("ApplicationSettings")), appStored),
+    send(mSession->makeSetApplicationSettingsReqSP(application, app.toXML(QStringLiteral("ApplicationSettings")),
+                                                   appStored),
          QStringLiteral("Zel_SetApplicationSettingsReq for %1:\n        %2")
              .arg(quoted(application), QString(app).replace(QLatin1Char('\n'), QStringLiteral(", "))));
-    expect(appStored->succeededCalls == 1 && appStored->failures.empty(), QStringLiteral("the application settings to be stored"));
+    expect(appStored->succeededCalls == 1 && appStored->failures.empty(),
+           QStringLiteral("the application settings to be stored"));
 
     auto appAfter = boost::make_shared<TextAnswers<Zel_GetApplicationSettingsCB>>();
     send(mSession->makeGetApplicationSettingsReqSP(application, appAfter),
@@ -721,7 +747,8 @@ bool Tour::query()
         expect(hasShowcase, QStringLiteral("%1 among the nodes found").arg(nameOf(mShowcase)));
     }
     for (std::size_t i = 0; i < found->nodes.size(); ++i) {
-        expect(mentions(found->nodes[i], text), QStringLiteral("%1 to mention %2").arg(nameOf(found->nodes[i]), quoted(text)));
+        expect(mentions(found->nodes[i], text),
+               QStringLiteral("%1 to mention %2").arg(nameOf(found->nodes[i]), quoted(text)));
         if (i > 0)
             expect(!(*found->nodes[i] < *found->nodes[i - 1]), QStringLiteral("the nodes found in node order"));
     }
@@ -766,7 +793,8 @@ bool Tour::permissions()
     }
 
     if (!closed) {
-        out().note(QStringLiteral("(%1 may add folders everywhere: nothing to be refused.)").arg(quoted(mSession->getUserName())));
+        out().note(QStringLiteral("(%1 may add folders everywhere: nothing to be refused.)")
+                       .arg(quoted(mSession->getUserName())));
         return true;
     }
     auto refused = boost::make_shared<NodeAnswers<Zel_CreateFolderCB>>();
@@ -789,7 +817,8 @@ bool Tour::connection()
            QStringLiteral("the status callback to hear disconnected"));
 
     auto during = boost::make_shared<NodeAnswers<Zel_ResultCB>>();
-    send(mSession->makeGetNodeReqSP(monikerOf(mRoot), during), QStringLiteral("Zel_GetNodeReq for %1").arg(nameOf(mRoot)));
+    send(mSession->makeGetNodeReqSP(monikerOf(mRoot), during),
+         QStringLiteral("Zel_GetNodeReq for %1").arg(nameOf(mRoot)));
     expect(during->nodes.empty() && during->onlyFailureCode() == Zel_MemoryErrorCodes::NotConnected,
            QStringLiteral("the request to fail with NotConnected"));
 
@@ -801,7 +830,8 @@ bool Tour::connection()
            QStringLiteral("the status callback to hear connected"));
 
     auto after = boost::make_shared<NodeAnswers<Zel_ResultCB>>();
-    send(mSession->makeGetNodeReqSP(monikerOf(mRoot), after), QStringLiteral("Zel_GetNodeReq for %1 again").arg(nameOf(mRoot)));
+    send(mSession->makeGetNodeReqSP(monikerOf(mRoot), after),
+         QStringLiteral("Zel_GetNodeReq for %1 again").arg(nameOf(mRoot)));
     expect(after->failures.empty() && after->nodes.size() == 1 && after->nodes[0]->sameNode(mRoot.get()),
            QStringLiteral("the root node again"));
     return true;

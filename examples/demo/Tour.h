@@ -29,7 +29,8 @@ class Zel_SettingList;
 class Tour
 {
 public:
-    Tour(Orv_Engine& engine, boost::shared_ptr<Zel_MemorySession> session, const QString& user, const QString& password);
+    Tour(Orv_Engine& engine, boost::shared_ptr<Zel_MemorySession> session, const QString& user,
+         const QString& password);
     ~Tour();
 
     // Runs every step; 0 when each got the answers it expected, 1 otherwise.
@@ -39,12 +40,14 @@ private:
     Tour(const Tour&) = delete;
     Tour& operator=(const Tour&) = delete;
 
-    struct Visited {
+    struct Visited
+    {
         boost::shared_ptr<Zel_Node> node;
         int depth;
         boost::shared_ptr<Zel_Node> topLevel; // the child of the root it lies in (none for the root)
     };
-    struct Failed {
+    struct Failed
+    {
         int number;
         QString title;
         QStringList problems;

@@ -34,50 +34,50 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: zel-demo [--store URL | --tree FILE] [--user NAME] [--password TEXT] [--trace]\n"
-    "       zel-demo --watch URL [--user NAME] [--password TEXT]\n"
-    "       zel-demo --write-sample FILE\n"
-    "\n"
-    "A guided tour of zel, the client interface through which a media-editing\n"
-    "application works with a media asset-management server. The server here is\n"
-    "the backend (Zel::memory), running in this process over a store: the bundled\n"
-    "sample tree held in memory unless --store names another.\n"
-    "\n"
-    "The demo acts as an application would: it logs in, browses the asset tree,\n"
-    "reads properties, watches a bin while it creates, renames and deletes bins\n"
-    "and clips, checks media in, reserves and releases a clip, deletes assets with\n"
-    "their media, reads and writes settings, searches, shows permissions, and\n"
-    "rides out a lost connection. It prints every answer its callbacks receive and\n"
-    "checks each step's answers.\n"
-    "\n"
-    "Options:\n"
-    "  --store URL          tour the store URL names: memory: (the bundled sample,\n"
-    "                       the default), memory:FILE.json (a tree file, read into\n"
-    "                       memory), sqlite:PATH (a SQLite file shared by processes),\n"
-    "                       postgresql://USER@HOST:PORT/DATABASE (a PostgreSQL database);\n"
-    "                       a database that holds no tree yet gets the sample tree\n"
-    "  --watch URL          do not tour: watch every folder of the store URL names and\n"
-    "                       print each change event heard, until interrupted (Ctrl-C).\n"
-    "                       Run it beside a tour of a SQLite or PostgreSQL store to see\n"
-    "                       the tour's changes as they happen; a memory: store lives in\n"
-    "                       its own process, so a watcher of one hears only itself\n"
-    "                       (that is, nothing)\n"
-    "  --tree FILE          tour the asset tree in FILE (JSON, the form\n"
-    "                       Zel_MemoryTree saves) instead of the bundled sample\n"
-    "  --user NAME          log in as NAME (default: editor; the sample tree's users\n"
-    "                       are admin, editor, producer and assistant, who may only read)\n"
-    "  --password TEXT      log in with TEXT (default: the user name, as in the sample)\n"
-    "  --trace              turn the library's trace log on and print its lines\n"
-    "  --write-sample FILE  write the bundled sample tree to FILE, to edit and tour\n"
-    "  --version            print the version of zel the demo was built with\n"
-    "  -h, --help           show this help\n"
-    "\n"
-    "Exit status: 0 when every step got the answers it expected; 1 when one did not\n"
-    "(the step and what it expected are printed); 2 for a bad command line or a\n"
-    "tree file or store that cannot be opened.\n";
+const char* const kUsage = "Usage: zel-demo [--store URL | --tree FILE] [--user NAME] [--password TEXT] [--trace]\n"
+                           "       zel-demo --watch URL [--user NAME] [--password TEXT]\n"
+                           "       zel-demo --write-sample FILE\n"
+                           "\n"
+                           "A guided tour of zel, the client interface through which a media-editing\n"
+                           "application works with a media asset-management server. The server here is\n"
+                           "the backend (Zel::memory), running in this process over a store: the bundled\n"
+                           "sample tree held in memory unless --store names another.\n"
+                           "\n"
+                           "The demo acts as an application would: it logs in, browses the asset tree,\n"
+                           "reads properties, watches a bin while it creates, renames and deletes bins\n"
+                           "and clips, checks media in, reserves and releases a clip, deletes assets with\n"
+                           "their media, reads and writes settings, searches, shows permissions, and\n"
+                           "rides out a lost connection. It prints every answer its callbacks receive and\n"
+                           "checks each step's answers.\n"
+                           "\n"
+                           "Options:\n"
+                           "  --store URL          tour the store URL names: memory: (the bundled sample,\n"
+                           "                       the default), memory:FILE.json (a tree file, read into\n"
+                           "                       memory), sqlite:PATH (a SQLite file shared by processes),\n"
+                           "                       postgresql://USER@HOST:PORT/DATABASE (a PostgreSQL database);\n"
+                           "                       a database that holds no tree yet gets the sample tree\n"
+                           "  --watch URL          do not tour: watch every folder of the store URL names and\n"
+                           "                       print each change event heard, until interrupted (Ctrl-C).\n"
+                           "                       Run it beside a tour of a SQLite or PostgreSQL store to see\n"
+                           "                       the tour's changes as they happen; a memory: store lives in\n"
+                           "                       its own process, so a watcher of one hears only itself\n"
+                           "                       (that is, nothing)\n"
+                           "  --tree FILE          tour the asset tree in FILE (JSON, the form\n"
+                           "                       Zel_MemoryTree saves) instead of the bundled sample\n"
+                           "  --user NAME          log in as NAME (default: editor; the sample tree's users\n"
+                           "                       are admin, editor, producer and assistant, who may only read)\n"
+                           "  --password TEXT      log in with TEXT (default: the user name, as in the sample)\n"
+                           "  --trace              turn the library's trace log on and print its lines\n"
+                           "  --write-sample FILE  write the bundled sample tree to FILE, to edit and tour\n"
+                           "  --version            print the version of zel the demo was built with\n"
+                           "  -h, --help           show this help\n"
+                           "\n"
+                           "Exit status: 0 when every step got the answers it expected; 1 when one did not\n"
+                           "(the step and what it expected are printed); 2 for a bad command line or a\n"
+                           "tree file or store that cannot be opened.\n";
 
-struct Options {
+struct Options
+{
     QString storeUrl;
     QString watchUrl;
     QString treeFile;
@@ -138,7 +138,8 @@ QString parse(int argc, char** argv, Options& options)
     }
     if (!options.passwordGiven)
         options.password = options.user;
-    const int sources = int(!options.storeUrl.isEmpty()) + int(!options.treeFile.isEmpty()) + int(!options.watchUrl.isEmpty());
+    const int sources
+        = int(!options.storeUrl.isEmpty()) + int(!options.treeFile.isEmpty()) + int(!options.watchUrl.isEmpty());
     if (sources > 1)
         return QStringLiteral("--store, --tree and --watch exclude each other");
     return QString();
@@ -184,7 +185,8 @@ public:
     }
 
 private:
-    static void print(const char* what, const boost::shared_ptr<QString>& parent, const boost::shared_ptr<QString>& child)
+    static void print(const char* what, const boost::shared_ptr<QString>& parent,
+                      const boost::shared_ptr<QString>& child)
     {
         std::printf("~~ %s %s in %s\n", what, child ? child->toLocal8Bit().constData() : "?",
                     parent ? parent->toLocal8Bit().constData() : "?");
@@ -192,7 +194,8 @@ private:
     }
 };
 
-struct WatchLogin : Zel_LoginCB {
+struct WatchLogin : Zel_LoginCB
+{
     QString user;
     QString error;
     bool answered = false;
@@ -224,11 +227,11 @@ int watch(const Options& options)
     Orv_Engine engine(1);
     int status = 0;
     {
-        boost::shared_ptr<Zel_MemorySession> session =
-            boost::make_shared<Zel_MemorySession>(store, &engine, QStringLiteral("zel-demo"));
+        boost::shared_ptr<Zel_MemorySession> session
+            = boost::make_shared<Zel_MemorySession>(store, &engine, QStringLiteral("zel-demo"));
         boost::shared_ptr<WatchLogin> login = boost::make_shared<WatchLogin>();
-        session->submitRequest(session->makeLoginReqSP(options.user, options.password,
-                                                       boost::shared_ptr<Zel_LoginCredentials>(), login));
+        session->submitRequest(
+            session->makeLoginReqSP(options.user, options.password, boost::shared_ptr<Zel_LoginCredentials>(), login));
         engine.DeliverAll();
         if (login->user.isEmpty()) {
             std::fprintf(stderr, "zel-demo: cannot log in as %s: %s\n", options.user.toLocal8Bit().constData(),
@@ -306,7 +309,8 @@ int main(int argc, char** argv)
             return 2;
         }
         if (counts.nodes == 0) {
-            if (!store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("the sample tree"), false, &why)) {
+            if (!store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("the sample tree"), false,
+                                   &why)) {
                 std::fprintf(stderr, "zel-demo: cannot put the sample tree into the store: %s\n",
                              why.toLocal8Bit().constData());
                 return 2;
@@ -348,8 +352,8 @@ int main(int argc, char** argv)
                      .arg(engine.workerCount()));
         out.line(QStringLiteral("Legend:   -> a request sent   <- an answer received   ~~ a notification heard"
                                 "\n          !! an answer the tour did not expect"));
-        boost::shared_ptr<Zel_MemorySession> session =
-            boost::make_shared<Zel_MemorySession>(store, &engine, QStringLiteral("zel-demo"));
+        boost::shared_ptr<Zel_MemorySession> session
+            = boost::make_shared<Zel_MemorySession>(store, &engine, QStringLiteral("zel-demo"));
         {
             Tour tour(engine, session, options.user, options.password);
             status = tour.run();

@@ -35,10 +35,7 @@ class LoginCB : public Zel_LoginCB
 {
 public:
     void succeeded(QString user) override { out() << "logged in as " << user << "\n"; }
-    void failed(boost::shared_ptr<Zel_Error> error) override
-    {
-        out() << "login failed: " << error->getMsg() << "\n";
-    }
+    void failed(boost::shared_ptr<Zel_Error> error) override { out() << "login failed: " << error->getMsg() << "\n"; }
 };
 
 class RootCB : public Zel_RootNodeCB
@@ -59,7 +56,7 @@ public:
         out() << "  " << node->getName() << " (" << node->getMimeType() << ")" << (hasChildren ? " +" : "") << "\n";
         nodes.push_back(node);
     }
-    void succeeded(boost::shared_ptr<Zel_Node>, boost::shared_ptr<Zel_Node>) override {}
+    void succeeded(boost::shared_ptr<Zel_Node>, boost::shared_ptr<Zel_Node>) override { }
     void failed(boost::shared_ptr<Zel_Node>, boost::shared_ptr<Zel_Error> error) override
     {
         out() << "  failed: " << error->getMsg() << "\n";
@@ -72,11 +69,8 @@ class CreateFolderCB : public Zel_CreateFolderCB
 {
 public:
     void succeeded(boost::shared_ptr<Zel_Node> folder) override { out() << "created " << folder->getName() << "\n"; }
-    void failed(boost::shared_ptr<Zel_Error> error) override
-    {
-        out() << "not created: " << error->getMsg() << "\n";
-    }
-    void finished() override {}
+    void failed(boost::shared_ptr<Zel_Error> error) override { out() << "not created: " << error->getMsg() << "\n"; }
+    void finished() override { }
 };
 
 // A folder listener: registered with the session when built, unregistered
@@ -88,7 +82,10 @@ public:
         : Zel_IEventListenerFolder(bin, 1 | 2, session)
     {
     }
-    void childAdded(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override { out() << "heard: child added\n"; }
+    void childAdded(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override
+    {
+        out() << "heard: child added\n";
+    }
     void childRemoved(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override
     {
         out() << "heard: child removed\n";
@@ -152,8 +149,8 @@ int main()
         return 1;
     {
         BinWatch watch(monikerOf(bin), session);
-        session->submitRequest(
-            session->makeCreateFolderReqSP(monikerOf(bin), QStringLiteral("Rough cuts"), boost::make_shared<CreateFolderCB>()));
+        session->submitRequest(session->makeCreateFolderReqSP(monikerOf(bin), QStringLiteral("Rough cuts"),
+                                                              boost::make_shared<CreateFolderCB>()));
         engine.DeliverAll();
     }
 

@@ -43,7 +43,8 @@ QTextStream& out()
 
 // --- The server's data ----------------------------------------------------
 
-struct Record {
+struct Record
+{
     QString moniker;
     QString name;
     QString mimeType;
@@ -232,7 +233,8 @@ private:
 // Operations this backend does not do answer an empty request, and
 // supportsRequest() says false for them.
 template <class Req>
-struct Factory {
+struct Factory
+{
     template <class Session, class Callback, class Args>
     static boost::shared_ptr<Req> make(Session&, const Callback&, const Args&)
     {
@@ -246,7 +248,8 @@ QString textOf(const boost::shared_ptr<QString>& moniker)
 }
 
 template <>
-struct Factory<Zel_GetNodeReq> {
+struct Factory<Zel_GetNodeReq>
+{
     template <class Session, class Args>
     static boost::shared_ptr<Zel_GetNodeReq> make(Session& session, const boost::shared_ptr<Zel_ResultCB>& callback,
                                                   const Args& args)
@@ -256,7 +259,8 @@ struct Factory<Zel_GetNodeReq> {
 };
 
 template <>
-struct Factory<Zel_ChildrenReq> {
+struct Factory<Zel_ChildrenReq>
+{
     template <class Session, class Args>
     static boost::shared_ptr<Zel_ChildrenReq> make(Session& session, const boost::shared_ptr<Zel_ChildrenCB>& callback,
                                                    const Args& args)
@@ -266,11 +270,12 @@ struct Factory<Zel_ChildrenReq> {
 };
 
 template <>
-struct Factory<Zel_CreateNodeUniqueReq> {
+struct Factory<Zel_CreateNodeUniqueReq>
+{
     // Arguments: parent, name, properties (the mime type among them).
     template <class Session, class Args>
-    static boost::shared_ptr<Zel_CreateNodeUniqueReq> make(Session& session, const boost::shared_ptr<Zel_ResultCB>& callback,
-                                                           const Args& args)
+    static boost::shared_ptr<Zel_CreateNodeUniqueReq>
+    make(Session& session, const boost::shared_ptr<Zel_ResultCB>& callback, const Args& args)
     {
         QString mimeType = std::get<2>(args).findByKey(QStringLiteral("Mime Type")).value();
         if (mimeType.isEmpty())
@@ -299,14 +304,14 @@ public:
     QString getSessionID() const override { return QStringLiteral("1"); }
     bool isLoggedIn() const override { return true; }
     QDateTime getLoginTime() const override { return mStarted; }
-    void logout() override {}
+    void logout() override { }
     MonikerSP getRootMonikerSP() const override { return boost::make_shared<QString>(QStringLiteral("guide://root")); }
     MonikerSP getHomeMonikerSP() const override { return getRootMonikerSP(); }
     QString getPathSeparator() const override { return QStringLiteral("/"); }
     bool isValidMoniker(const QString& moniker) const override { return moniker.startsWith(QLatin1String("guide://")); }
     boost::shared_ptr<Orv_ResultQ> getResultQSP() const override { return mResultQ; }
     bool submitRequest(boost::shared_ptr<Orv_Request> request) override { return request && mEngine->Submit(request); }
-    void cancelAllRequests() override {}
+    void cancelAllRequests() override { }
     bool supportsRequest(const QString& name) const override
     {
         return name == QLatin1String("Zel_GetNodeReq") || name == QLatin1String("Zel_ChildrenReq")
@@ -330,20 +335,26 @@ public:
             listener.ConnectionWillReconnect();
     }
 
-    void close() override {}
+    void close() override { }
 
     // One factory per operation of the catalogue.
-#define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames)                                        \
-    boost::shared_ptr<Zel_##Stem##Req> make##Stem##ReqSP Params override                      \
-    {                                                                                          \
-        return Factory<Zel_##Stem##Req>::make(*this, callback, std::forward_as_tuple ArgNames);     \
+#define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames)                                         \
+    boost::shared_ptr<Zel_##Stem##Req> make##Stem##ReqSP Params override                        \
+    {                                                                                           \
+        return Factory<Zel_##Stem##Req>::make(*this, callback, std::forward_as_tuple ArgNames); \
     }
 #include "zel_requests.def"
 #undef ZEL_REQUEST
 
-    boost::shared_ptr<Tree> tree() const { return mTree; }
+    boost::shared_ptr<Tree> tree() const
+    {
+        return mTree;
+    }
     // Change reports reach the folder listeners registered with this session.
-    Zel_NodeListener nodeListener() { return Zel_NodeListener(getEventCBSP(), mResultQ); }
+    Zel_NodeListener nodeListener()
+    {
+        return Zel_NodeListener(getEventCBSP(), mResultQ);
+    }
 
 private:
     boost::shared_ptr<Orv_EngineHandle> mEngine;
@@ -360,7 +371,7 @@ class PrintNodes : public Zel_ResultCB
 public:
     void succeeded(boost::shared_ptr<Zel_Node> node) override { out() << "node: " << node->getName() << "\n"; }
     void failed(boost::shared_ptr<Zel_Error> error) override { out() << "failed: " << error->getMsg() << "\n"; }
-    void finished() override {}
+    void finished() override { }
 };
 
 class PrintChildren : public Zel_ChildrenCB
@@ -370,7 +381,7 @@ public:
     {
         out() << "child: " << node->getName() << " (" << node->getMimeType() << ")\n";
     }
-    void succeeded(boost::shared_ptr<Zel_Node>, boost::shared_ptr<Zel_Node>) override {}
+    void succeeded(boost::shared_ptr<Zel_Node>, boost::shared_ptr<Zel_Node>) override { }
     void failed(boost::shared_ptr<Zel_Node>, boost::shared_ptr<Zel_Error> error) override
     {
         out() << "failed: " << error->getMsg() << "\n";
@@ -410,16 +421,16 @@ int main()
     // answers arrive in the order the work ends.
     session->submitRequest(session->makeGetNodeReqSP(root, boost::make_shared<PrintNodes>()));
     engine.DeliverAll();
-    session->submitRequest(
-        session->makeGetNodeReqSP(boost::make_shared<QString>(QStringLiteral("guide://nowhere")), boost::make_shared<PrintNodes>()));
+    session->submitRequest(session->makeGetNodeReqSP(boost::make_shared<QString>(QStringLiteral("guide://nowhere")),
+                                                     boost::make_shared<PrintNodes>()));
     engine.DeliverAll();
 
     {
         RootWatch watch(root, session);
         Zel_PropertyList properties;
         properties.append(Zel_Property(QStringLiteral("Mime Type"), QStringLiteral("bin"), QString()));
-        session->submitRequest(
-            session->makeCreateNodeUniqueReqSP(root, QStringLiteral("Dailies"), properties, boost::make_shared<PrintNodes>()));
+        session->submitRequest(session->makeCreateNodeUniqueReqSP(root, QStringLiteral("Dailies"), properties,
+                                                                  boost::make_shared<PrintNodes>()));
         engine.DeliverAll();
     }
 
@@ -427,8 +438,9 @@ int main()
     engine.DeliverAll();
 
     out() << "supports Zel_DeleteReq: " << (session->supportsRequest(QStringLiteral("Zel_DeleteReq")) ? "yes" : "no")
-          << "; its factory answers " << (session->makeDeleteReqSP(QStringList(), false, false,
-                                                                   boost::shared_ptr<Zel_DeleteCB>()) ? "a request" : "nothing")
+          << "; its factory answers "
+          << (session->makeDeleteReqSP(QStringList(), false, false, boost::shared_ptr<Zel_DeleteCB>()) ? "a request"
+                                                                                                       : "nothing")
           << "\n";
 
     session->setStatusNotificationCB(boost::make_shared<PrintConnection>());

@@ -22,29 +22,28 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: zel-store import [--replace] FILE.json URL\n"
-    "       zel-store export URL FILE.json\n"
-    "       zel-store info URL\n"
-    "\n"
-    "Moves asset trees of the zel backend between stores and tells what a store holds.\n"
-    "\n"
-    "  import    puts the tree of FILE.json (the JSON form zel-demo --write-sample and\n"
-    "            export write) into the store URL names; a store that holds a tree\n"
-    "            already is refused unless --replace is given, which replaces it whole\n"
-    "  export    writes the whole store URL names to FILE.json\n"
-    "  info      prints the store's kind, its schema version (where it has one) and\n"
-    "            the counts of its nodes, users, property keys and settings\n"
-    "\n"
-    "Store URLs:\n"
-    "  memory:FILE.json                     a tree file (import writes it, created when\n"
-    "                                       missing); memory: alone is the bundled sample\n"
-    "  sqlite:PATH                          a SQLite file\n"
-    "  postgresql://USER@HOST:PORT/DATABASE a PostgreSQL database (libpq's URL and PG*\n"
-    "                                       environment variables)\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the store or the file refused the work (the\n"
-    "reason is printed), 2 for a bad command line.\n";
+const char* const kUsage = "Usage: zel-store import [--replace] FILE.json URL\n"
+                           "       zel-store export URL FILE.json\n"
+                           "       zel-store info URL\n"
+                           "\n"
+                           "Moves asset trees of the zel backend between stores and tells what a store holds.\n"
+                           "\n"
+                           "  import    puts the tree of FILE.json (the JSON form zel-demo --write-sample and\n"
+                           "            export write) into the store URL names; a store that holds a tree\n"
+                           "            already is refused unless --replace is given, which replaces it whole\n"
+                           "  export    writes the whole store URL names to FILE.json\n"
+                           "  info      prints the store's kind, its schema version (where it has one) and\n"
+                           "            the counts of its nodes, users, property keys and settings\n"
+                           "\n"
+                           "Store URLs:\n"
+                           "  memory:FILE.json                     a tree file (import writes it, created when\n"
+                           "                                       missing); memory: alone is the bundled sample\n"
+                           "  sqlite:PATH                          a SQLite file\n"
+                           "  postgresql://USER@HOST:PORT/DATABASE a PostgreSQL database (libpq's URL and PG*\n"
+                           "                                       environment variables)\n"
+                           "\n"
+                           "Exit status: 0 on success, 1 when the store or the file refused the work (the\n"
+                           "reason is printed), 2 for a bad command line.\n";
 
 int usageError(const QString& message)
 {

@@ -130,17 +130,19 @@ namespace detail {
 template <class Handler>
 struct AnswerOf;
 template <>
-struct AnswerOf<void()> {
+struct AnswerOf<void()>
+{
     typedef std::tuple<> type;
 };
 template <class A>
-struct AnswerOf<void(A)> {
+struct AnswerOf<void(A)>
+{
     typedef typename std::decay<A>::type type;
 };
 template <class A, class B, class... More>
-struct AnswerOf<void(A, B, More...)> {
-    typedef std::tuple<typename std::decay<A>::type, typename std::decay<B>::type,
-                       typename std::decay<More>::type...>
+struct AnswerOf<void(A, B, More...)>
+{
+    typedef std::tuple<typename std::decay<A>::type, typename std::decay<B>::type, typename std::decay<More>::type...>
         type;
 };
 
@@ -171,150 +173,149 @@ boost::shared_ptr<CB> callback(Handlers&&... handlers)
 // arguments, the error record last, and end is called when the request ends).
 
 // succeeded(SParams), failed(error), finished().
-#define ZEL_CALLBACK_SFF(CB, SParams, SArgs)                                                              \
-    template <>                                                                                           \
-    class Callback<CB> final : public CB                                                                  \
-    {                                                                                                     \
-    public:                                                                                               \
-        typedef std::function<void SParams> Succeeded;                                                    \
-        typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;                                 \
-        typedef std::function<void()> Finished;                                                           \
-        typedef detail::AnswerOf<void SParams>::type Answer;                                              \
-        static constexpr bool HasEndNotice = true;                                                        \
-                                                                                                          \
-        explicit Callback(Succeeded succeeded = Succeeded(), Failed failed = Failed(),                    \
-                          Finished finished = Finished())                                                 \
-            : mSucceeded(std::move(succeeded))                                                            \
-            , mFailed(std::move(failed))                                                                  \
-            , mFinished(std::move(finished))                                                              \
-        {                                                                                                 \
-        }                                                                                                 \
-        void succeeded SParams override                                                                   \
-        {                                                                                                 \
-            if (mSucceeded)                                                                               \
-                mSucceeded SArgs;                                                                         \
-        }                                                                                                 \
-        void failed(boost::shared_ptr<Zel_Error> error) override                                          \
-        {                                                                                                 \
-            if (mFailed)                                                                                  \
-                mFailed(std::move(error));                                                                \
-        }                                                                                                 \
-        void finished() override                                                                          \
-        {                                                                                                 \
-            if (mFinished)                                                                                \
-                mFinished();                                                                              \
-        }                                                                                                 \
-        template <class Push, class Fail, class End>                                                      \
-        static boost::shared_ptr<CB> collecting(Push push, Fail fail, End end)                            \
-        {                                                                                                 \
-            return boost::make_shared<Callback>(std::move(push), std::move(fail), std::move(end));        \
-        }                                                                                                 \
-                                                                                                          \
-    private:                                                                                              \
-        Succeeded mSucceeded;                                                                             \
-        Failed mFailed;                                                                                   \
-        Finished mFinished;                                                                               \
+#define ZEL_CALLBACK_SFF(CB, SParams, SArgs)                                                                           \
+    template <>                                                                                                        \
+    class Callback<CB> final : public CB                                                                               \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        typedef std::function<void SParams> Succeeded;                                                                 \
+        typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;                                              \
+        typedef std::function<void()> Finished;                                                                        \
+        typedef detail::AnswerOf<void SParams>::type Answer;                                                           \
+        static constexpr bool HasEndNotice = true;                                                                     \
+                                                                                                                       \
+        explicit Callback(Succeeded succeeded = Succeeded(), Failed failed = Failed(), Finished finished = Finished()) \
+            : mSucceeded(std::move(succeeded))                                                                         \
+            , mFailed(std::move(failed))                                                                               \
+            , mFinished(std::move(finished))                                                                           \
+        {                                                                                                              \
+        }                                                                                                              \
+        void succeeded SParams override                                                                                \
+        {                                                                                                              \
+            if (mSucceeded)                                                                                            \
+                mSucceeded SArgs;                                                                                      \
+        }                                                                                                              \
+        void failed(boost::shared_ptr<Zel_Error> error) override                                                       \
+        {                                                                                                              \
+            if (mFailed)                                                                                               \
+                mFailed(std::move(error));                                                                             \
+        }                                                                                                              \
+        void finished() override                                                                                       \
+        {                                                                                                              \
+            if (mFinished)                                                                                             \
+                mFinished();                                                                                           \
+        }                                                                                                              \
+        template <class Push, class Fail, class End>                                                                   \
+        static boost::shared_ptr<CB> collecting(Push push, Fail fail, End end)                                         \
+        {                                                                                                              \
+            return boost::make_shared<Callback>(std::move(push), std::move(fail), std::move(end));                     \
+        }                                                                                                              \
+                                                                                                                       \
+    private:                                                                                                           \
+        Succeeded mSucceeded;                                                                                          \
+        Failed mFailed;                                                                                                \
+        Finished mFinished;                                                                                            \
     };
 
 // succeeded(SParams), failed(error), finished(), then one more handler:
 // Extra(XParams), its parameters named XArgs.
-#define ZEL_CALLBACK_SFFX(CB, SParams, SArgs, Extra, XParams, XArgs)                                      \
-    template <>                                                                                           \
-    class Callback<CB> final : public CB                                                                  \
-    {                                                                                                     \
-    public:                                                                                               \
-        typedef std::function<void SParams> Succeeded;                                                    \
-        typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;                                 \
-        typedef std::function<void()> Finished;                                                           \
-        typedef std::function<void XParams> Extra##Handler;                                               \
-        typedef detail::AnswerOf<void SParams>::type Answer;                                              \
-        static constexpr bool HasEndNotice = true;                                                        \
-                                                                                                          \
-        explicit Callback(Succeeded succeeded = Succeeded(), Failed failed = Failed(),                    \
-                          Finished finished = Finished(), Extra##Handler extra = Extra##Handler())        \
-            : mSucceeded(std::move(succeeded))                                                            \
-            , mFailed(std::move(failed))                                                                  \
-            , mFinished(std::move(finished))                                                              \
-            , mExtra(std::move(extra))                                                                    \
-        {                                                                                                 \
-        }                                                                                                 \
-        void succeeded SParams override                                                                   \
-        {                                                                                                 \
-            if (mSucceeded)                                                                               \
-                mSucceeded SArgs;                                                                         \
-        }                                                                                                 \
-        void failed(boost::shared_ptr<Zel_Error> error) override                                          \
-        {                                                                                                 \
-            if (mFailed)                                                                                  \
-                mFailed(std::move(error));                                                                \
-        }                                                                                                 \
-        void finished() override                                                                          \
-        {                                                                                                 \
-            if (mFinished)                                                                                \
-                mFinished();                                                                              \
-        }                                                                                                 \
-        void Extra XParams override                                                                       \
-        {                                                                                                 \
-            if (mExtra)                                                                                   \
-                mExtra XArgs;                                                                             \
-        }                                                                                                 \
-        template <class Push, class Fail, class End>                                                      \
-        static boost::shared_ptr<CB> collecting(Push push, Fail fail, End end)                            \
-        {                                                                                                 \
-            return boost::make_shared<Callback>(std::move(push), std::move(fail), std::move(end));        \
-        }                                                                                                 \
-                                                                                                          \
-    private:                                                                                              \
-        Succeeded mSucceeded;                                                                             \
-        Failed mFailed;                                                                                   \
-        Finished mFinished;                                                                               \
-        Extra##Handler mExtra;                                                                            \
+#define ZEL_CALLBACK_SFFX(CB, SParams, SArgs, Extra, XParams, XArgs)                                                   \
+    template <>                                                                                                        \
+    class Callback<CB> final : public CB                                                                               \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        typedef std::function<void SParams> Succeeded;                                                                 \
+        typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;                                              \
+        typedef std::function<void()> Finished;                                                                        \
+        typedef std::function<void XParams> Extra##Handler;                                                            \
+        typedef detail::AnswerOf<void SParams>::type Answer;                                                           \
+        static constexpr bool HasEndNotice = true;                                                                     \
+                                                                                                                       \
+        explicit Callback(Succeeded succeeded = Succeeded(), Failed failed = Failed(), Finished finished = Finished(), \
+                          Extra##Handler extra = Extra##Handler())                                                     \
+            : mSucceeded(std::move(succeeded))                                                                         \
+            , mFailed(std::move(failed))                                                                               \
+            , mFinished(std::move(finished))                                                                           \
+            , mExtra(std::move(extra))                                                                                 \
+        {                                                                                                              \
+        }                                                                                                              \
+        void succeeded SParams override                                                                                \
+        {                                                                                                              \
+            if (mSucceeded)                                                                                            \
+                mSucceeded SArgs;                                                                                      \
+        }                                                                                                              \
+        void failed(boost::shared_ptr<Zel_Error> error) override                                                       \
+        {                                                                                                              \
+            if (mFailed)                                                                                               \
+                mFailed(std::move(error));                                                                             \
+        }                                                                                                              \
+        void finished() override                                                                                       \
+        {                                                                                                              \
+            if (mFinished)                                                                                             \
+                mFinished();                                                                                           \
+        }                                                                                                              \
+        void Extra XParams override                                                                                    \
+        {                                                                                                              \
+            if (mExtra)                                                                                                \
+                mExtra XArgs;                                                                                          \
+        }                                                                                                              \
+        template <class Push, class Fail, class End>                                                                   \
+        static boost::shared_ptr<CB> collecting(Push push, Fail fail, End end)                                         \
+        {                                                                                                              \
+            return boost::make_shared<Callback>(std::move(push), std::move(fail), std::move(end));                     \
+        }                                                                                                              \
+                                                                                                                       \
+    private:                                                                                                           \
+        Succeeded mSucceeded;                                                                                          \
+        Failed mFailed;                                                                                                \
+        Finished mFinished;                                                                                            \
+        Extra##Handler mExtra;                                                                                         \
     };
 
 // succeeded(SParams), failed(error) and no end notice: the one answer ends
 // the request.
-#define ZEL_CALLBACK_SF(CB, SParams, SArgs)                                                               \
-    template <>                                                                                           \
-    class Callback<CB> final : public CB                                                                  \
-    {                                                                                                     \
-    public:                                                                                               \
-        typedef std::function<void SParams> Succeeded;                                                    \
-        typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;                                 \
-        typedef detail::AnswerOf<void SParams>::type Answer;                                              \
-        static constexpr bool HasEndNotice = false;                                                       \
-                                                                                                          \
-        explicit Callback(Succeeded succeeded = Succeeded(), Failed failed = Failed())                    \
-            : mSucceeded(std::move(succeeded))                                                            \
-            , mFailed(std::move(failed))                                                                  \
-        {                                                                                                 \
-        }                                                                                                 \
-        void succeeded SParams override                                                                   \
-        {                                                                                                 \
-            if (mSucceeded)                                                                               \
-                mSucceeded SArgs;                                                                         \
-        }                                                                                                 \
-        void failed(boost::shared_ptr<Zel_Error> error) override                                          \
-        {                                                                                                 \
-            if (mFailed)                                                                                  \
-                mFailed(std::move(error));                                                                \
-        }                                                                                                 \
-        template <class Push, class Fail, class End>                                                      \
-        static boost::shared_ptr<CB> collecting(Push push, Fail fail, End end)                            \
-        {                                                                                                 \
-            return boost::make_shared<Callback>(                                                          \
-                [push, end](auto&&... args) {                                                             \
-                    push(std::forward<decltype(args)>(args)...);                                          \
-                    end();                                                                                \
-                },                                                                                        \
-                [fail, end](boost::shared_ptr<Zel_Error> error) {                                         \
-                    fail(std::move(error));                                                               \
-                    end();                                                                                \
-                });                                                                                       \
-        }                                                                                                 \
-                                                                                                          \
-    private:                                                                                              \
-        Succeeded mSucceeded;                                                                             \
-        Failed mFailed;                                                                                   \
+#define ZEL_CALLBACK_SF(CB, SParams, SArgs)                                            \
+    template <>                                                                        \
+    class Callback<CB> final : public CB                                               \
+    {                                                                                  \
+    public:                                                                            \
+        typedef std::function<void SParams> Succeeded;                                 \
+        typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;              \
+        typedef detail::AnswerOf<void SParams>::type Answer;                           \
+        static constexpr bool HasEndNotice = false;                                    \
+                                                                                       \
+        explicit Callback(Succeeded succeeded = Succeeded(), Failed failed = Failed()) \
+            : mSucceeded(std::move(succeeded))                                         \
+            , mFailed(std::move(failed))                                               \
+        {                                                                              \
+        }                                                                              \
+        void succeeded SParams override                                                \
+        {                                                                              \
+            if (mSucceeded)                                                            \
+                mSucceeded SArgs;                                                      \
+        }                                                                              \
+        void failed(boost::shared_ptr<Zel_Error> error) override                       \
+        {                                                                              \
+            if (mFailed)                                                               \
+                mFailed(std::move(error));                                             \
+        }                                                                              \
+        template <class Push, class Fail, class End>                                   \
+        static boost::shared_ptr<CB> collecting(Push push, Fail fail, End end)         \
+        {                                                                              \
+            return boost::make_shared<Callback>(                                       \
+                [push, end](auto&&... args) {                                          \
+                    push(std::forward<decltype(args)>(args)...);                       \
+                    end();                                                             \
+                },                                                                     \
+                [fail, end](boost::shared_ptr<Zel_Error> error) {                      \
+                    fail(std::move(error));                                            \
+                    end();                                                             \
+                });                                                                    \
+        }                                                                              \
+                                                                                       \
+    private:                                                                           \
+        Succeeded mSucceeded;                                                          \
+        Failed mFailed;                                                                \
     };
 
 namespace zel {
@@ -531,8 +532,8 @@ public:
                                              boost::shared_ptr<Zel_Error> error) override
     {
         if (mRemoteMediaError)
-            mRemoteMediaError(std::move(text1), std::move(text2), std::move(text3), std::move(text4),
-                              std::move(text5), std::move(error));
+            mRemoteMediaError(std::move(text1), std::move(text2), std::move(text3), std::move(text4), std::move(text5),
+                              std::move(error));
     }
     void localDeleteMediaSuccessPartialResult(MobIDSP mobID) override
     {
@@ -543,8 +544,7 @@ public:
                                             boost::shared_ptr<Zel_Error> error) override
     {
         if (mLocalMediaError)
-            mLocalMediaError(std::move(text1), std::move(text2), std::move(text3), std::move(text4),
-                             std::move(error));
+            mLocalMediaError(std::move(text1), std::move(text2), std::move(text3), std::move(text4), std::move(error));
     }
     void localDeleteMobNotFoundErrorPartialResult(MobIDSP mobID, boost::shared_ptr<Zel_Error> error) override
     {

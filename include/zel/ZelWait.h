@@ -59,14 +59,15 @@ namespace zel {
 
 /// How a wait ended.
 enum class WaitStatus {
-    Ended,     // the request delivered its last answer
-    TimedOut,  // the timeout passed before it did
+    Ended,       // the request delivered its last answer
+    TimedOut,    // the timeout passed before it did
     NotSubmitted // make gave no request (the backend could not make it)
 };
 
 /// The outcome of `submitAndWait<CB>`.
 template <class CB>
-struct Reply {
+struct Reply
+{
     typedef typename Callback<CB>::Answer Answer;
 
     WaitStatus status = WaitStatus::NotSubmitted;
@@ -99,7 +100,8 @@ boost::shared_ptr<Zel_Error> lastArgument(Args&&... args)
 }
 
 template <class CB>
-struct Collector {
+struct Collector
+{
     Reply<CB> reply;
     bool ended = false;
 };
@@ -112,8 +114,7 @@ struct Collector {
 /// `boost::shared_ptr<CB>`, and returns the request (any shared pointer that
 /// converts to `boost::shared_ptr<Orv_Request>`, such as a factory's answer).
 template <class CB, class Make>
-Reply<CB> submitAndWait(Orv_Engine& engine, Make&& make,
-                        std::chrono::milliseconds timeout = DefaultWaitTimeout)
+Reply<CB> submitAndWait(Orv_Engine& engine, Make&& make, std::chrono::milliseconds timeout = DefaultWaitTimeout)
 {
     typedef typename Callback<CB>::Answer Answer;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -160,15 +161,12 @@ Reply<CB> submitAndWait(Orv_Engine& engine, Make&& make,
 template <class CB>
 QString describe(const Reply<CB>& reply)
 {
-    const QString answers =
-        QString::number(reply.answers.size()) + (reply.answers.size() == 1 ? QStringLiteral(" answer") : QStringLiteral(" answers"));
+    const QString answers = QString::number(reply.answers.size())
+        + (reply.answers.size() == 1 ? QStringLiteral(" answer") : QStringLiteral(" answers"));
     switch (reply.status) {
-    case WaitStatus::NotSubmitted:
-        return QStringLiteral("not submitted: no request was made");
-    case WaitStatus::TimedOut:
-        return QStringLiteral("timed out after ") + answers;
-    case WaitStatus::Ended:
-        break;
+    case WaitStatus::NotSubmitted: return QStringLiteral("not submitted: no request was made");
+    case WaitStatus::TimedOut: return QStringLiteral("timed out after ") + answers;
+    case WaitStatus::Ended: break;
     }
     QString text = QStringLiteral("ended: ") + answers;
     if (!reply.errors.empty()) {

@@ -100,7 +100,8 @@ inline MonikerSP mk(const QString& text)
 }
 
 // What a callback received, in order: "ok <payload>", "fail <code>", "finished".
-struct Record {
+struct Record
+{
     QStringList log;
     QList<int> codes;
     QStringList messages;
@@ -134,22 +135,31 @@ struct Record {
     int answers() const { return ok + codes.size(); }
 };
 
-#define ZEL_TEST_FAILED_FINISHED                                                                                       \
-    void failed(ErrorSP error) override { failedWith(error); }                                                       \
-    void finished() override { finish(); }
+#define ZEL_TEST_FAILED_FINISHED        \
+    void failed(ErrorSP error) override \
+    {                                   \
+        failedWith(error);              \
+    }                                   \
+    void finished() override            \
+    {                                   \
+        finish();                       \
+    }
 
-struct NodeRec : Zel_ResultCB, Record {
+struct NodeRec : Zel_ResultCB, Record
+{
     void succeeded(NodeSP node) override { succeededNode(node); }
     ZEL_TEST_FAILED_FINISHED
 };
-struct BoolRec : Zel_ResultBoolCB, Record {
+struct BoolRec : Zel_ResultBoolCB, Record
+{
     void succeeded(bool value) override { Record::succeeded(value ? QStringLiteral("true") : QStringLiteral("false")); }
     ZEL_TEST_FAILED_FINISHED
 };
-#define ZEL_TEST_NODE_REC(Name, Base)                                                                                  \
-    struct Name : Base, Record {                                                                                     \
-        void succeeded(NodeSP node) override { succeededNode(node); }                                                \
-        ZEL_TEST_FAILED_FINISHED                                                                                     \
+#define ZEL_TEST_NODE_REC(Name, Base)                                 \
+    struct Name : Base, Record                                        \
+    {                                                                 \
+        void succeeded(NodeSP node) override { succeededNode(node); } \
+        ZEL_TEST_FAILED_FINISHED                                      \
     };
 ZEL_TEST_NODE_REC(ChildrenAtRec, Zel_ChildrenAtCB)
 ZEL_TEST_NODE_REC(CreateFolderRec, Zel_CreateFolderCB)
@@ -163,22 +173,26 @@ ZEL_TEST_NODE_REC(RenameNodeRec, Zel_RenameNodeCB)
 ZEL_TEST_NODE_REC(RenameUniqueRec, Zel_RenameUniqueCB)
 ZEL_TEST_NODE_REC(SetPropertiesRec, Zel_SetPropertiesCB)
 
-struct ChildrenAtMonikerRec : Zel_ChildrenAtMonikerCB, Record {
+struct ChildrenAtMonikerRec : Zel_ChildrenAtMonikerCB, Record
+{
     void succeeded(NodeSP node) override { succeededNode(node); }
     ZEL_TEST_FAILED_FINISHED
 };
-struct RootNodeRec : Zel_RootNodeCB, Record {
+struct RootNodeRec : Zel_RootNodeCB, Record
+{
     void succeeded(NodeSP node) override { succeededNode(node); }
     void failed(ErrorSP error) override { failedWith(error); }
 };
-struct LoginRec : Zel_LoginCB, Record {
+struct LoginRec : Zel_LoginCB, Record
+{
     void succeeded(QString user) override { Record::succeeded(user); }
     void failed(ErrorSP error) override { failedWith(error); }
 };
-#define ZEL_TEST_VOID_REC(Name, Base)                                                                                  \
-    struct Name : Base, Record {                                                                                     \
-        void succeeded() override { Record::succeeded(QString()); }                                                  \
-        ZEL_TEST_FAILED_FINISHED                                                                                     \
+#define ZEL_TEST_VOID_REC(Name, Base)                               \
+    struct Name : Base, Record                                      \
+    {                                                               \
+        void succeeded() override { Record::succeeded(QString()); } \
+        ZEL_TEST_FAILED_FINISHED                                    \
     };
 ZEL_TEST_VOID_REC(CreateReservationRec, Zel_CreateReservationCB)
 ZEL_TEST_VOID_REC(RemoveReservationRec, Zel_RemoveReservationCB)
@@ -186,57 +200,69 @@ ZEL_TEST_VOID_REC(SaveSettingsRec, Zel_SaveSettingsCB)
 ZEL_TEST_VOID_REC(SetApplicationSettingsRec, Zel_SetApplicationSettingsCB)
 ZEL_TEST_VOID_REC(SetUserSettingsRec, Zel_SetUserSettingsCB)
 ZEL_TEST_VOID_REC(CheckinUpdateRec, Zel_CheckinUpdateCB)
-struct StartupRec : Zel_StartupCB, Record {
+struct StartupRec : Zel_StartupCB, Record
+{
     void succeeded() override { Record::succeeded(QString()); }
     void failed(ErrorSP error) override { failedWith(error); }
 };
-#define ZEL_TEST_TEXT_REC(Name, Base)                                                                                  \
-    struct Name : Base, Record {                                                                                     \
-        void succeeded(QString text) override { Record::succeeded(text); }                                           \
-        ZEL_TEST_FAILED_FINISHED                                                                                     \
+#define ZEL_TEST_TEXT_REC(Name, Base)                                      \
+    struct Name : Base, Record                                             \
+    {                                                                      \
+        void succeeded(QString text) override { Record::succeeded(text); } \
+        ZEL_TEST_FAILED_FINISHED                                           \
     };
 ZEL_TEST_TEXT_REC(AppSettingsRec, Zel_GetApplicationSettingsCB)
 ZEL_TEST_TEXT_REC(GetSettingsRec, Zel_GetSettingsCB)
 ZEL_TEST_TEXT_REC(SettingsRec, Zel_SettingsCB)
-struct UserSettingsRec : Zel_GetUserSettingsCB, Record {
+struct UserSettingsRec : Zel_GetUserSettingsCB, Record
+{
     void succeeded(UserSettingsType type, QString text) override
     {
         Record::succeeded(QString::number(static_cast<int>(type)) + QLatin1Char(' ') + text);
     }
     ZEL_TEST_FAILED_FINISHED
 };
-struct ReservationsRec : Zel_GetReservationsCB, Record {
+struct ReservationsRec : Zel_GetReservationsCB, Record
+{
     void succeeded(QString user, QDateTime until) override
     {
-        Record::succeeded(user + QLatin1Char(' ') + (until.isValid() ? until.toString(Qt::ISODate) : QStringLiteral("-")));
+        Record::succeeded(user + QLatin1Char(' ')
+                          + (until.isValid() ? until.toString(Qt::ISODate) : QStringLiteral("-")));
     }
     ZEL_TEST_FAILED_FINISHED
 };
-#define ZEL_TEST_DIR_REC(Name, Base)                                                                                   \
-    struct Name : Base, Record {                                                                                     \
-        void succeeded(boost::shared_ptr<Zel_Directory> dir) override                                                \
-        {                                                                                                            \
-            Record::succeeded(dir ? dir->toZelString(QStringLiteral("/")) : QStringLiteral("<null>"));               \
-        }                                                                                                            \
-        ZEL_TEST_FAILED_FINISHED                                                                                     \
+#define ZEL_TEST_DIR_REC(Name, Base)                                                                   \
+    struct Name : Base, Record                                                                         \
+    {                                                                                                  \
+        void succeeded(boost::shared_ptr<Zel_Directory> dir) override                                  \
+        {                                                                                              \
+            Record::succeeded(dir ? dir->toZelString(QStringLiteral("/")) : QStringLiteral("<null>")); \
+        }                                                                                              \
+        ZEL_TEST_FAILED_FINISHED                                                                       \
     };
 ZEL_TEST_DIR_REC(DirRec, Zel_DirCB)
 ZEL_TEST_DIR_REC(AssociationsRec, Zel_AssociationsCB)
-struct MonikerRec : Zel_MonikerCB, Record {
+struct MonikerRec : Zel_MonikerCB, Record
+{
     void succeeded(MonikerSP moniker) override { Record::succeeded(moniker ? *moniker : QStringLiteral("<null>")); }
     ZEL_TEST_FAILED_FINISHED
 };
-struct ChildrenRec : Zel_ChildrenCB, Record {
+struct ChildrenRec : Zel_ChildrenCB, Record
+{
     void succeeded(NodeSP node, bool flag) override
     {
         nodes << node;
         Record::succeeded(node->getName() + (flag ? QStringLiteral(" +") : QStringLiteral(" -")));
     }
-    void succeeded(NodeSP first, NodeSP second) override { Record::succeeded(first->getName() + QLatin1Char('/') + second->getName()); }
+    void succeeded(NodeSP first, NodeSP second) override
+    {
+        Record::succeeded(first->getName() + QLatin1Char('/') + second->getName());
+    }
     void failed(NodeSP, ErrorSP error) override { failedWith(error); }
     void finished() override { finish(); }
 };
-struct CopyRec : Zel_CopyNodeCB, Record {
+struct CopyRec : Zel_CopyNodeCB, Record
+{
     QList<unsigned long> progressCalls;
     void succeeded(NodeSP source, NodeSP copy) override
     {
@@ -246,7 +272,8 @@ struct CopyRec : Zel_CopyNodeCB, Record {
     void progress(unsigned long copied, unsigned long total) override { progressCalls << copied << total; }
     ZEL_TEST_FAILED_FINISHED
 };
-struct PropertiesRec : Zel_PropertyListCB, Record {
+struct PropertiesRec : Zel_PropertyListCB, Record
+{
     Zel_PropertyList last;
     void succeeded(Zel_PropertyList properties) override
     {
@@ -255,7 +282,8 @@ struct PropertiesRec : Zel_PropertyListCB, Record {
     }
     ZEL_TEST_FAILED_FINISHED
 };
-struct ConditionalRec : Zel_ConditionalSetPropertiesCB, Record {
+struct ConditionalRec : Zel_ConditionalSetPropertiesCB, Record
+{
     Zel_PropertyList current;
     void succeeded(NodeSP node) override { succeededNode(node); }
     void conditionFailed(NodeSP, Zel_PropertyList values) override
@@ -265,41 +293,47 @@ struct ConditionalRec : Zel_ConditionalSetPropertiesCB, Record {
     }
     ZEL_TEST_FAILED_FINISHED
 };
-struct CreatePropertyRec : Zel_CreatePropertyCB, Record {
+struct CreatePropertyRec : Zel_CreatePropertyCB, Record
+{
     void succeeded(Zel_PropertyKeyInfo info) override { Record::succeeded(info.toZelString()); }
     ZEL_TEST_FAILED_FINISHED
 };
-struct ResolutionsRec : Zel_MediaResolutionsCB, Record {
+struct ResolutionsRec : Zel_MediaResolutionsCB, Record
+{
     void succeeded(Zel_PropertyKeyInfoList list) override { Record::succeeded(list.toZelString()); }
     ZEL_TEST_FAILED_FINISHED
 };
-struct NodeResolutionsRec : Zel_NodeResolutionsCB, Record {
+struct NodeResolutionsRec : Zel_NodeResolutionsCB, Record
+{
     void succeeded(boost::shared_ptr<Zel_MobID> mob, MonikerSP text) override
     {
         Record::succeeded(mob->toZelString() + QLatin1Char(' ') + *text);
     }
     ZEL_TEST_FAILED_FINISHED
 };
-struct PermissionsRec : Zel_NodePermissionsCB, Record {
+struct PermissionsRec : Zel_NodePermissionsCB, Record
+{
     void succeeded(boost::shared_ptr<Zel_NodePermissions> p) override { Record::succeeded(p->toZelString()); }
     ZEL_TEST_FAILED_FINISHED
 };
-#define ZEL_TEST_MARKER_REC(Name, Base)                                                                                \
-    struct Name : Base, Record {                                                                                     \
-        QList<Zel_FrameLocator> last;                                                                                \
-        void succeeded(QList<Zel_FrameLocator> list) override                                                        \
-        {                                                                                                            \
-            last = list;                                                                                             \
-            QStringList ids;                                                                                         \
-            for (const Zel_FrameLocator& l : list)                                                                   \
-                ids << l.getID();                                                                                    \
-            Record::succeeded(ids.join(QLatin1Char(',')));                                                           \
-        }                                                                                                            \
-        ZEL_TEST_FAILED_FINISHED                                                                                     \
+#define ZEL_TEST_MARKER_REC(Name, Base)                       \
+    struct Name : Base, Record                                \
+    {                                                         \
+        QList<Zel_FrameLocator> last;                         \
+        void succeeded(QList<Zel_FrameLocator> list) override \
+        {                                                     \
+            last = list;                                      \
+            QStringList ids;                                  \
+            for (const Zel_FrameLocator& l : list)            \
+                ids << l.getID();                             \
+            Record::succeeded(ids.join(QLatin1Char(',')));    \
+        }                                                     \
+        ZEL_TEST_FAILED_FINISHED                              \
     };
 ZEL_TEST_MARKER_REC(LocatorsRec, Zel_FrameLocatorListCB)
 ZEL_TEST_MARKER_REC(RestrictionsRec, Zel_FrameRestrictionListCB)
-struct AnalyzeRec : Zel_AnalyzeCB, Record {
+struct AnalyzeRec : Zel_AnalyzeCB, Record
+{
     QList<boost::shared_ptr<Zel_MobDesc>> descs;
     void succeeded(boost::shared_ptr<Zel_MobDesc> desc) override
     {
@@ -308,7 +342,8 @@ struct AnalyzeRec : Zel_AnalyzeCB, Record {
     }
     ZEL_TEST_FAILED_FINISHED
 };
-struct CheckinRec : Zel_CheckinCB, Record {
+struct CheckinRec : Zel_CheckinCB, Record
+{
     void succeeded(boost::shared_ptr<Zel_MobDesc>, NodeSP node, MonikerSP text) override
     {
         nodes << node;
@@ -317,20 +352,22 @@ struct CheckinRec : Zel_CheckinCB, Record {
     void failed(boost::shared_ptr<Zel_MobDesc>, ErrorSP error) override { failedWith(error); }
     void finished() override { finish(); }
 };
-#define ZEL_TEST_BINARY_REC(Name, Base)                                                                                \
-    struct Name : Base, Record {                                                                                     \
-        QByteArray last;                                                                                             \
-        void succeeded(boost::shared_ptr<Zel_MobID> mob, QByteArray data) override                                   \
-        {                                                                                                            \
-            last = data;                                                                                             \
-            Record::succeeded(mob->toZelString());                                                                   \
-        }                                                                                                            \
-        ZEL_TEST_FAILED_FINISHED                                                                                     \
+#define ZEL_TEST_BINARY_REC(Name, Base)                                            \
+    struct Name : Base, Record                                                     \
+    {                                                                              \
+        QByteArray last;                                                           \
+        void succeeded(boost::shared_ptr<Zel_MobID> mob, QByteArray data) override \
+        {                                                                          \
+            last = data;                                                           \
+            Record::succeeded(mob->toZelString());                                 \
+        }                                                                          \
+        ZEL_TEST_FAILED_FINISHED                                                   \
     };
 ZEL_TEST_BINARY_REC(MobBinaryRec, Zel_MobBinaryCB)
 ZEL_TEST_BINARY_REC(MobBinaryDnDRec, Zel_MobBinaryDnDCB)
 ZEL_TEST_BINARY_REC(HeadframeRec, Zel_MobHeadframeCB)
-struct DependencyRec : Zel_DependencyCB, Record {
+struct DependencyRec : Zel_DependencyCB, Record
+{
     int dependencies = 0;
     void succeeded(NodeSP node, Zel_DependencySPList list) override
     {
@@ -339,7 +376,8 @@ struct DependencyRec : Zel_DependencyCB, Record {
     }
     ZEL_TEST_FAILED_FINISHED
 };
-struct DeleteRec : Zel_DeleteCB, Record {
+struct DeleteRec : Zel_DeleteCB, Record
+{
     void remoteAssetDeleteSuccessTotalResult(long count) override { log << QStringLiteral("assets %1").arg(count); }
     void remoteMetadataDeleteSuccessTotalResult(long count) override { log << QStringLiteral("records %1").arg(count); }
     void remoteMetadataDeleteErrorPartialResult(boost::shared_ptr<Zel_MobID> mob, ErrorSP) override
@@ -350,7 +388,8 @@ struct DeleteRec : Zel_DeleteCB, Record {
     {
         log << QStringLiteral("remote media ") + mob->toZelString();
     }
-    void remoteMediaDeleteErrorPartialResult(MonikerSP mob, MonikerSP, MonikerSP, MonikerSP, MonikerSP, ErrorSP error) override
+    void remoteMediaDeleteErrorPartialResult(MonikerSP mob, MonikerSP, MonikerSP, MonikerSP, MonikerSP,
+                                             ErrorSP error) override
     {
         codes << error->getCode();
         log << QStringLiteral("remote media error ") + *mob;
@@ -370,7 +409,8 @@ struct DeleteRec : Zel_DeleteCB, Record {
     void errorResult(ErrorSP error) override { failedWith(error); }
     void finished() override { finish(); }
 };
-struct StatusRec : Zel_StatusNotificationCB {
+struct StatusRec : Zel_StatusNotificationCB
+{
     QStringList log;
     void connected() override { log << QStringLiteral("connected"); }
     void disconnected() override { log << QStringLiteral("disconnected"); }

@@ -47,7 +47,8 @@ public:
 };
 
 // A kind of store.
-struct StoreKind {
+struct StoreKind
+{
     std::string name; // a GoogleTest parameter name: letters and digits
     // A fresh store holding the tree of the JSON text; null, with *error,
     // when the text is refused.
@@ -58,11 +59,11 @@ struct StoreKind {
 };
 
 // Skips the current test, saying why, when its kind of store cannot run here.
-#define SKIP_UNAVAILABLE_STORE(kind)                                   \
-    do {                                                               \
+#define SKIP_UNAVAILABLE_STORE(kind)                                                \
+    do {                                                                            \
         const QString why_ = (kind).unavailable ? (kind).unavailable() : QString(); \
-        if (!why_.isEmpty())                                           \
-            GTEST_SKIP() << why_.toStdString();                        \
+        if (!why_.isEmpty())                                                        \
+            GTEST_SKIP() << why_.toStdString();                                     \
     } while (false)
 
 // Every kind of store the conformance suite runs against in this program:
@@ -71,7 +72,8 @@ struct StoreKind {
 std::vector<StoreKind> storeKinds();
 
 // The parameter's name in test names.
-struct StoreKindName {
+struct StoreKindName
+{
     template <class ParamInfo>
     std::string operator()(const ParamInfo& info) const
     {

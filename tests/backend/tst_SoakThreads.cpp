@@ -95,7 +95,8 @@ QByteArray soakTree()
 // children added and not yet removed, the counts, the first thing wrong (a
 // child added twice, or removed before it was added). The soak's own
 // bookkeeping must not grow with the run, or the memory check would see it.
-struct Heard {
+struct Heard
+{
     QSet<QString> open;
     long added = 0;
     long removed = 0;
@@ -132,14 +133,16 @@ private:
     const bool mJoinedLate;
 };
 
-struct LoginCB : Zel_LoginCB {
+struct LoginCB : Zel_LoginCB
+{
     void succeeded(QString) override { ok = true; }
-    void failed(boost::shared_ptr<Zel_Error>) override {}
+    void failed(boost::shared_ptr<Zel_Error>) override { }
     bool ok = false;
 };
 
 // Counts the answers of the requests it was given: each must end exactly once.
-struct Answers {
+struct Answers
+{
     long sent = 0;
     long ended = 0;
     long failed = 0;
@@ -147,7 +150,8 @@ struct Answers {
     QString last; // the moniker of the last folder made
 };
 
-struct CreateCB : Zel_CreateFolderCB {
+struct CreateCB : Zel_CreateFolderCB
+{
     explicit CreateCB(Answers& answers)
         : answers(answers)
     {
@@ -162,7 +166,8 @@ struct CreateCB : Zel_CreateFolderCB {
     Answers& answers;
 };
 
-struct DeleteCB : Zel_ResultBoolCB {
+struct DeleteCB : Zel_ResultBoolCB
+{
     explicit DeleteCB(Answers& answers)
         : answers(answers)
     {
@@ -200,7 +205,8 @@ private:
     int mLeft;
 };
 
-struct ThreadReport {
+struct ThreadReport
+{
     Answers creates;
     Answers deletes;
     Heard stable;         // the listener registered through the whole run
@@ -235,7 +241,8 @@ void runClient(int index, const boost::shared_ptr<Zel_MemoryTree>& tree, std::ch
 
             const QString name = QStringLiteral("t%1-%2").arg(index).arg(round++);
             ++report.creates.sent;
-            session->submitRequest(session->makeCreateFolderReqSP(bin, name, boost::make_shared<CreateCB>(report.creates)));
+            session->submitRequest(
+                session->makeCreateFolderReqSP(bin, name, boost::make_shared<CreateCB>(report.creates)));
             engine.DeliverAll();
             if (report.creates.created == report.deletes.sent + 1) {
                 ++report.deletes.sent;
@@ -259,7 +266,8 @@ void runClient(int index, const boost::shared_ptr<Zel_MemoryTree>& tree, std::ch
 TEST(SoakThreads, EveryAnswerAndEventArrivesOnceWhileListenersComeAndGoAndMemoryStaysFlat)
 {
     QString error;
-    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(soakTree(), QStringLiteral("soak.json"), &error);
+    const boost::shared_ptr<Zel_MemoryTree> tree
+        = Zel_MemoryTree::fromJson(soakTree(), QStringLiteral("soak.json"), &error);
     ASSERT_TRUE(tree) << qPrintable(error);
 
     const int seconds = soakSeconds();
@@ -274,7 +282,8 @@ TEST(SoakThreads, EveryAnswerAndEventArrivesOnceWhileListenersComeAndGoAndMemory
         Barrier loopsDone(kThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back(runClient, t, tree, end, std::ref(listening), std::ref(loopsDone), std::ref(phaseReports[t]));
+            threads.emplace_back(runClient, t, tree, end, std::ref(listening), std::ref(loopsDone),
+                                 std::ref(phaseReports[t]));
         for (std::thread& thread : threads)
             thread.join();
         if (phase == 0)

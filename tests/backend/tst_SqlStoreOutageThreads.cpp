@@ -23,13 +23,14 @@ namespace {
 
 int cluster(const char* command)
 {
-    const QByteArray line = qgetenv("ZEL_TEST_POSTGRESQL_SCRIPT") + ' ' + command + " '"
-        + qgetenv("ZEL_TEST_POSTGRESQL_CLUSTER") + '\'';
+    const QByteArray line
+        = qgetenv("ZEL_TEST_POSTGRESQL_SCRIPT") + ' ' + command + " '" + qgetenv("ZEL_TEST_POSTGRESQL_CLUSTER") + '\'';
     return std::system(line.constData());
 }
 
 // Starts the server again however the test ends.
-struct ResumeAtEnd {
+struct ResumeAtEnd
+{
     bool paused = false;
     ~ResumeAtEnd()
     {
@@ -56,9 +57,11 @@ void deliverUntil(Orv_Engine& engine, Done done)
 TEST(SqlStoreOutageThreads, ServerStoppedDuringABurstLosesAndDoublesNothing)
 {
     SKIP_WITHOUT_POSTGRESQL();
-    if (qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_CLUSTER") || qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_SCRIPT"))
-        GTEST_SKIP() << "the server cannot be restarted: ZEL_TEST_POSTGRESQL_CLUSTER and ZEL_TEST_POSTGRESQL_SCRIPT are not set "
-                        "(run the tests under scripts/with-postgresql.sh)";
+    if (qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_CLUSTER")
+        || qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_SCRIPT"))
+        GTEST_SKIP()
+            << "the server cannot be restarted: ZEL_TEST_POSTGRESQL_CLUSTER and ZEL_TEST_POSTGRESQL_SCRIPT are not set "
+               "(run the tests under scripts/with-postgresql.sh)";
     StoreTest::ScratchDatabase database;
     Orv_Engine engine(2);
     QString error;
@@ -92,7 +95,8 @@ TEST(SqlStoreOutageThreads, ServerStoppedDuringABurstLosesAndDoublesNothing)
                 resume.paused = true;
             }
             answers.push_back(rec<CreateFolderRec>());
-            a->submitRequest(a->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Burst %1").arg(i), answers.back()));
+            a->submitRequest(
+                a->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Burst %1").arg(i), answers.back()));
             engine.DeliverPending();
         }
         engine.DeliverAll();
@@ -106,12 +110,14 @@ TEST(SqlStoreOutageThreads, ServerStoppedDuringABurstLosesAndDoublesNothing)
         for (int i = 0; i < count; ++i) {
             const CreateFolderRec& answer = *answers[i];
             EXPECT_EQ(1, answer.ends) << "request " << i;
-            EXPECT_EQ(1, answer.answers()) << "request " << i << ": " << answer.log.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(1, answer.answers())
+                << "request " << i << ": " << answer.log.join(QLatin1Char(',')).toStdString();
             if (answer.ok == 1) {
                 made.insert(QStringLiteral("Burst %1").arg(i));
             } else if (answer.codes.size() == 1) {
                 ++failures;
-                EXPECT_EQ(int(Zel_MemoryErrorCodes::NotConnected), answer.codes[0]) << answer.messages.value(0).toStdString();
+                EXPECT_EQ(int(Zel_MemoryErrorCodes::NotConnected), answer.codes[0])
+                    << answer.messages.value(0).toStdString();
                 if (answer.messages.value(0).contains(QLatin1String("may or may not be stored")))
                     unsure.insert(QStringLiteral("Burst %1").arg(i));
             }

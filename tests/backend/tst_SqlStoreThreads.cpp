@@ -109,7 +109,8 @@ TEST_F(SharedStoreTest, EachStoreHearsTheOthersChangesOnceInCommitOrder)
     for (int i = 0; i < 6; ++i) {
         const boost::shared_ptr<Zel_MemorySession>& through = i % 2 ? b : a;
         auto created = rec<CreateFolderRec>();
-        through->submitRequest(through->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Shared %1").arg(i), created));
+        through->submitRequest(
+            through->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Shared %1").arg(i), created));
         engine.DeliverAll();
         ASSERT_EQ(1, created->ok) << created->log.join(QLatin1Char(',')).toStdString();
         expected << QStringLiteral("added ") + created->nodes[0]->getMoniker();
@@ -165,7 +166,9 @@ TEST_F(SharedStoreTest, TwoRenamesToOneNameFromTwoStoresLeaveOneWinner)
         const Record& loser = renameA->ok ? static_cast<const Record&>(*renameB) : static_cast<const Record&>(*renameA);
         ASSERT_EQ(1, loser.codes.size()) << "round " << round;
         EXPECT_EQ(int(Zel_MemoryErrorCodes::NameExists), loser.codes[0]);
-        EXPECT_EQ(QStringLiteral("\"Footage\" (zel-mem://B-FOOTAGE) already holds a node named \"%1\".").arg(name).toStdString(),
+        EXPECT_EQ(QStringLiteral("\"Footage\" (zel-mem://B-FOOTAGE) already holds a node named \"%1\".")
+                      .arg(name)
+                      .toStdString(),
                   loser.messages.value(0).toStdString())
             << "round " << round;
 
@@ -174,7 +177,8 @@ TEST_F(SharedStoreTest, TwoRenamesToOneNameFromTwoStoresLeaveOneWinner)
             auto children = rec<NodeRec>();
             through->submitRequest(through->makeGetChildrenReqSP(mk(m(Footage)), children));
             engine.DeliverAll();
-            EXPECT_EQ(1, children->log.count(QStringLiteral("ok ") + name)) << children->log.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(1, children->log.count(QStringLiteral("ok ") + name))
+                << children->log.join(QLatin1Char(',')).toStdString();
         }
     }
 }

@@ -18,13 +18,15 @@
 namespace {
 
 // Hears the changes the store publishes, as "added PARENT CHILD" lines.
-struct HeardChanges : ZelMemory::Observer {
+struct HeardChanges : ZelMemory::Observer
+{
     QStringList lines;
     void treeChanged(const std::vector<ZelMemory::Change>& changes) override
     {
         static const char* const kinds[] = {"added", "removed", "updated"};
         for (const ZelMemory::Change& change : changes)
-            lines << QStringLiteral("%1 %2 %3").arg(QLatin1String(kinds[change.kind]), change.parentMoniker, change.childMoniker);
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(QLatin1String(kinds[change.kind]), change.parentMoniker, change.childMoniker);
     }
 };
 
@@ -81,7 +83,8 @@ TEST_P(StoreTest, WriteTransactionWithoutCommitLeavesTheStoreAsItWasAndTellsNobo
         const ZelMemory::Node& fresh = txn->insertNode(newBin(QStringLiteral("Fresh")), *footage);
         firstNewMoniker = fresh.moniker;
         txn->insertNode(newBin(QStringLiteral("Inner")), fresh);
-        txn->edit(*mayor).properties.append(ZelMemory::Property{QStringLiteral("Tape"), QStringLiteral("T-9"), QString()});
+        txn->edit(*mayor).properties.append(
+            ZelMemory::Property{QStringLiteral("Tape"), QStringLiteral("T-9"), QString()});
         txn->edit(*mayor).reservation = ZelMemory::Reservation{QStringLiteral("editor"), txn->now(), QDateTime()};
         txn->renameNode(*mayor, QStringLiteral("Mayor renamed"));
         txn->moveNode(*mayor, *archive);
@@ -90,7 +93,8 @@ TEST_P(StoreTest, WriteTransactionWithoutCommitLeavesTheStoreAsItWasAndTellsNobo
         ZelMemory::KeyDesc key;
         key.key = QStringLiteral("Rolled Back");
         txn->insertKey(key);
-        txn->setApplicationSettings(QStringLiteral("zel-demo"), {qMakePair(QStringLiteral("A.b"), QStringLiteral("1"))});
+        txn->setApplicationSettings(QStringLiteral("zel-demo"),
+                                    {qMakePair(QStringLiteral("A.b"), QStringLiteral("1"))});
         txn->setApplicationSettings(QStringLiteral("new-app"), {qMakePair(QStringLiteral("A.b"), QStringLiteral("2"))});
         txn->setUserSettings(QStringLiteral("editor"), 0, {});
         txn->setUserSettings(QStringLiteral("assistant"), 2, {qMakePair(QStringLiteral("S"), QStringLiteral("3"))});
@@ -110,7 +114,8 @@ TEST_P(StoreTest, WriteTransactionWithoutCommitLeavesTheStoreAsItWasAndTellsNobo
     QString againMoniker;
     {
         const std::unique_ptr<ZelMemory::WriteTxn> txn = store.beginWrite();
-        const ZelMemory::Node& again = txn->insertNode(newBin(QStringLiteral("Again")), *txn->nodeByMoniker(monikerOf("B-FOOTAGE")));
+        const ZelMemory::Node& again
+            = txn->insertNode(newBin(QStringLiteral("Again")), *txn->nodeByMoniker(monikerOf("B-FOOTAGE")));
         againMoniker = again.moniker;
         txn->reportAdded(monikerOf("B-FOOTAGE"), again.moniker);
         txn->onCommit([&effectRan] { effectRan = true; });
@@ -146,16 +151,19 @@ TEST_P(StoreTest, RollingBackToASavepointUndoesOnlyWhatCameAfterIt)
 
         // After the rollback the same record can be changed again, and that
         // change is kept.
-        txn->edit(*mayor).properties.append(ZelMemory::Property{QStringLiteral("Tape"), QStringLiteral("T-1"), QString()});
+        txn->edit(*mayor).properties.append(
+            ZelMemory::Property{QStringLiteral("Tape"), QStringLiteral("T-1"), QString()});
         txn->reportUpdated(footage->moniker, mayor->moniker);
         txn->commit();
     }
-    EXPECT_EQ((QStringList{QStringLiteral("added zel-mem://B-FOOTAGE ") + tree->monikerAt(QStringLiteral("/Evening News/Footage/Kept")),
+    EXPECT_EQ((QStringList{QStringLiteral("added zel-mem://B-FOOTAGE ")
+                               + tree->monikerAt(QStringLiteral("/Evening News/Footage/Kept")),
                            QStringLiteral("updated zel-mem://B-FOOTAGE zel-mem://C-MAYOR")}),
               heard->lines);
     EXPECT_EQ(QStringList{QStringLiteral("kept")}, effects);
     EXPECT_TRUE(tree->monikerAt(QStringLiteral("/Evening News/Footage/Dropped")).isEmpty());
-    EXPECT_EQ(QStringLiteral("zel-mem://C-MAYOR"), tree->monikerAt(QStringLiteral("/Evening News/Footage/Interview Mayor")));
+    EXPECT_EQ(QStringLiteral("zel-mem://C-MAYOR"),
+              tree->monikerAt(QStringLiteral("/Evening News/Footage/Interview Mayor")));
 
     const std::unique_ptr<ZelMemory::ReadTxn> read = store.beginRead();
     const ZelMemory::Node* mayor = read->nodeByMoniker(monikerOf("C-MAYOR"));
@@ -174,7 +182,8 @@ TEST_P(StoreTest, EffectThatThrowsAfterCommitKeepsTheChangeAndItsReport)
     QString moniker;
     {
         const std::unique_ptr<ZelMemory::WriteTxn> txn = store.beginWrite();
-        const ZelMemory::Node& added = txn->insertNode(newBin(QStringLiteral("Kept")), *txn->nodeByMoniker(monikerOf("B-FOOTAGE")));
+        const ZelMemory::Node& added
+            = txn->insertNode(newBin(QStringLiteral("Kept")), *txn->nodeByMoniker(monikerOf("B-FOOTAGE")));
         moniker = added.moniker;
         txn->reportAdded(monikerOf("B-FOOTAGE"), moniker);
         txn->onCommit([&effects] { effects << QStringLiteral("first"); });

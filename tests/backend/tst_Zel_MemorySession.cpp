@@ -37,16 +37,20 @@ TEST_P(Zel_MemorySessionTest, RequestsBeforeLoginFailAndWrongPasswordIsRejected)
     boost::shared_ptr<Zel_MemorySession> anonymous = newSession(QString());
     auto node = rec<NodeRec>();
     run(anonymous->makeGetNodeReqSP(mk(m(Mayor)), node), anonymous);
-    EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotLoggedIn), QStringLiteral("finished")}), node->log);
+    EXPECT_EQ(
+        (QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotLoggedIn), QStringLiteral("finished")}),
+        node->log);
 
     auto login = rec<LoginRec>();
-    run(anonymous->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("wrong"), boost::shared_ptr<Zel_LoginCredentials>(), login),
+    run(anonymous->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("wrong"),
+                                  boost::shared_ptr<Zel_LoginCredentials>(), login),
         anonymous);
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::LoginFailed}, login->codes);
     EXPECT_FALSE(anonymous->isLoggedIn());
 
     login = rec<LoginRec>();
-    run(anonymous->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), boost::shared_ptr<Zel_LoginCredentials>(), login),
+    run(anonymous->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"),
+                                  boost::shared_ptr<Zel_LoginCredentials>(), login),
         anonymous);
     EXPECT_EQ(QStringList{QStringLiteral("ok producer")}, login->log);
     EXPECT_TRUE(anonymous->isLoggedIn());
@@ -77,7 +81,8 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
     EXPECT_EQ(m(Mayor), mayor->getMoniker());
     EXPECT_EQ(QStringLiteral("C-MAYOR"), mayor->getNodeID());
     EXPECT_EQ(QStringLiteral("B-FOOTAGE"), mayor->getParentNodeID());
-    EXPECT_EQ(QStringLiteral("/Evening News/Footage/Interview Mayor"), mayor->getPath().toZelString(QStringLiteral("/")));
+    EXPECT_EQ(QStringLiteral("/Evening News/Footage/Interview Mayor"),
+              mayor->getPath().toZelString(QStringLiteral("/")));
     EXPECT_EQ(QLatin1String(MayorMob), mayor->getMobID().toZelString());
     EXPECT_EQ(QStringLiteral("CARD-0417"), mayor->getPropertyValue(QStringLiteral("Tape")));
     EXPECT_EQ(QDateTime(QDate(2026, 3, 2), QTime(9, 15), Qt::UTC),
@@ -88,13 +93,17 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
 
     auto flags = rec<ChildrenRec>();
     run(session->makeChildrenReqSP(mk(m(News)), flags));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Archive +"), QStringLiteral("ok Effects +"), QStringLiteral("ok Footage +"),
-                           QStringLiteral("ok Sequences +"), QStringLiteral("finished")}),
-              flags->log);
+    EXPECT_EQ(
+        (QStringList{QStringLiteral("ok Archive +"), QStringLiteral("ok Effects +"), QStringLiteral("ok Footage +"),
+                     QStringLiteral("ok Sequences +"), QStringLiteral("finished")}),
+        flags->log);
 
     auto at = rec<ChildrenAtRec>();
-    run(session->makeChildrenAtReqSP(Zel_Directory(QStringLiteral("/Evening News/Sequences"), QStringLiteral("/")), at));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Evening News 18-00"), QStringLiteral("ok Teaser"), QStringLiteral("finished")}), at->log);
+    run(session->makeChildrenAtReqSP(Zel_Directory(QStringLiteral("/Evening News/Sequences"), QStringLiteral("/")),
+                                     at));
+    EXPECT_EQ(
+        (QStringList{QStringLiteral("ok Evening News 18-00"), QStringLiteral("ok Teaser"), QStringLiteral("finished")}),
+        at->log);
 
     auto atMoniker = rec<ChildrenAtMonikerRec>();
     run(session->makeChildrenAtMonikerReqSP(mk(m(Sequences)), atMoniker));
@@ -116,18 +125,21 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
     EXPECT_TRUE(refresh->nodes[0]->isValidDropTarget());
 
     auto byPath = rec<NodeCBRec>();
-    run(session->makeNodeReqSP(Zel_Directory(QStringLiteral("/Sports Tonight/Highlights"), QStringLiteral("/")), byPath));
+    run(session->makeNodeReqSP(Zel_Directory(QStringLiteral("/Sports Tonight/Highlights"), QStringLiteral("/")),
+                               byPath));
     EXPECT_EQ((QStringList{QStringLiteral("ok Highlights"), QStringLiteral("finished")}), byPath->log);
     EXPECT_TRUE(byPath->nodes[0]->isSyncedBin());
     EXPECT_TRUE(byPath->nodes[0]->isSyncedFolder());
 
     auto moniker = rec<MonikerRec>();
-    run(session->makeMonikerReqSP(Zel_Directory(QStringLiteral("/Evening News/Effects/Lower Third"), QStringLiteral("/")), moniker));
+    run(session->makeMonikerReqSP(
+        Zel_Directory(QStringLiteral("/Evening News/Effects/Lower Third"), QStringLiteral("/")), moniker));
     EXPECT_EQ((QStringList{QStringLiteral("ok zel-mem://E-LOWERTHIRD"), QStringLiteral("finished")}), moniker->log);
 
     auto dir = rec<DirRec>();
     run(session->makeDirReqSP(mk(m(CityHall)), dir));
-    EXPECT_EQ((QStringList{QStringLiteral("ok /Evening News/Footage/City Hall Exterior"), QStringLiteral("finished")}), dir->log);
+    EXPECT_EQ((QStringList{QStringLiteral("ok /Evening News/Footage/City Hall Exterior"), QStringLiteral("finished")}),
+              dir->log);
 
     auto linked = rec<NodeRec>();
     run(session->makeGetLinkedProjectsReqSP(mk(m(Footage)), linked));
@@ -151,7 +163,8 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
     run(session->makeQueryReqSP(spec, query));
     EXPECT_EQ(spec, query->getQuerySpec());
     // Names and text-searchable properties ("Comments" of the soundbite does not say mayor; its name does).
-    EXPECT_EQ((QStringList{QStringLiteral("ok Interview Mayor"), QStringLiteral("ok Mayor Soundbite"), QStringLiteral("finished")}),
+    EXPECT_EQ((QStringList{QStringLiteral("ok Interview Mayor"), QStringLiteral("ok Mayor Soundbite"),
+                           QStringLiteral("finished")}),
               query->log);
     boost::shared_ptr<Zel_QuerySpec> typed(new Zel_QuerySpec(QStringLiteral("order")));
     typed->addTypeParam(QStringLiteral("sequence"));
@@ -170,7 +183,8 @@ TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
     EXPECT_EQ(QStringLiteral("Name"), list->last.at(0).key());
     EXPECT_EQ(QStringLiteral("Interview Mayor"), list->last.at(0).value());
     EXPECT_EQ(QStringLiteral("masterclip"), list->last.findByKey(QStringLiteral("Mime Type")).value());
-    EXPECT_EQ(QStringLiteral("darkred;darkgreen;darkblue"), list->last.findByKey(QStringLiteral("Color")).customValues());
+    EXPECT_EQ(QStringLiteral("darkred;darkgreen;darkblue"),
+              list->last.findByKey(QStringLiteral("Color")).customValues());
     // The session registered the tree's property manager.
     EXPECT_EQ(QStringLiteral("Tape Name"), Zel_Property::getDisplayName(QStringLiteral("Tape")));
     EXPECT_FALSE(Zel_Property::getIsModifiable(QStringLiteral("Duration")));
@@ -178,7 +192,8 @@ TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
     EXPECT_EQ(QStringLiteral("Comments"), Zel_Property::getKeyByDisplayName(QStringLiteral("Comments")));
 
     auto some = rec<PropertiesRec>();
-    run(session->makeGetPropertiesReqSP(mk(m(Mayor)), QStringList{QStringLiteral("Tape"), QStringLiteral("Story_ID")}, some));
+    run(session->makeGetPropertiesReqSP(mk(m(Mayor)), QStringList{QStringLiteral("Tape"), QStringLiteral("Story_ID")},
+                                        some));
     EXPECT_EQ((QStringList{QStringLiteral("ok 2"), QStringLiteral("finished")}), some->log);
     EXPECT_EQ(QStringLiteral("NEWS-0302-TRAM"), some->last.findByKey(QStringLiteral("Story_ID")).value());
     auto unknown = rec<PropertiesRec>();
@@ -188,8 +203,9 @@ TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
     auto permissions = rec<PermissionsRec>();
     run(session->makeNodePermissionsReqSP(mk(m(Archive)), permissions));
     // The editor may only read and copy in the archive.
-    EXPECT_EQ((QStringList{QStringLiteral("ok { a o stp ral hr lr ar uam cc mc mpa R C fi fo wa wua wnv wl wd dela desa desm res "
-                                          "ovres pm cl ml cr mr } zel-mem://B-ARCHIVE"),
+    EXPECT_EQ((QStringList{QStringLiteral(
+                               "ok { a o stp ral hr lr ar uam cc mc mpa R C fi fo wa wua wnv wl wd dela desa desm res "
+                               "ovres pm cl ml cr mr } zel-mem://B-ARCHIVE"),
                            QStringLiteral("finished")}),
               permissions->log);
     auto others = rec<PermissionsRec>();
@@ -209,15 +225,17 @@ TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
     auto resolutions = rec<ResolutionsRec>();
     run(session->makeMediaResolutionsReqSP(resolutions));
     ASSERT_EQ(2, resolutions->log.size());
-    EXPECT_TRUE(resolutions->log[0].contains(QStringLiteral("Zel_PropertyKeyInfo(9001:PCM 48 kHz:PCM 48 kHz:F:T:3:F:F)")));
+    EXPECT_TRUE(
+        resolutions->log[0].contains(QStringLiteral("Zel_PropertyKeyInfo(9001:PCM 48 kHz:PCM 48 kHz:F:T:3:F:F)")));
     EXPECT_EQ(4, session->getResolutionIDList().size());
 
     auto nodeResolutions = rec<NodeResolutionsRec>();
     run(session->makeNodeResolutionsReqSP(mk(m(Mayor)), nodeResolutions));
-    EXPECT_EQ((QStringList{QStringLiteral("ok %1 DNxHD 145").arg(QLatin1String(MayorMob)),
-                           QStringLiteral("ok %1 PCM 48 kHz").arg(QLatin1String(MayorMob)),
-                           QStringLiteral("ok %1 H.264 Proxy").arg(QLatin1String(MayorMob)), QStringLiteral("finished")}),
-              nodeResolutions->log);
+    EXPECT_EQ(
+        (QStringList{QStringLiteral("ok %1 DNxHD 145").arg(QLatin1String(MayorMob)),
+                     QStringLiteral("ok %1 PCM 48 kHz").arg(QLatin1String(MayorMob)),
+                     QStringLiteral("ok %1 H.264 Proxy").arg(QLatin1String(MayorMob)), QStringLiteral("finished")}),
+        nodeResolutions->log);
     auto notMedia = rec<NodeResolutionsRec>();
     run(session->makeNodeResolutionsReqSP(mk(m(Footage)), notMedia));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotMedia}, notMedia->codes);
@@ -276,11 +294,12 @@ TEST_P(Zel_MemorySessionTest, ChangesAnswerTheChangedNodesAndReachFolderListener
 
     EXPECT_EQ(before + 3 + 3 - 1, store->nodeCount()); // three created, three copied, one deleted
     const QString copy = copied->nodes[0]->getMoniker();
-    EXPECT_EQ((QStringList{QStringLiteral("added ") + rushes, QStringLiteral("added ") + unique->nodes[0]->getMoniker(),
-                           QStringLiteral("updated ") + rushes, QStringLiteral("updated ") + unique->nodes[0]->getMoniker(),
-                           QStringLiteral("removed ") + m(CityHall), QStringLiteral("added ") + copy,
-                           QStringLiteral("removed ") + unique->nodes[0]->getMoniker()}),
-              footage.events());
+    EXPECT_EQ(
+        (QStringList{QStringLiteral("added ") + rushes, QStringLiteral("added ") + unique->nodes[0]->getMoniker(),
+                     QStringLiteral("updated ") + rushes, QStringLiteral("updated ") + unique->nodes[0]->getMoniker(),
+                     QStringLiteral("removed ") + m(CityHall), QStringLiteral("added ") + copy,
+                     QStringLiteral("removed ") + unique->nodes[0]->getMoniker()}),
+        footage.events());
 }
 
 TEST_P(Zel_MemorySessionTest, FailuresAreDataAndLeaveTheTreeUnchanged)
@@ -304,7 +323,8 @@ TEST_P(Zel_MemorySessionTest, FailuresAreDataAndLeaveTheTreeUnchanged)
     run(session->makeDeleteNodeReqSP(mk(QStringLiteral("zel-mem://C-ELECTION")), denied));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PermissionDenied}, denied->codes);
     EXPECT_TRUE(denied->privilege);
-    EXPECT_TRUE(denied->messages.value(0).contains(QStringLiteral("DeleteAssets"))) << denied->messages.value(0).toStdString();
+    EXPECT_TRUE(denied->messages.value(0).contains(QStringLiteral("DeleteAssets")))
+        << denied->messages.value(0).toStdString();
 
     auto reserved = rec<SetPropertiesRec>();
     Zel_PropertyList comments;
@@ -330,10 +350,11 @@ TEST_P(Zel_MemorySessionTest, FailuresAreDataAndLeaveTheTreeUnchanged)
 
     // A deletion of several assets: the denied one is reported, nothing else changes.
     auto many = rec<DeleteRec>();
-    run(session->makeDeleteReqSP(QStringList{QStringLiteral("zel-mem://C-ELECTION"), QStringLiteral("zel-mem://NOPE")}, true, true, many));
+    run(session->makeDeleteReqSP(QStringList{QStringLiteral("zel-mem://C-ELECTION"), QStringLiteral("zel-mem://NOPE")},
+                                 true, true, many));
     EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::PermissionDenied),
-                           QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::UnknownMoniker), QStringLiteral("assets 0"),
-                           QStringLiteral("records 0"), QStringLiteral("finished")}),
+                           QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::UnknownMoniker),
+                           QStringLiteral("assets 0"), QStringLiteral("records 0"), QStringLiteral("finished")}),
               many->log);
 
     auto failedCheckin = rec<CheckinRec>();
@@ -399,20 +420,23 @@ TEST_P(Zel_MemorySessionTest, ReservationsLocatorsDependenciesAndConditionalSets
     EXPECT_EQ((QStringList{QStringLiteral("ok R-2"), QStringLiteral("finished")}), deleteRestriction->log);
 
     Zel_DependencySPList dependencies;
-    dependencies.append(boost::shared_ptr<Zel_Dependency>(
-        new Zel_Dependency(mk(m(CityHall)), QStringLiteral("video"), static_cast<Zel_Dependency::Zel_DependencyType>(1))));
+    dependencies.append(boost::shared_ptr<Zel_Dependency>(new Zel_Dependency(
+        mk(m(CityHall)), QStringLiteral("video"), static_cast<Zel_Dependency::Zel_DependencyType>(1))));
     auto dependency = rec<DependencyRec>();
     run(session->makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
     EXPECT_EQ((QStringList{QStringLiteral("ok Teaser"), QStringLiteral("finished")}), dependency->log);
     EXPECT_EQ(1, dependency->dependencies);
 
     auto create = rec<CreatePropertyRec>();
-    run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QStringLiteral("cleared"), QString()), create));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Zel_PropertyKeyInfo(Rights:Rights:rights:T:T:1:T:F)"), QStringLiteral("finished")}),
+    run(session->makeCreatePropertyReqSP(
+        mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QStringLiteral("cleared"), QString()), create));
+    EXPECT_EQ((QStringList{QStringLiteral("ok Zel_PropertyKeyInfo(Rights:Rights:rights:T:T:1:T:F)"),
+                           QStringLiteral("finished")}),
               create->log);
     EXPECT_EQ(QStringLiteral("Rights"), Zel_Property::getDisplayName(QStringLiteral("Rights")));
     auto twice = rec<CreatePropertyRec>();
-    run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QString(), QString()), twice));
+    run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QString(), QString()),
+                                         twice));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PropertyExists}, twice->codes);
 
     // Conditional set: the custom values text holds the expected current value.
@@ -445,7 +469,8 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
 {
     FolderRec footage(m(Footage), session);
     auto analyze = rec<AnalyzeRec>();
-    run(session->makeAnalyzeReqSP(QStringList{QStringLiteral("/ingest/storm.mxf"), QStringLiteral("/ingest/notes.txt")}, analyze));
+    run(session->makeAnalyzeReqSP(QStringList{QStringLiteral("/ingest/storm.mxf"), QStringLiteral("/ingest/notes.txt")},
+                                  analyze));
     ASSERT_EQ(1, analyze->descs.size());
     EXPECT_EQ((QList<int>{Zel_MemoryErrorCodes::InvalidMedia}), analyze->codes);
     EXPECT_EQ(QStringLiteral("/ingest/storm.mxf"), analyze->descs[0]->getAAFFilePath());
@@ -455,21 +480,26 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
     mobs.add(Zel_MobDesc(QLatin1String(MayorMob), QStringLiteral("/x/again.mxf"), QString()));
     auto checkin = rec<CheckinRec>();
     run(session->makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
-    EXPECT_EQ((QStringList{QStringLiteral("ok checked in as \"storm\""), QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::InvalidMedia), QStringLiteral("finished")}),
-              checkin->log);
+    EXPECT_EQ(
+        (QStringList{QStringLiteral("ok checked in as \"storm\""),
+                     QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::InvalidMedia), QStringLiteral("finished")}),
+        checkin->log);
     ASSERT_EQ(1, checkin->nodes.size());
     const QString storm = checkin->nodes[0]->getMoniker();
 
     auto bin = rec<CheckinRec>();
     run(session->makeCheckinLocalBinReqSP(QStringLiteral("/local/Storm Coverage.avb"), mk(m(News)), bin));
-    EXPECT_EQ((QStringList{QStringLiteral("ok checked in bin \"Storm Coverage\""), QStringLiteral("finished")}), bin->log);
+    EXPECT_EQ((QStringList{QStringLiteral("ok checked in bin \"Storm Coverage\""), QStringLiteral("finished")}),
+              bin->log);
 
     Zel_MobDescList updates;
     updates.add(Zel_MobDesc(analyze->descs[0]->getMobID(), QStringLiteral("/ingest/storm_v2.mxf"), QString()));
     updates.add(Zel_MobDesc(QStringLiteral("no-such-mob"), QStringLiteral("/x.mxf"), QString()));
     auto update = rec<CheckinUpdateRec>();
     run(session->makeCheckinUpdateReqSP(updates, update));
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotFound), QStringLiteral("finished")}), update->log);
+    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotFound),
+                           QStringLiteral("finished")}),
+              update->log);
 
     boost::shared_ptr<Zel_MobID> mayorMob(new Zel_MobID(QLatin1String(MayorMob)));
     auto mobNode = rec<MobNodeRec>();
@@ -483,7 +513,8 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
     dnd.add(Zel_MobID(QStringLiteral("missing")));
     auto dragged = rec<MobBinaryDnDRec>();
     run(session->makeMobBinaryDnDReqSP(dnd, dragged));
-    EXPECT_EQ((QStringList{QStringLiteral("ok ") + QLatin1String(MayorMob), QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotFound), QStringLiteral("finished")}),
+    EXPECT_EQ((QStringList{QStringLiteral("ok ") + QLatin1String(MayorMob),
+                           QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotFound), QStringLiteral("finished")}),
               dragged->log);
     auto head = rec<HeadframeRec>();
     run(session->makeMobHeadframeReqSP(mayorMob, head));
@@ -502,18 +533,21 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
                            QStringLiteral("records 2"), QStringLiteral("finished")}),
               deletion->log);
     EXPECT_EQ((QList<int>{Zel_MemoryErrorCodes::PermissionDenied, Zel_MemoryErrorCodes::PermissionDenied,
-                          Zel_MemoryErrorCodes::PermissionDenied, Zel_MemoryErrorCodes::PermissionDenied}), deletion->codes);
+                          Zel_MemoryErrorCodes::PermissionDenied, Zel_MemoryErrorCodes::PermissionDenied}),
+              deletion->codes);
     boost::shared_ptr<Zel_MemorySession> admin = newSession(QStringLiteral("admin"));
     auto adminDeletion = rec<DeleteRec>();
-    run(admin->makeDeleteReqSP(QStringList{m(CityHall), QStringLiteral("zel-mem://C-CROWD")}, true, false, adminDeletion), admin);
+    run(admin->makeDeleteReqSP(QStringList{m(CityHall), QStringLiteral("zel-mem://C-CROWD")}, true, false,
+                               adminDeletion),
+        admin);
     EXPECT_EQ((QStringList{QStringLiteral("remote media 060a2b340101010101010f00.13000000.0002"),
-                           QStringLiteral("remote media 060a2b340101010101010f00.13000000.0004"), QStringLiteral("assets 2"),
-                           QStringLiteral("records 2"), QStringLiteral("finished")}),
+                           QStringLiteral("remote media 060a2b340101010101010f00.13000000.0004"),
+                           QStringLiteral("assets 2"), QStringLiteral("records 2"), QStringLiteral("finished")}),
               adminDeletion->log);
 
-    EXPECT_EQ((QStringList{QStringLiteral("added ") + storm, QStringLiteral("updated ") + storm, QStringLiteral("removed ") + storm,
-                           QStringLiteral("removed ") + m(Mayor), QStringLiteral("removed ") + m(CityHall),
-                           QStringLiteral("removed zel-mem://C-CROWD")}),
+    EXPECT_EQ((QStringList{QStringLiteral("added ") + storm, QStringLiteral("updated ") + storm,
+                           QStringLiteral("removed ") + storm, QStringLiteral("removed ") + m(Mayor),
+                           QStringLiteral("removed ") + m(CityHall), QStringLiteral("removed zel-mem://C-CROWD")}),
               footage.events());
 }
 
@@ -532,23 +566,27 @@ TEST_P(Zel_MemorySessionTest, SettingsRoundTripAsXml)
     settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("View.Zoom"), QStringLiteral("150")));
     settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("View.Grid"), QStringLiteral("on")));
     auto setApp = rec<SetApplicationSettingsRec>();
-    run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), settings.toXML(QStringLiteral("Settings")), setApp));
+    run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), settings.toXML(QStringLiteral("Settings")),
+                                                 setApp));
     EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), setApp->log);
     auto appAgain = rec<AppSettingsRec>();
     run(session->makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo"), appAgain));
     EXPECT_TRUE(appAgain->log[0].contains(QStringLiteral("<Zoom>150</Zoom>")));
     EXPECT_FALSE(appAgain->log[0].contains(QStringLiteral("Language")));
     auto malformed = rec<SetApplicationSettingsRec>();
-    run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), QStringLiteral("<Settings><a></Settings>"), malformed));
+    run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), QStringLiteral("<Settings><a></Settings>"),
+                                                 malformed));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, malformed->codes);
-    EXPECT_TRUE(malformed->messages.value(0).contains(QStringLiteral("line 1"))) << malformed->messages.value(0).toStdString();
+    EXPECT_TRUE(malformed->messages.value(0).contains(QStringLiteral("line 1")))
+        << malformed->messages.value(0).toStdString();
 
     auto user = rec<UserSettingsRec>();
     run(session->makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, user));
     EXPECT_TRUE(user->log.value(0).startsWith(QStringLiteral("ok 0 "))) << user->log.value(0).toStdString();
     EXPECT_TRUE(user->log.value(0).contains(QStringLiteral("<TrackHeight>48</TrackHeight>")));
     auto setUser = rec<SetUserSettingsRec>();
-    run(session->makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsSite, settings.toXML(QStringLiteral("S")), setUser));
+    run(session->makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsSite, settings.toXML(QStringLiteral("S")),
+                                          setUser));
     EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), setUser->log);
     auto site = rec<UserSettingsRec>();
     run(session->makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsSite, site));
@@ -566,11 +604,13 @@ TEST_P(Zel_MemorySessionTest, SettingsRoundTripAsXml)
     run(session->makeGetSettingsReqSP(QStringLiteral("Playout"), document));
     EXPECT_TRUE(document->log.value(0).contains(QStringLiteral("<Server>playout-1</Server>")));
     auto save = rec<SaveSettingsRec>();
-    run(session->makeSaveSettingsReqSP(QStringLiteral("Ingest"), QStringLiteral("<Ingest><Path>/in</Path></Ingest>"), save));
+    run(session->makeSaveSettingsReqSP(QStringLiteral("Ingest"), QStringLiteral("<Ingest><Path>/in</Path></Ingest>"),
+                                       save));
     EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), save->log);
     auto saved = rec<GetSettingsRec>();
     run(session->makeGetSettingsReqSP(QStringLiteral("Ingest"), saved));
-    EXPECT_EQ((QStringList{QStringLiteral("ok <Ingest><Path>/in</Path></Ingest>"), QStringLiteral("finished")}), saved->log);
+    EXPECT_EQ((QStringList{QStringLiteral("ok <Ingest><Path>/in</Path></Ingest>"), QStringLiteral("finished")}),
+              saved->log);
     auto none = rec<GetSettingsRec>();
     run(session->makeGetSettingsReqSP(QStringLiteral("Nothing"), none));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, none->codes);
@@ -599,8 +639,9 @@ TEST_P(Zel_MemorySessionTest, SessionStateAndClose)
 {
     EXPECT_EQ(QStringLiteral("Newsroom Asset Server (in memory)"), session->getServerName());
     EXPECT_EQ(QStringLiteral("zel-memory 1.0.0"), session->getServerVersion());
-    EXPECT_EQ(QStringLiteral("zel-memory %1.%2.%3").arg(ZEL_VERSION_MAJOR).arg(ZEL_VERSION_MINOR).arg(ZEL_VERSION_PATCH),
-              session->getServerVersion());
+    EXPECT_EQ(
+        QStringLiteral("zel-memory %1.%2.%3").arg(ZEL_VERSION_MAJOR).arg(ZEL_VERSION_MINOR).arg(ZEL_VERSION_PATCH),
+        session->getServerVersion());
     EXPECT_EQ(QStringLiteral("zel-demo"), session->getApplicationName());
     EXPECT_EQ(m(Root), *session->getRootMonikerSP());
     EXPECT_EQ(m(Root), *session->getHomeMonikerSP());
@@ -643,13 +684,14 @@ TEST(Zel_MemorySessionOrderTest, ChildrenComeInTheOrderAStableSortByNodeOrderGiv
     // whose lower case is longer), and children the user may not read. The
     // children requests answer exactly the readable children in the order
     // std::stable_sort with Zel_Node::operator< gives them.
-    const QStringList pieces{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("Z"),
-                             QStringLiteral("1"), QStringLiteral(" "), QStringLiteral("\u00e9"), QStringLiteral("\u00c9"),
-                             QStringLiteral("\u00df"), QStringLiteral("\u00ff"), QStringLiteral("\u03a3"),
-                             QStringLiteral("\u03c3"), QStringLiteral("\u0130"), QStringLiteral("i"),
-                             QStringLiteral("Long shared beginning ")};
-    const QStringList mimeTypes{QStringLiteral("bin"), QStringLiteral("masterclip"), QStringLiteral("clip"),
-                                QStringLiteral("sequence"), QStringLiteral("subclip"), QStringLiteral("effect"),
+    const QStringList pieces{
+        QStringLiteral("a"),      QStringLiteral("A"),      QStringLiteral("b"),
+        QStringLiteral("Z"),      QStringLiteral("1"),      QStringLiteral(" "),
+        QStringLiteral("\u00e9"), QStringLiteral("\u00c9"), QStringLiteral("\u00df"),
+        QStringLiteral("\u00ff"), QStringLiteral("\u03a3"), QStringLiteral("\u03c3"),
+        QStringLiteral("\u0130"), QStringLiteral("i"),      QStringLiteral("Long shared beginning ")};
+    const QStringList mimeTypes{QStringLiteral("bin"),      QStringLiteral("masterclip"), QStringLiteral("clip"),
+                                QStringLiteral("sequence"), QStringLiteral("subclip"),    QStringLiteral("effect"),
                                 QStringLiteral("folder")};
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -659,9 +701,12 @@ TEST(Zel_MemorySessionOrderTest, ChildrenComeInTheOrderAStableSortByNodeOrderGiv
         QSet<QString> unreadable;
         QString children;
         // Names alike in their first dozen units and different after them.
-        const QStringList alike{QStringLiteral("Long shared beginning Zed"), QStringLiteral("Long shared beginning apple"),
-                                QStringLiteral("long shared beginning Apple"), QStringLiteral("Long shared beginning \u00c9t\u00e9"),
-                                QStringLiteral("Long shared beginning \u03a3igma"), QStringLiteral("Long shared beginning \u03c3igma"),
+        const QStringList alike{QStringLiteral("Long shared beginning Zed"),
+                                QStringLiteral("Long shared beginning apple"),
+                                QStringLiteral("long shared beginning Apple"),
+                                QStringLiteral("Long shared beginning \u00c9t\u00e9"),
+                                QStringLiteral("Long shared beginning \u03a3igma"),
+                                QStringLiteral("Long shared beginning \u03c3igma"),
                                 QStringLiteral("Long shared begin")};
         const int count = 40 + pick(80);
         for (int i = 0; i < count + alike.size(); ++i) {
@@ -674,20 +719,23 @@ TEST(Zel_MemorySessionOrderTest, ChildrenComeInTheOrderAStableSortByNodeOrderGiv
             if (name.trimmed().isEmpty() || used.contains(name))
                 continue;
             used.insert(name);
-            QString child = QStringLiteral("{\"name\":\"%1\",\"mimeType\":\"%2\"").arg(name, mimeTypes[pick(mimeTypes.size())]);
+            QString child
+                = QStringLiteral("{\"name\":\"%1\",\"mimeType\":\"%2\"").arg(name, mimeTypes[pick(mimeTypes.size())]);
             if (pick(6) == 0) {
                 child += QStringLiteral(",\"permissions\":{\"u\":[\"Copy\"]}");
                 unreadable.insert(name);
             }
             children += (children.isEmpty() ? QString() : QStringLiteral(",")) + child + QLatin1Char('}');
         }
-        const QByteArray json = (QStringLiteral("{\"users\":[{\"name\":\"u\",\"password\":\"u\"}],\"root\":{\"id\":\"R\","
-                                                "\"name\":\"Root\",\"mimeType\":\"workspace\",\"permissions\":{\"*\":[\"All\"]},"
-                                                "\"children\":[{\"id\":\"F\",\"name\":\"F\",\"mimeType\":\"bin\",\"children\":[")
-                                 + children + QStringLiteral("]}]}}"))
-                                    .toUtf8();
+        const QByteArray json
+            = (QStringLiteral("{\"users\":[{\"name\":\"u\",\"password\":\"u\"}],\"root\":{\"id\":\"R\","
+                              "\"name\":\"Root\",\"mimeType\":\"workspace\",\"permissions\":{\"*\":[\"All\"]},"
+                              "\"children\":[{\"id\":\"F\",\"name\":\"F\",\"mimeType\":\"bin\",\"children\":[")
+               + children + QStringLiteral("]}]}}"))
+                  .toUtf8();
         QString error;
-        const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(json, QStringLiteral("random.json"), &error);
+        const boost::shared_ptr<Zel_MemoryTree> tree
+            = Zel_MemoryTree::fromJson(json, QStringLiteral("random.json"), &error);
         ASSERT_TRUE(tree) << error.toStdString();
 
         QList<NodeSP> expected;
@@ -747,7 +795,8 @@ TEST_P(Zel_MemorySessionTest, CancelAllReachesEveryLiveRequestAmongManyMadeAndDr
         expected << QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::Cancelled) << QStringLiteral("finished");
     EXPECT_EQ(expected, cancelled->log);
     EXPECT_EQ(QStringLiteral("finished"), after->log.value(1));
-    EXPECT_TRUE(after->log.value(0).startsWith(QStringLiteral("ok "))) << after->log.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(after->log.value(0).startsWith(QStringLiteral("ok ")))
+        << after->log.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(Zel_MemorySessionTest, PropertyManagerStaysRegisteredWhileAnySessionLives)
@@ -782,8 +831,9 @@ TEST_P(Zel_MemorySessionTest, ExpiredReservationIsReportedAsFree)
     QByteArray json = Zel_MemoryTree::sampleJson();
     const QByteArray held("\"reservation\": { \"user\": \"producer\", \"since\": \"2026-03-02T11:00:00Z\" }");
     ASSERT_TRUE(json.contains(held));
-    json.replace(held, "\"reservation\": { \"user\": \"producer\", \"since\": \"2020-01-01T09:00:00Z\", "
-                       "\"until\": \"2020-01-01T10:00:00Z\" }");
+    json.replace(held,
+                 "\"reservation\": { \"user\": \"producer\", \"since\": \"2020-01-01T09:00:00Z\", "
+                 "\"until\": \"2020-01-01T10:00:00Z\" }");
     session.reset();
     store = load(json);
     ASSERT_TRUE(store);
@@ -869,11 +919,13 @@ TEST_P(Zel_MemorySessionTest, NamesTheServerMakesStayWithinTheNameLimit)
     auto second = rec<CreateFolderUniqueRec>();
     run(session->makeCreateFolderUniqueReqSP(mk(m(Footage)), longest, second));
     ASSERT_EQ(1, second->nodes.size());
-    EXPECT_EQ(QString(session->getMaxNameLength() - 2, QLatin1Char('x')) + QStringLiteral(" 2"), second->nodes[0]->getName());
+    EXPECT_EQ(QString(session->getMaxNameLength() - 2, QLatin1Char('x')) + QStringLiteral(" 2"),
+              second->nodes[0]->getName());
 
     // A media file whose name is too long arrives under a generated name.
     Zel_MobDescList mobs;
-    mobs.add(Zel_MobDesc(QString(), QStringLiteral("/ingest/") + QString(200, QLatin1Char('y')) + QStringLiteral(".mxf"), QString()));
+    mobs.add(Zel_MobDesc(
+        QString(), QStringLiteral("/ingest/") + QString(200, QLatin1Char('y')) + QStringLiteral(".mxf"), QString()));
     auto checkin = rec<CheckinRec>();
     run(session->makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
     ASSERT_EQ(1, checkin->nodes.size());
@@ -908,9 +960,11 @@ TEST_P(Zel_MemorySessionTest, FoldersNestOnlyToTheDepthLimitAndSuchATreeLoadsBac
     auto folder = rec<CreateFolderRec>();
     run(session->makeCreateFolderReqSP(mk(deepest), QStringLiteral("Below"), folder));
     EXPECT_EQ(tooDeep, folder->codes);
-    EXPECT_EQ(QStringLiteral("Nodes added to \"Level 128\" (%1) would lie 129 levels below the root; the server allows at most 128.")
-                  .arg(deepest),
-              folder->messages.value(0));
+    EXPECT_EQ(
+        QStringLiteral(
+            "Nodes added to \"Level 128\" (%1) would lie 129 levels below the root; the server allows at most 128.")
+            .arg(deepest),
+        folder->messages.value(0));
     auto unique = rec<CreateFolderUniqueRec>();
     run(session->makeCreateFolderUniqueReqSP(mk(deepest), QStringLiteral("Below"), unique));
     EXPECT_EQ(tooDeep, unique->codes);
@@ -1034,8 +1088,9 @@ TEST_P(Zel_MemorySessionTest, SettingsBeyondTheLimitsAreRefusedAndStoredSettings
         + QStringLiteral("</S>");
     auto hugeUser = setUser(huge);
     EXPECT_EQ(invalid, hugeUser->codes);
-    EXPECT_EQ(QStringLiteral("The settings document has %1 characters; the server accepts at most 1048576.").arg(huge.size()),
-              hugeUser->messages.value(0));
+    EXPECT_EQ(
+        QStringLiteral("The settings document has %1 characters; the server accepts at most 1048576.").arg(huge.size()),
+        hugeUser->messages.value(0));
 
     // A short document whose keys would come to more than the size limit:
     // each leaf's key repeats a long parent's name.
@@ -1050,9 +1105,11 @@ TEST_P(Zel_MemorySessionTest, SettingsBeyondTheLimitsAreRefusedAndStoredSettings
         << wideUser->messages.value(0).toStdString();
 
     // A key longer than the key limit, and more settings than the count limit.
-    auto longKey = setUser(QStringLiteral("<S><") + QString(MaxSettingsKeyLength + 1, QLatin1Char('k')) + QStringLiteral("/></S>"));
+    auto longKey = setUser(QStringLiteral("<S><") + QString(MaxSettingsKeyLength + 1, QLatin1Char('k'))
+                           + QStringLiteral("/></S>"));
     EXPECT_EQ(invalid, longKey->codes);
-    EXPECT_EQ(QStringLiteral("The settings have a key longer than 1024 characters (line 1, column 1031)."), longKey->messages.value(0))
+    EXPECT_EQ(QStringLiteral("The settings have a key longer than 1024 characters (line 1, column 1031)."),
+              longKey->messages.value(0))
         << longKey->messages.value(0).toStdString();
     QString many = QStringLiteral("<S>");
     for (int i = 0; i <= MaxSettingsCount; ++i)
@@ -1060,7 +1117,8 @@ TEST_P(Zel_MemorySessionTest, SettingsBeyondTheLimitsAreRefusedAndStoredSettings
     many += QStringLiteral("</S>");
     auto manyUser = setUser(many);
     EXPECT_EQ(invalid, manyUser->codes);
-    EXPECT_TRUE(manyUser->messages.value(0).startsWith(QStringLiteral("The settings hold more than 10000 keys (line 1, column ")))
+    EXPECT_TRUE(manyUser->messages.value(0).startsWith(
+        QStringLiteral("The settings hold more than 10000 keys (line 1, column ")))
         << manyUser->messages.value(0).toStdString();
     EXPECT_TRUE(general().contains(QStringLiteral("<TrackHeight>48</TrackHeight>")));
 
@@ -1073,8 +1131,8 @@ TEST_P(Zel_MemorySessionTest, SettingsBeyondTheLimitsAreRefusedAndStoredSettings
         open += QStringLiteral("<l%1>").arg(level);
         close.prepend(QStringLiteral("</l%1>").arg(level));
     }
-    auto atLimit = setUser(QStringLiteral("<S><a><b>1</b><c>2</c><b>3</b></a><d> </d>") + open + QStringLiteral("deep") + close
-                           + QStringLiteral("</S>"));
+    auto atLimit = setUser(QStringLiteral("<S><a><b>1</b><c>2</c><b>3</b></a><d> </d>") + open + QStringLiteral("deep")
+                           + close + QStringLiteral("</S>"));
     EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), atLimit->log);
     const QString back = general();
     EXPECT_TRUE(back.contains(QStringLiteral("<a>\n  <b>3</b>\n  <c>2</c>\n </a>\n <d></d>\n"))) << back.toStdString();
@@ -1125,9 +1183,11 @@ TEST_P(Zel_MemorySessionTest, ChangeEventsReachOnlySessionsWhoseUserMayReadThePa
     const QStringList inArchive{QStringLiteral("added ") + v, QStringLiteral("updated ") + election,
                                 QStringLiteral("removed ") + election, QStringLiteral("removed ") + v};
     EXPECT_EQ(everything.join(QLatin1Char(',')).toStdString(), adminAll.events().join(QLatin1Char(',')).toStdString());
-    EXPECT_EQ(inArchive.join(QLatin1Char(',')).toStdString(), adminArchive.events().join(QLatin1Char(',')).toStdString());
+    EXPECT_EQ(inArchive.join(QLatin1Char(',')).toStdString(),
+              adminArchive.events().join(QLatin1Char(',')).toStdString());
     EXPECT_EQ(everything.join(QLatin1Char(',')).toStdString(), editorAll.events().join(QLatin1Char(',')).toStdString());
-    EXPECT_EQ(inArchive.join(QLatin1Char(',')).toStdString(), editorArchive.events().join(QLatin1Char(',')).toStdString());
+    EXPECT_EQ(inArchive.join(QLatin1Char(',')).toStdString(),
+              editorArchive.events().join(QLatin1Char(',')).toStdString());
     // Nothing of the bin the assistant may not read, nor of the bin inside
     // it; the changes under readable parents arrive, in order.
     EXPECT_EQ((QStringLiteral("added ") + r + QStringLiteral(",added ") + election).toStdString(),
@@ -1142,7 +1202,8 @@ TEST_P(Zel_MemorySessionTest, SessionOutlivingItsEngineRefusesRequestsAndEndsCle
     std::unique_ptr<Orv_Engine> ownEngine(new Orv_Engine(2));
     boost::shared_ptr<Zel_MemorySession> orphan = store->newSession(ownEngine.get(), QStringLiteral("zel"));
     auto login = rec<LoginRec>();
-    ASSERT_TRUE(orphan->submitRequest(orphan->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login)));
+    ASSERT_TRUE(
+        orphan->submitRequest(orphan->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login)));
     ownEngine->DeliverAll();
     ASSERT_EQ(1, login->ok);
     std::unique_ptr<FolderRec> footage(new FolderRec(m(Footage), orphan));
@@ -1160,7 +1221,8 @@ TEST_P(Zel_MemorySessionTest, SessionOutlivingItsEngineRefusesRequestsAndEndsCle
         Orv_Engine other(1);
         boost::shared_ptr<Zel_MemorySession> producer = store->newSession(&other, QStringLiteral("zel"));
         auto login2 = rec<LoginRec>();
-        producer->submitRequest(producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
+        producer->submitRequest(
+            producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
         auto created = rec<CreateFolderRec>();
         producer->submitRequest(producer->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Late"), created));
         other.DeliverAll();
@@ -1178,8 +1240,8 @@ TEST_P(Zel_MemorySessionTest, EveryExceptionOfTheWorkIsAnsweredWithOneFailureAnd
     // failure (Internal, naming the exception where it has a text) and then
     // finished(), through the engine; the tree is unchanged and later
     // requests run normally.
-    struct NotAStdException {
-    };
+    struct NotAStdException
+    { };
     const std::vector<std::pair<std::function<void()>, QString>> throwers = {
         {[] { throw std::bad_alloc(); }, QStringLiteral("The server failed: std::bad_alloc.")},
         {[] { throw std::runtime_error("disk on fire"); }, QStringLiteral("The server failed: disk on fire.")},
@@ -1195,8 +1257,9 @@ TEST_P(Zel_MemorySessionTest, EveryExceptionOfTheWorkIsAnsweredWithOneFailureAnd
         });
         auto get = rec<NodeRec>();
         run(session->makeGetNodeReqSP(mk(m(Mayor)), get));
-        EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::Internal), QStringLiteral("finished")}),
-                  get->log);
+        EXPECT_EQ(
+            (QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::Internal), QStringLiteral("finished")}),
+            get->log);
         EXPECT_EQ(thrower.second, get->messages.value(0));
 
         // A change that fails this way changes nothing.

@@ -27,7 +27,8 @@ namespace {
 
 // Counts answers across threads (delivery happens on the test thread, but the
 // callbacks are shared by many requests).
-struct CountingFolderRec : Zel_CreateFolderUniqueCB {
+struct CountingFolderRec : Zel_CreateFolderUniqueCB
+{
     std::mutex mutex;
     QStringList created;
     int failures = 0;
@@ -120,7 +121,8 @@ TEST_P(Zel_MemorySessionStoreThreadTest, ManyRequestsOfTwoSessionsInFlightLoseNo
     auto login1 = rec<LoginRec>();
     auto login2 = rec<LoginRec>();
     editor->submitRequest(editor->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login1));
-    producer->submitRequest(producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
+    producer->submitRequest(
+        producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
     engine.DeliverAll();
     ASSERT_EQ(1, login1->ok);
     ASSERT_EQ(1, login2->ok);
@@ -173,7 +175,8 @@ TEST_P(Zel_MemorySessionStoreThreadTest, ManyRequestsOfTwoSessionsInFlightLoseNo
             ++updates;
     }
     EXPECT_EQ(rounds, updates);
-    EXPECT_EQ(QSet<QString>(creations->created.begin(), creations->created.end()), QSet<QString>(added.begin(), added.end()));
+    EXPECT_EQ(QSet<QString>(creations->created.begin(), creations->created.end()),
+              QSet<QString>(added.begin(), added.end()));
     // Events follow the order of the tree's changes: the folders' names were
     // handed out in that order, "Batch", "Batch 2", "Batch 3", ...
     QStringList addedNames;
@@ -214,7 +217,8 @@ TEST_P(Zel_MemorySessionStoreThreadTest, SessionDestroyedWhileItsRequestsRunFail
     for (const boost::shared_ptr<NodeRec>& answer : answers) {
         EXPECT_EQ(1, answer->ends);
         // Either the whole listing (it ran before the session went) or NotConnected.
-        EXPECT_TRUE(answer->ok == 5 || answer->codes == QList<int>{Zel_MemoryErrorCodes::NotConnected}) << answer->log.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(answer->ok == 5 || answer->codes == QList<int>{Zel_MemoryErrorCodes::NotConnected})
+            << answer->log.join(QLatin1Char(',')).toStdString();
     }
 }
 
@@ -228,16 +232,23 @@ TEST(Zel_MemorySessionThreadTest, NameRuleThatAsksTheSessionDoesNotBlockTheWorke
     auto login1 = rec<LoginRec>();
     editor->submitRequest(editor->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login1));
     auto login2 = rec<LoginRec>();
-    producer->submitRequest(producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
+    producer->submitRequest(
+        producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
     engine->DeliverAll();
     ASSERT_EQ(1, login1->ok);
     ASSERT_EQ(1, login2->ok);
 
     // Each name through a request of each session, and through the session
     // itself: the requests judge them exactly as the session does.
-    const QStringList names{QStringLiteral("Rushes #1"), QStringLiteral("a:b"), QStringLiteral("--- !"),
-                            QStringLiteral("_"), QStringLiteral("x\\y"), QString::fromUtf8("\xC3\x9Cn\xC3\xAF" "code"),
-                            QString::fromUtf8("e\xCC\x81"), QString::fromUtf8("\xD9\xA3"),
+    const QStringList names{QStringLiteral("Rushes #1"),
+                            QStringLiteral("a:b"),
+                            QStringLiteral("--- !"),
+                            QStringLiteral("_"),
+                            QStringLiteral("x\\y"),
+                            QString::fromUtf8("\xC3\x9Cn\xC3\xAF"
+                                              "code"),
+                            QString::fromUtf8("e\xCC\x81"),
+                            QString::fromUtf8("\xD9\xA3"),
                             QString::fromUtf8("\xF0\x9D\x90\x80")};
     std::vector<boost::shared_ptr<CreateFolderRec>> answers;
     for (const boost::shared_ptr<Zel_MemorySession>& s : {editor, producer}) {
@@ -262,7 +273,8 @@ TEST(Zel_MemorySessionThreadTest, NameRuleThatAsksTheSessionDoesNotBlockTheWorke
         const boost::shared_ptr<Zel_MemorySession>& s = i < names.size() ? editor : producer;
         const QString& name = names[i % names.size()];
         if (s->isValidAssetName(name))
-            EXPECT_EQ(1, answers[i]->ok) << name.toStdString() << " " << answers[i]->messages.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(1, answers[i]->ok) << name.toStdString() << " "
+                                         << answers[i]->messages.join(QLatin1Char(',')).toStdString();
         else
             EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidName}, answers[i]->codes) << name.toStdString();
     }
@@ -302,7 +314,8 @@ TEST(Zel_MemorySessionThreadTest, RequestRunningWhenItsSessionGoesFailsNotConnec
     std::unique_lock<std::shared_mutex> treeHold(tree->data().mutex);
 
     auto created = rec<CreateFolderRec>();
-    ASSERT_TRUE(session->submitRequest(session->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), created)));
+    ASSERT_TRUE(
+        session->submitRequest(session->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), created)));
     bool waiting = false;
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -319,15 +332,17 @@ TEST(Zel_MemorySessionThreadTest, RequestRunningWhenItsSessionGoesFailsNotConnec
     Orv::setLogHandler(previous);
 
     EXPECT_TRUE(waiting) << "the request never waited for the tree";
-    EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotConnected), QStringLiteral("finished")}),
-              created->log);
+    EXPECT_EQ(
+        (QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotConnected), QStringLiteral("finished")}),
+        created->log);
     EXPECT_EQ(0u, engine.failedRequestCount());
 }
 
 namespace {
 
 // Hears the connection's news in order.
-struct ConnectionLog : Zel_StatusNotificationCB {
+struct ConnectionLog : Zel_StatusNotificationCB
+{
     QString events; // "D" disconnected, "C" connected
     void connected() override { events += QLatin1Char('C'); }
     void disconnected() override { events += QLatin1Char('D'); }

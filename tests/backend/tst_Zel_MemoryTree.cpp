@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 QString loadError(const QByteArray& json, const QString& name = QStringLiteral("tree.json"))
@@ -34,7 +33,8 @@ TEST(Zel_MemoryTreeTest, SampleTreeLoadsWithItsProjectsUsersAndPaths)
     ASSERT_TRUE(tree);
     EXPECT_EQ(QStringLiteral("Newsroom Asset Server (in memory)"), tree->serverName());
     EXPECT_EQ(QStringLiteral("zel-mem://ROOT"), tree->rootMoniker());
-    EXPECT_EQ(QStringLiteral("zel-mem://C-MAYOR"), tree->monikerAt(QStringLiteral("/Evening News/Footage/Interview Mayor")));
+    EXPECT_EQ(QStringLiteral("zel-mem://C-MAYOR"),
+              tree->monikerAt(QStringLiteral("/Evening News/Footage/Interview Mayor")));
     EXPECT_EQ(QString(), tree->monikerAt(QStringLiteral("/Evening News/No Such Bin")));
     EXPECT_EQ((QStringList{QStringLiteral("admin"), QStringLiteral("editor"), QStringLiteral("producer"),
                            QStringLiteral("assistant")}),
@@ -63,7 +63,8 @@ TEST(Zel_MemoryTreeTest, SavedTreeLoadsBackToTheSameJson)
     EXPECT_EQ(saved, fromFile->toJson());
 
     EXPECT_FALSE(tree->saveFile(dir.filePath(QStringLiteral("missing/dir/tree.json")), &error));
-    EXPECT_TRUE(error.startsWith(dir.filePath(QStringLiteral("missing/dir/tree.json")) + QStringLiteral(": cannot be written")))
+    EXPECT_TRUE(
+        error.startsWith(dir.filePath(QStringLiteral("missing/dir/tree.json")) + QStringLiteral(": cannot be written")))
         << error.toStdString();
 }
 
@@ -73,7 +74,8 @@ TEST(Zel_MemoryTreeTest, SyntaxErrorNamesFileLineAndColumn)
     // blanks; the parser may report the character after it).
     const QByteArray json = "{\n  \"users\": []\n  \"root\": {}\n}\n";
     const QString error = loadError(json, QStringLiteral("broken.json"));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("broken.json:3:3: ")) || error.startsWith(QStringLiteral("broken.json:3:4: ")))
+    EXPECT_TRUE(error.startsWith(QStringLiteral("broken.json:3:3: "))
+                || error.startsWith(QStringLiteral("broken.json:3:4: ")))
         << error.toStdString();
     EXPECT_TRUE(error.endsWith(QStringLiteral("unterminated object")) || error.contains(QStringLiteral("separator")))
         << error.toStdString();
@@ -81,7 +83,8 @@ TEST(Zel_MemoryTreeTest, SyntaxErrorNamesFileLineAndColumn)
     // Columns count characters, not bytes.
     const QByteArray unicode = "{\"server\": \"\xc3\xa9\xc3\xa9\" x}";
     const QString unicodeError = loadError(unicode);
-    EXPECT_TRUE(unicodeError.startsWith(QStringLiteral("tree.json:1:17: ")) || unicodeError.startsWith(QStringLiteral("tree.json:1:18: ")))
+    EXPECT_TRUE(unicodeError.startsWith(QStringLiteral("tree.json:1:17: "))
+                || unicodeError.startsWith(QStringLiteral("tree.json:1:18: ")))
         << unicodeError.toStdString();
 
     EXPECT_EQ(QStringLiteral("tree.json: the tree file must hold one JSON object"), loadError("[1, 2]"));
@@ -109,12 +112,15 @@ TEST(Zel_MemoryTreeTest, InvalidContentNamesFileAndValuePath)
 
     json = minimal;
     json.replace("\"mimeType\":\"project\"}", "\"mimeType\":\"project\",\"reservation\":{\"user\":\"nobody\"}}");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].reservation.user: no user is named \"nobody\""), loadError(json));
+    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].reservation.user: no user is named \"nobody\""),
+              loadError(json));
 
     json = minimal;
     json.replace("\"mimeType\":\"project\"}",
-                 "\"mimeType\":\"project\",\"children\":[{\"name\":\"C\",\"mimeType\":\"clip\",\"children\":[{\"name\":\"D\",\"mimeType\":\"clip\"}]}]}");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].children[0].children[0]: the parent \"C\" is a clip, which cannot hold children"),
+                 "\"mimeType\":\"project\",\"children\":[{\"name\":\"C\",\"mimeType\":\"clip\",\"children\":[{\"name\":"
+                 "\"D\",\"mimeType\":\"clip\"}]}]}");
+    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].children[0].children[0]: the parent \"C\" is a clip, which "
+                             "cannot hold children"),
               loadError(json));
 
     json = minimal;
@@ -165,7 +171,8 @@ TEST(Zel_MemoryTreeTest, NamesWithSlashOrBeyondTheNameLimitAreRefused)
 {
     QByteArray json = minimal;
     json.replace("\"name\":\"Project\"", "\"name\":\"Pro/ject\"");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].name: \"Pro/ject\" contains \"/\", which separates the names of a path"),
+    EXPECT_EQ(QStringLiteral(
+                  "tree.json: root.children[0].name: \"Pro/ject\" contains \"/\", which separates the names of a path"),
               loadError(json));
 
     const QByteArray longest(Zel_MemoryLimits::MaxNameLength, 'x');
@@ -174,18 +181,21 @@ TEST(Zel_MemoryTreeTest, NamesWithSlashOrBeyondTheNameLimitAreRefused)
     EXPECT_TRUE(Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json")));
     json = minimal;
     json.replace("\"name\":\"Project\"", "\"name\":\"" + longest + "y\"");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].name: longer than the 128 characters a name may have"), loadError(json));
+    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].name: longer than the 128 characters a name may have"),
+              loadError(json));
 }
 
 TEST(Zel_MemoryTreeTest, SecondNodeWithAMediaObjectIdIsRefused)
 {
-    const QByteArray clips = ",\"children\":[{\"id\":\"A\",\"name\":\"A\",\"mimeType\":\"masterclip\",\"mobID\":\"M-1\"},"
-                             "{\"id\":\"B\",\"name\":\"B\",\"mimeType\":\"masterclip\",\"mobID\":\"M-2\"}]";
+    const QByteArray clips
+        = ",\"children\":[{\"id\":\"A\",\"name\":\"A\",\"mimeType\":\"masterclip\",\"mobID\":\"M-1\"},"
+          "{\"id\":\"B\",\"name\":\"B\",\"mimeType\":\"masterclip\",\"mobID\":\"M-2\"}]";
     EXPECT_TRUE(Zel_MemoryTree::fromJson(withProject(clips), QStringLiteral("tree.json")));
     QByteArray twice = clips;
     twice.replace("M-2", "M-1");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].children[1].mobID: a second node with the media object ID \"M-1\""),
-              loadError(withProject(twice)));
+    EXPECT_EQ(
+        QStringLiteral("tree.json: root.children[0].children[1].mobID: a second node with the media object ID \"M-1\""),
+        loadError(withProject(twice)));
 }
 
 TEST(Zel_MemoryTreeTest, DependencyOnNoNodeIsRefused)
@@ -197,8 +207,10 @@ TEST(Zel_MemoryTreeTest, DependencyOnNoNodeIsRefused)
     EXPECT_TRUE(Zel_MemoryTree::fromJson(withProject(clips), QStringLiteral("tree.json")));
     QByteArray dangling = clips;
     dangling.replace("zel-mem://B", "zel-mem://Z");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].children[0].dependencies[0].moniker: no node has the moniker \"zel-mem://Z\""),
-              loadError(withProject(dangling)));
+    EXPECT_EQ(
+        QStringLiteral(
+            "tree.json: root.children[0].children[0].dependencies[0].moniker: no node has the moniker \"zel-mem://Z\""),
+        loadError(withProject(dangling)));
 }
 
 TEST(Zel_MemoryTreeTest, UnknownVersionIsRefused)
@@ -217,14 +229,17 @@ TEST(Zel_MemoryTreeTest, UnknownVersionIsRefused)
 TEST(Zel_MemoryTreeTest, UnknownKeyTypeIsRefused)
 {
     QByteArray json = minimal;
-    json.replace("{\"users\"", "{\"propertyKeys\":[{\"key\":\"Tape\",\"type\":6},{\"key\":\"Odd\",\"type\":9}],\"users\"");
-    EXPECT_EQ(QStringLiteral("tree.json: propertyKeys[1].type: unknown key type 9 (expected 1 text, 2 video resolution, "
-                             "3 audio resolution, 4 timecode, 5 date or 6 number)"),
-              loadError(json));
+    json.replace("{\"users\"",
+                 "{\"propertyKeys\":[{\"key\":\"Tape\",\"type\":6},{\"key\":\"Odd\",\"type\":9}],\"users\"");
+    EXPECT_EQ(
+        QStringLiteral("tree.json: propertyKeys[1].type: unknown key type 9 (expected 1 text, 2 video resolution, "
+                       "3 audio resolution, 4 timecode, 5 date or 6 number)"),
+        loadError(json));
     json.replace("\"type\":9", "\"type\":0");
-    EXPECT_EQ(QStringLiteral("tree.json: propertyKeys[1].type: unknown key type 0 (expected 1 text, 2 video resolution, "
-                             "3 audio resolution, 4 timecode, 5 date or 6 number)"),
-              loadError(json));
+    EXPECT_EQ(
+        QStringLiteral("tree.json: propertyKeys[1].type: unknown key type 0 (expected 1 text, 2 video resolution, "
+                       "3 audio resolution, 4 timecode, 5 date or 6 number)"),
+        loadError(json));
 }
 
 TEST(Zel_MemoryTreeTest, PathsInMessagesNameTheNodeAmongManyAndDeepInTheTree)
@@ -232,7 +247,8 @@ TEST(Zel_MemoryTreeTest, PathsInMessagesNameTheNodeAmongManyAndDeepInTheTree)
     // A node's path is written out only for a message: it must still count
     // the children of every folder on the way, in file order.
     auto tree = [](const QByteArray& last) {
-        QByteArray json = "{\"users\":[{\"name\":\"u\"}],\"root\":{\"id\":\"R\",\"name\":\"Root\",\"mimeType\":\"workspace\",\"children\":[";
+        QByteArray json = "{\"users\":[{\"name\":\"u\"}],\"root\":{\"id\":\"R\",\"name\":\"Root\",\"mimeType\":"
+                          "\"workspace\",\"children\":[";
         for (int i = 0; i < 3; ++i)
             json += "{\"name\":\"Bin " + QByteArray::number(i) + "\",\"mimeType\":\"bin\"},";
         json += "{\"id\":\"F\",\"name\":\"Folder\",\"mimeType\":\"bin\",\"children\":[";
@@ -241,16 +257,19 @@ TEST(Zel_MemoryTreeTest, PathsInMessagesNameTheNodeAmongManyAndDeepInTheTree)
         json += last + "]}]}}";
         return json;
     };
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[3].children[20].name: a second child named \"Clip 7\" in \"Folder\""),
-              loadError(tree("{\"name\":\"Clip 7\",\"mimeType\":\"masterclip\"}")));
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[3].children[20].properties.Name: set by \"name\", \"mimeType\" and "
-                             "\"mobID\", not as a property"),
-              loadError(tree("{\"name\":\"X\",\"mimeType\":\"masterclip\",\"properties\":{\"Name\":\"Y\"}}")));
+    EXPECT_EQ(
+        QStringLiteral("tree.json: root.children[3].children[20].name: a second child named \"Clip 7\" in \"Folder\""),
+        loadError(tree("{\"name\":\"Clip 7\",\"mimeType\":\"masterclip\"}")));
+    EXPECT_EQ(
+        QStringLiteral("tree.json: root.children[3].children[20].properties.Name: set by \"name\", \"mimeType\" and "
+                       "\"mobID\", not as a property"),
+        loadError(tree("{\"name\":\"X\",\"mimeType\":\"masterclip\",\"properties\":{\"Name\":\"Y\"}}")));
     EXPECT_EQ(QStringLiteral("tree.json: root.children[3].children[20].properties.Tape.value: expected a string"),
               loadError(tree("{\"name\":\"X\",\"mimeType\":\"masterclip\",\"properties\":{\"Tape\":{\"value\":1}}}")));
     EXPECT_EQ(QStringLiteral("tree.json: root.children[3].children[20].reservation.since: \"soon\" is not an ISO 8601 "
                              "date and time"),
-              loadError(tree("{\"name\":\"X\",\"mimeType\":\"masterclip\",\"reservation\":{\"user\":\"u\",\"since\":\"soon\"}}")));
+              loadError(tree(
+                  "{\"name\":\"X\",\"mimeType\":\"masterclip\",\"reservation\":{\"user\":\"u\",\"since\":\"soon\"}}")));
     EXPECT_EQ(QStringLiteral("tree.json: root.children[3].children[20].locators[0].id: missing"),
               loadError(tree("{\"name\":\"X\",\"mimeType\":\"masterclip\",\"locators\":[{}]}")));
     EXPECT_EQ(QStringLiteral("tree.json: root.children[3].children[20].master: no node has the moniker or ID \"Z\""),
@@ -270,7 +289,8 @@ TEST(Zel_MemoryTreeTest, MemberGivenTwiceInOneObjectIsRefusedWithBothPositions)
 
     // Names are compared as the reader sees them, escapes resolved; columns
     // count characters.
-    const QByteArray escaped = "{\"root\":{\"id\":\"R\",\"name\":\"\xc3\xa9t\xc3\xa9\",\"n\\u0061me\":\"Root\",\"mimeType\":\"workspace\"}}";
+    const QByteArray escaped
+        = "{\"root\":{\"id\":\"R\",\"name\":\"\xc3\xa9t\xc3\xa9\",\"n\\u0061me\":\"Root\",\"mimeType\":\"workspace\"}}";
     EXPECT_EQ(QStringLiteral("tree.json:1:32: a second member named \"name\" in one object (the first is at 1:19)"),
               loadError(escaped));
 
@@ -293,28 +313,31 @@ TEST(Zel_MemoryTreeTest, MemberGivenTwiceInOneObjectIsRefusedWithBothPositions)
         << broken.toStdString();
 
     // The same name in different objects, and names as values, are fine.
-    EXPECT_TRUE(Zel_MemoryTree::fromJson(
-        "{\"root\":{\"id\":\"id\",\"name\":\"name\",\"mimeType\":\"workspace\",\"children\":["
-        "{\"id\":\"A\",\"name\":\"children\",\"mimeType\":\"bin\"},{\"id\":\"B\",\"name\":\"B\",\"mimeType\":\"bin\"}]}}",
-        QStringLiteral("tree.json")));
+    EXPECT_TRUE(
+        Zel_MemoryTree::fromJson("{\"root\":{\"id\":\"id\",\"name\":\"name\",\"mimeType\":\"workspace\",\"children\":["
+                                 "{\"id\":\"A\",\"name\":\"children\",\"mimeType\":\"bin\"},{\"id\":\"B\",\"name\":"
+                                 "\"B\",\"mimeType\":\"bin\"}]}}",
+                                 QStringLiteral("tree.json")));
 }
 
 TEST(Zel_MemoryTreeTest, EveryMonikerNamesOneNodeWhetherGivenOrMadeFromTheId)
 {
     // Bins X (moniker made from its ID), Y (a moniker of its own) and Z (its
     // own moniker, the same as the one made from its ID), each with a clip.
-    const QByteArray json = "{\"users\":[{\"name\":\"u\"}],\"root\":{\"id\":\"R\",\"name\":\"Root\",\"mimeType\":\"workspace\",\"children\":["
-                            "{\"id\":\"X\",\"name\":\"X\",\"mimeType\":\"bin\",\"children\":[{\"name\":\"in X\",\"mimeType\":\"clip\"}]},"
-                            "{\"id\":\"Y\",\"moniker\":\"zel-mem://elsewhere\",\"name\":\"Y\",\"mimeType\":\"bin\","
-                            "\"children\":[{\"name\":\"in Y\",\"mimeType\":\"clip\"}]},"
-                            "{\"id\":\"Z\",\"moniker\":\"zel-mem://Z\",\"name\":\"Z\",\"mimeType\":\"bin\","
-                            "\"children\":[{\"name\":\"in Z\",\"mimeType\":\"clip\"}]}]}}";
+    const QByteArray json
+        = "{\"users\":[{\"name\":\"u\"}],\"root\":{\"id\":\"R\",\"name\":\"Root\",\"mimeType\":\"workspace\","
+          "\"children\":["
+          "{\"id\":\"X\",\"name\":\"X\",\"mimeType\":\"bin\",\"children\":[{\"name\":\"in X\",\"mimeType\":\"clip\"}]},"
+          "{\"id\":\"Y\",\"moniker\":\"zel-mem://elsewhere\",\"name\":\"Y\",\"mimeType\":\"bin\","
+          "\"children\":[{\"name\":\"in Y\",\"mimeType\":\"clip\"}]},"
+          "{\"id\":\"Z\",\"moniker\":\"zel-mem://Z\",\"name\":\"Z\",\"mimeType\":\"bin\","
+          "\"children\":[{\"name\":\"in Z\",\"mimeType\":\"clip\"}]}]}}";
     QString error;
     const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json"), &error);
     ASSERT_TRUE(tree) << error.toStdString();
     auto childOf = [&tree](const char* moniker) {
-        const QList<boost::shared_ptr<Zel_Node>> children =
-            Zel_MemoryTree::childSnapshots(tree, QLatin1String(moniker), QStringLiteral("u"));
+        const QList<boost::shared_ptr<Zel_Node>> children
+            = Zel_MemoryTree::childSnapshots(tree, QLatin1String(moniker), QStringLiteral("u"));
         return children.size() == 1 ? children.at(0)->getName() : QStringLiteral("%1 children").arg(children.size());
     };
     EXPECT_EQ(QStringLiteral("in X"), childOf("zel-mem://X"));
@@ -358,7 +381,8 @@ TEST(Zel_MemoryTreeTest, NodesDeeperThanTheDepthLimitAreRefused)
 {
     using Zel_MemoryLimits::MaxDepth;
     QString error;
-    boost::shared_ptr<Zel_MemoryTree> deepest = Zel_MemoryTree::fromJson(deepTree(MaxDepth), QStringLiteral("tree.json"), &error);
+    boost::shared_ptr<Zel_MemoryTree> deepest
+        = Zel_MemoryTree::fromJson(deepTree(MaxDepth), QStringLiteral("tree.json"), &error);
     ASSERT_TRUE(deepest) << error.toStdString();
     EXPECT_EQ(MaxDepth + 1, deepest->nodeCount());
 
@@ -378,7 +402,7 @@ TEST(Zel_MemoryTreeTest, SettingsBeyondTheSettingsLimitsAreRefused)
     json.replace("{\"users\"", "{\"settings\":{\"workgroup\":{\"" + key + "\":\"v\"}},\"users\"");
     EXPECT_TRUE(Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json")));
     json.replace(key, key + ".a");
-    EXPECT_EQ(QStringLiteral("tree.json: settings.workgroup.%1.a: a settings key of more than 64 levels").arg(QLatin1String(key)),
+    EXPECT_EQ(QStringLiteral("tree.json: settings.workgroup.%1.a: a settings key of more than 64 levels")
+                  .arg(QLatin1String(key)),
               loadError(json));
 }
-

@@ -35,7 +35,8 @@ class ScopedOpener
 {
 public:
     ScopedOpener(Zel_Store::Kind kind, ZelMemory::StoreOpener opener)
-        : mKind(kind), mPrevious(ZelMemory::registerStoreOpener(kind, std::move(opener)))
+        : mKind(kind)
+        , mPrevious(ZelMemory::registerStoreOpener(kind, std::move(opener)))
     {
     }
     ~ScopedOpener() { ZelMemory::registerStoreOpener(mKind, std::move(mPrevious)); }
@@ -84,11 +85,12 @@ TEST(Zel_StoreTest, MemoryUrlsOpenTheSampleOrTheTreeFileAsGiven)
     // by the tree's own saving; opening it leaves the file as it was.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const boost::shared_ptr<Zel_MemoryTree> small = Zel_MemoryTree::fromJson(
-        "{\"format\":\"zel-memory-tree\",\"version\":1,\"server\":\"Small\",\"users\":[{\"name\":\"pat\",\"password\":\"x\"}],"
-        "\"root\":{\"id\":\"R\",\"name\":\"Small\",\"mimeType\":\"workspace\",\"children\":"
-        "[{\"id\":\"P\",\"name\":\"Only\",\"mimeType\":\"project\"}]}}",
-        QStringLiteral("small"), &error);
+    const boost::shared_ptr<Zel_MemoryTree> small
+        = Zel_MemoryTree::fromJson("{\"format\":\"zel-memory-tree\",\"version\":1,\"server\":\"Small\",\"users\":[{"
+                                   "\"name\":\"pat\",\"password\":\"x\"}],"
+                                   "\"root\":{\"id\":\"R\",\"name\":\"Small\",\"mimeType\":\"workspace\",\"children\":"
+                                   "[{\"id\":\"P\",\"name\":\"Only\",\"mimeType\":\"project\"}]}}",
+                                   QStringLiteral("small"), &error);
     ASSERT_TRUE(small) << error.toStdString();
     const QString path = dir.filePath(QStringLiteral("small.json"));
     ASSERT_TRUE(small->saveFile(path, &error)) << error.toStdString();
@@ -127,7 +129,8 @@ TEST(Zel_StoreTest, RefusalsNameWhatWasWrongAndCreateNothing)
         file.write("[1, 2]\n");
     }
 
-    struct Case {
+    struct Case
+    {
         QString url;
         QString error;
     };
@@ -135,13 +138,14 @@ TEST(Zel_StoreTest, RefusalsNameWhatWasWrongAndCreateNothing)
         {QStringLiteral("nosuch:x"),
          QStringLiteral("bad store URL \"nosuch:x\": unknown store type \"nosuch\"; %1").arg(QLatin1String(Expected))},
         {QStringLiteral("/tmp/tree.json"),
-         QStringLiteral("bad store URL \"/tmp/tree.json\": no store type before a colon; %1").arg(QLatin1String(Expected))},
+         QStringLiteral("bad store URL \"/tmp/tree.json\": no store type before a colon; %1")
+             .arg(QLatin1String(Expected))},
         {QStringLiteral("sqlite:"),
          QStringLiteral("bad store URL \"sqlite:\": the SQLite store needs a file path (sqlite:PATH)")},
-        {QStringLiteral("memory:") + missing,
-         missing + QStringLiteral(": cannot be read: No such file or directory")},
+        {QStringLiteral("memory:") + missing, missing + QStringLiteral(": cannot be read: No such file or directory")},
         {QStringLiteral("memory:") + broken, broken + QStringLiteral(":3:14: missing name separator")},
-        {QStringLiteral("memory:") + wrongShape, wrongShape + QStringLiteral(": the tree file must hold one JSON object")},
+        {QStringLiteral("memory:") + wrongShape,
+         wrongShape + QStringLiteral(": the tree file must hold one JSON object")},
     };
     for (const Case& c : cases) {
         QString error = QStringLiteral("untouched");
@@ -170,8 +174,9 @@ TEST(Zel_StoreTest, SqlUrlsWithoutAnOpenerSayTheStoreIsNotBuiltIn)
 
     // The password stays out of the message.
     EXPECT_FALSE(Zel_Store::open(QStringLiteral("postgresql://me:secret@localhost:5432/zel"), &error));
-    EXPECT_EQ(QStringLiteral("postgresql://me:***@localhost:5432/zel: the PostgreSQL store is not built into this backend"),
-              error);
+    EXPECT_EQ(
+        QStringLiteral("postgresql://me:***@localhost:5432/zel: the PostgreSQL store is not built into this backend"),
+        error);
 
     // Zel_MemorySession::open answers alike.
     Orv_Engine engine(1);
@@ -194,7 +199,8 @@ TEST(Zel_StoreTest, OpenersGetTheParsedUrlAndTheirFailuresPassThrough)
         return sampleRecords(QStringLiteral("Team store"), 3);
     });
     ScopedOpener postgresql(Zel_Store::Postgresql, [&calls](const ZelSql::StoreUrl& url) -> ZelMemory::OpenedStore {
-        calls << QStringLiteral("postgresql %1 %2").arg(url.parameter(QStringLiteral("user")), url.parameter(QStringLiteral("dbname")));
+        calls << QStringLiteral("postgresql %1 %2")
+                     .arg(url.parameter(QStringLiteral("user")), url.parameter(QStringLiteral("dbname")));
         throw std::runtime_error("connection refused");
     });
 
@@ -246,8 +252,8 @@ TEST(Zel_StoreTest, SessionsOnAnOpenedStoreShareItsRecordsAndHearEachOther)
 
         for (const auto& s : {first, second}) {
             auto login = rec<LoginRec>();
-            ASSERT_TRUE(s->submitRequest(
-                s->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), boost::shared_ptr<Zel_LoginCredentials>(), login)));
+            ASSERT_TRUE(s->submitRequest(s->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"),
+                                                           boost::shared_ptr<Zel_LoginCredentials>(), login)));
             engine.DeliverAll();
             EXPECT_EQ(QStringList{QStringLiteral("ok editor")}, login->log);
         }
@@ -255,7 +261,8 @@ TEST(Zel_StoreTest, SessionsOnAnOpenedStoreShareItsRecordsAndHearEachOther)
         // The second session watches the project; the first adds a bin to it.
         FolderRec news(Sample::m(Sample::News), second);
         auto created = rec<CreateFolderRec>();
-        ASSERT_TRUE(first->submitRequest(first->makeCreateFolderReqSP(mk(Sample::m(Sample::News)), QStringLiteral("Late"), created)));
+        ASSERT_TRUE(first->submitRequest(
+            first->makeCreateFolderReqSP(mk(Sample::m(Sample::News)), QStringLiteral("Late"), created)));
         engine.DeliverAll();
         ASSERT_EQ(1, created->nodes.size());
         EXPECT_EQ(QStringList{QStringLiteral("added ") + created->nodes[0]->getMoniker()}, news.events());
@@ -263,13 +270,16 @@ TEST(Zel_StoreTest, SessionsOnAnOpenedStoreShareItsRecordsAndHearEachOther)
     engine.DeliverAll();
 
     // A session opened by URL on the memory forms.
-    boost::shared_ptr<Zel_MemorySession> byUrl = Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("app"), &error);
+    boost::shared_ptr<Zel_MemorySession> byUrl
+        = Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("app"), &error);
     ASSERT_TRUE(byUrl) << error.toStdString();
     ASSERT_TRUE(byUrl->getTreeSP());
     EXPECT_EQ(byUrl->getTreeSP(), byUrl->getStoreSP()->memoryTree());
     EXPECT_EQ(byUrl->getTreeSP()->serverName(), byUrl->getServerName());
     EXPECT_FALSE(Zel_MemorySession::open(QStringLiteral("nosuch:x"), &engine, QStringLiteral("app"), &error));
-    EXPECT_EQ(QStringLiteral("bad store URL \"nosuch:x\": unknown store type \"nosuch\"; %1").arg(QLatin1String(Expected)), error);
+    EXPECT_EQ(
+        QStringLiteral("bad store URL \"nosuch:x\": unknown store type \"nosuch\"; %1").arg(QLatin1String(Expected)),
+        error);
     byUrl.reset();
     engine.DeliverAll();
 }
@@ -300,9 +310,10 @@ boost::shared_ptr<Zel_MemoryTree> generatedTree()
             clip.name = QStringLiteral("Clip %1").arg(++serial);
             clip.mimeType = QStringLiteral("masterclip");
             clip.mobId = QStringLiteral("060a2b340101010101010f00.13000000.9%1").arg(serial, 3, 10, QLatin1Char('0'));
-            clip.properties = {ZelMemory::Property{QStringLiteral("Tape"), QStringLiteral("T%1").arg(serial), QString()},
-                               ZelMemory::Property{QStringLiteral("Comments"), QStringLiteral("a \"quoted\" note\nover two lines"),
-                                                   QStringLiteral("<custom n=\"%1\"/>").arg(serial)}};
+            clip.properties
+                = {ZelMemory::Property{QStringLiteral("Tape"), QStringLiteral("T%1").arg(serial), QString()},
+                   ZelMemory::Property{QStringLiteral("Comments"), QStringLiteral("a \"quoted\" note\nover two lines"),
+                                       QStringLiteral("<custom n=\"%1\"/>").arg(serial)}};
             clip.media = {ZelMemory::Media{QStringLiteral("/media/clip%1.mxf").arg(serial), QStringLiteral("1")}};
             clip.created = when.addSecs(serial);
             clip.modified = when.addSecs(2 * serial);
@@ -312,7 +323,8 @@ boost::shared_ptr<Zel_MemoryTree> generatedTree()
             clip.locators = {ZelMemory::Marker{QStringLiteral("L%1").arg(serial),
                                                {{QStringLiteral("Frame"), QString::number(serial * 10)},
                                                 {QStringLiteral("Comment"), QStringLiteral("look")}}}};
-            clip.restrictions = {ZelMemory::Marker{QStringLiteral("R%1").arg(serial), {{QStringLiteral("Frame"), QStringLiteral("5")}}}};
+            clip.restrictions = {
+                ZelMemory::Marker{QStringLiteral("R%1").arg(serial), {{QStringLiteral("Frame"), QStringLiteral("5")}}}};
             if (serial % 3 == 0) {
                 clip.reservation.user = QStringLiteral("producer");
                 clip.reservation.since = when;
@@ -336,8 +348,8 @@ boost::shared_ptr<Zel_MemoryTree> generatedTree()
     for (int type = 0; type < 3; ++type)
         txn->setUserSettings(QStringLiteral("editor"), type,
                              {{QStringLiteral("Type.%1").arg(type), QStringLiteral("value %1").arg(type)}});
-    txn->setApplicationSettings(QStringLiteral("generator"), {{QStringLiteral("Size"), QStringLiteral("3")},
-                                                             {QStringLiteral("Empty"), QString()}});
+    txn->setApplicationSettings(QStringLiteral("generator"),
+                                {{QStringLiteral("Size"), QStringLiteral("3")}, {QStringLiteral("Empty"), QString()}});
     txn->setDocument(QStringLiteral("layout"), QStringLiteral("<layout><pane name=\"bins\"/></layout>"));
     txn->commit();
     return tree;
@@ -393,7 +405,8 @@ TEST(Zel_StoreTest, ExportImportExportGivesTheSameBytesForEveryKindOfRecord)
     // its path and reads it as the source's session does.
     EXPECT_EQ(tree->monikerAt(QStringLiteral("/Generated 1.0/Generated 2.0/Generated 3.0/Clip 1")),
               target->memoryTree()->monikerAt(QStringLiteral("/Generated 1.0/Generated 2.0/Generated 3.0/Clip 1")));
-    EXPECT_FALSE(target->memoryTree()->monikerAt(QStringLiteral("/Generated 1.0/Generated 2.0/Generated 3.0/Clip 1")).isEmpty());
+    EXPECT_FALSE(
+        target->memoryTree()->monikerAt(QStringLiteral("/Generated 1.0/Generated 2.0/Generated 3.0/Clip 1")).isEmpty());
     // Sessions on the copy know its keys, the generated one included.
     Orv_Engine engine(1);
     {
@@ -415,7 +428,8 @@ TEST(Zel_StoreTest, ImportRefusesAHeldTreeOrABadFileAndChangesNothing)
     const QByteArray generated = generatedTree()->toJson();
 
     EXPECT_FALSE(store->importJson(generated, QStringLiteral("generated.json"), false, &error));
-    EXPECT_EQ(QStringLiteral("memory: holds a tree already (%1 nodes)").arg(Zel_MemoryTree::sample()->nodeCount()), error);
+    EXPECT_EQ(QStringLiteral("memory: holds a tree already (%1 nodes)").arg(Zel_MemoryTree::sample()->nodeCount()),
+              error);
     EXPECT_EQ(before, exported(store));
 
     // A file that breaks the server's rules is refused before the store is
@@ -500,7 +514,8 @@ void execOnFile(const QString& path, const QStringList& statements)
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
         for (const QString& statement : statements) {
             QSqlQuery query(db);
-            EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+            EXPECT_TRUE(query.exec(statement))
+                << statement.toStdString() << ": " << query.lastError().text().toStdString();
         }
         db.close();
     }
@@ -546,7 +561,8 @@ TEST(Zel_StoreTest, SqliteRoundTripsEveryKindOfRecordByteForByteAndKeepsIt)
         EXPECT_EQ(memoryCounts.settings, counts.settings);
 
         // A held tree is kept unless replaced.
-        EXPECT_FALSE(store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error));
+        EXPECT_FALSE(
+            store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error));
         EXPECT_EQ(QStringLiteral("%1 holds a tree already (%2 nodes)").arg(url).arg(tree->nodeCount()), error);
         EXPECT_EQ(json, exported(store));
     }
@@ -570,8 +586,8 @@ TEST(Zel_StoreTest, SqliteRoundTripsEveryKindOfRecordByteForByteAndKeepsIt)
         // New nodes get IDs after the imported ones, with the same monikers
         // a memory store would make.
         auto login = rec<LoginRec>();
-        ASSERT_TRUE(session->submitRequest(session->makeLoginReqSP(
-            QStringLiteral("editor"), QStringLiteral("editor"), boost::shared_ptr<Zel_LoginCredentials>(), login)));
+        ASSERT_TRUE(session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"),
+                                                                   boost::shared_ptr<Zel_LoginCredentials>(), login)));
         engine.DeliverAll();
         EXPECT_EQ(QStringList{QStringLiteral("ok editor")}, login->log);
         auto created = rec<CreateFolderRec>();
@@ -631,19 +647,22 @@ TEST(Zel_StoreTest, SqliteRefusalsNameWhatWasWrongAndCreateOrChangeNothing)
     };
 
     // A bad URL.
-    refused(QStringLiteral("sqlite:"), QStringLiteral("bad store URL \"sqlite:\": the SQLite store needs a file path (sqlite:PATH)"));
+    refused(QStringLiteral("sqlite:"),
+            QStringLiteral("bad store URL \"sqlite:\": the SQLite store needs a file path (sqlite:PATH)"));
 
     // A folder that does not exist, and a folder in place of the file.
     const QString nowhere = dir.filePath(QStringLiteral("missing/t.zel"));
-    refused(QStringLiteral("sqlite:") + nowhere, QStringLiteral("SQLite: cannot open the store file %1: its folder %2 does not exist")
-                                                     .arg(nowhere, dir.filePath(QStringLiteral("missing"))));
+    refused(QStringLiteral("sqlite:") + nowhere,
+            QStringLiteral("SQLite: cannot open the store file %1: its folder %2 does not exist")
+                .arg(nowhere, dir.filePath(QStringLiteral("missing"))));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     refused(QStringLiteral("sqlite:") + dir.path(),
             QStringLiteral("SQLite: cannot open the store file %1: it is a folder").arg(dir.path()));
 
     // The wrong file: text, and another application's database.
     const QString notes = dir.filePath(QStringLiteral("notes.txt"));
-    const QByteArray text("These are notes, not a database. They are long enough to fill SQLite's header of a hundred bytes.\n");
+    const QByteArray text(
+        "These are notes, not a database. They are long enough to fill SQLite's header of a hundred bytes.\n");
     {
         QFile file(notes);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -654,13 +673,15 @@ TEST(Zel_StoreTest, SqliteRefusalsNameWhatWasWrongAndCreateOrChangeNothing)
     EXPECT_EQ(text, readAll(notes));
 
     const QString photos = dir.filePath(QStringLiteral("photos.db"));
-    execOnFile(photos, {QStringLiteral("CREATE TABLE photos (id INTEGER PRIMARY KEY, file TEXT)"),
-                        QStringLiteral("CREATE TABLE albums (id INTEGER PRIMARY KEY)")});
+    execOnFile(photos,
+               {QStringLiteral("CREATE TABLE photos (id INTEGER PRIMARY KEY, file TEXT)"),
+                QStringLiteral("CREATE TABLE albums (id INTEGER PRIMARY KEY)")});
     const QByteArray photoBytes = readAll(photos);
-    refused(QStringLiteral("sqlite:") + photos,
-            QStringLiteral("sqlite:%1: SQLite: the database is not a zel store: it holds other tables (albums, photos) and "
-                           "no zel_meta; nothing was changed")
-                .arg(photos));
+    refused(
+        QStringLiteral("sqlite:") + photos,
+        QStringLiteral("sqlite:%1: SQLite: the database is not a zel store: it holds other tables (albums, photos) and "
+                       "no zel_meta; nothing was changed")
+            .arg(photos));
     EXPECT_EQ(photoBytes, readAll(photos));
     EXPECT_FALSE(QFileInfo::exists(photos + QStringLiteral("-wal")));
 
@@ -672,13 +693,16 @@ TEST(Zel_StoreTest, SqliteRefusalsNameWhatWasWrongAndCreateOrChangeNothing)
         ASSERT_TRUE(store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error))
             << error.toStdString();
     }
-    execOnFile(newer, {QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),
-                       QStringLiteral("UPDATE zel_meta SET value = '%1' WHERE key = 'schema_version'").arg(ZelSql::SchemaVersion + 5),
-                       QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")});
+    execOnFile(
+        newer,
+        {QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),
+         QStringLiteral("UPDATE zel_meta SET value = '%1' WHERE key = 'schema_version'").arg(ZelSql::SchemaVersion + 5),
+         QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")});
     const QByteArray newerBytes = readAll(newer);
     refused(QStringLiteral("sqlite:") + newer,
-            QStringLiteral("sqlite:%1: SQLite: the store has schema version %2, newer than this build of zel reads (up to %3); "
-                           "nothing was changed")
+            QStringLiteral(
+                "sqlite:%1: SQLite: the store has schema version %2, newer than this build of zel reads (up to %3); "
+                "nothing was changed")
                 .arg(newer)
                 .arg(ZelSql::SchemaVersion + 5)
                 .arg(ZelSql::SchemaVersion));
@@ -711,7 +735,8 @@ TEST(Zel_StoreTest, SqliteDamagedPageIsNamedAsDamage)
             ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
             ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA page_size")) && query.next());
             pageSize = query.value(0).toInt();
-            ASSERT_TRUE(query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'nodes'")) && query.next());
+            ASSERT_TRUE(query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'nodes'"))
+                        && query.next());
             nodesPage = query.value(0).toInt();
             db.close();
         }
@@ -733,7 +758,8 @@ TEST(Zel_StoreTest, SqliteDamagedPageIsNamedAsDamage)
     // is read, and nothing is answered from the damaged page.
     const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error);
     ASSERT_TRUE(store) << error.toStdString();
-    const QString damaged = QStringLiteral("SQLite: the store %1 is damaged (database disk image is malformed)").arg(path);
+    const QString damaged
+        = QStringLiteral("SQLite: the store %1 is damaged (database disk image is malformed)").arg(path);
     EXPECT_TRUE(store->exportJson(&error).isEmpty());
     EXPECT_EQ(QStringLiteral("%1: cannot be exported: %2").arg(url, damaged).toStdString(), error.toStdString());
     Zel_Store::Counts counts;
@@ -743,17 +769,20 @@ TEST(Zel_StoreTest, SqliteDamagedPageIsNamedAsDamage)
 TEST(Zel_StoreTest, PostgresqlServerThatCannotBeReachedIsNamedWithTheMaskedUrl)
 {
     Orv_Engine engine(1);
-    const struct {
+    const struct
+    {
         QString url;
         QString error;
     } cases[] = {
         {QStringLiteral("postgresql://zel_owner@/zel?host=/nonexistent-zel-socket&port=5499"),
-         QStringLiteral("postgresql://zel_owner@/zel?host=/nonexistent-zel-socket&port=5499: cannot reach the PostgreSQL "
-                        "server at socket /nonexistent-zel-socket (port 5499) (connection to server on socket "
-                        "\"/nonexistent-zel-socket/.s.PGSQL.5499\" failed: No such file or directory)")},
+         QStringLiteral(
+             "postgresql://zel_owner@/zel?host=/nonexistent-zel-socket&port=5499: cannot reach the PostgreSQL "
+             "server at socket /nonexistent-zel-socket (port 5499) (connection to server on socket "
+             "\"/nonexistent-zel-socket/.s.PGSQL.5499\" failed: No such file or directory)")},
         {QStringLiteral("postgresql://zel_owner:secret@127.0.0.1:1/zel?connect_timeout=5"),
-         QStringLiteral("postgresql://zel_owner:***@127.0.0.1:1/zel?connect_timeout=5: cannot reach the PostgreSQL server "
-                        "at 127.0.0.1:1 (connection to server at \"127.0.0.1\", port 1 failed: Connection refused)")},
+         QStringLiteral(
+             "postgresql://zel_owner:***@127.0.0.1:1/zel?connect_timeout=5: cannot reach the PostgreSQL server "
+             "at 127.0.0.1:1 (connection to server at \"127.0.0.1\", port 1 failed: Connection refused)")},
     };
     for (const auto& c : cases) {
         QString error;

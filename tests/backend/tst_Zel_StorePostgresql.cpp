@@ -91,10 +91,11 @@ TEST(Zel_StorePostgresqlTest, RefusalsNameWhatWasWrongAndChangeNothing)
 
     // A database that does not exist is not made.
     const QString missing = StoreTest::urlTextOfDatabase(QStringLiteral("no_such_zel_store"));
-    EXPECT_EQ(str(QStringLiteral("%1: PostgreSQL server %2 has no database \"no_such_zel_store\" (connection to server on "
-                                 "socket \"%3/.s.PGSQL.5432\" failed: FATAL:  database \"no_such_zel_store\" does not exist)")
-                      .arg(missing, server, host)),
-              str(refused(missing)));
+    EXPECT_EQ(
+        str(QStringLiteral("%1: PostgreSQL server %2 has no database \"no_such_zel_store\" (connection to server on "
+                           "socket \"%3/.s.PGSQL.5432\" failed: FATAL:  database \"no_such_zel_store\" does not exist)")
+                .arg(missing, server, host)),
+        str(refused(missing)));
     EXPECT_TRUE(Zel_Store::open(missing).get() == nullptr);
 
     // A wrong password: named, and kept out of the message.
@@ -103,11 +104,12 @@ TEST(Zel_StorePostgresqlTest, RefusalsNameWhatWasWrongAndChangeNothing)
     const QString wrong = urlAs(QStringLiteral("zel_store_editor:bad-horse"), QStringLiteral("zel"));
     const QString masked = urlAs(QStringLiteral("zel_store_editor:***"), QStringLiteral("zel"));
     const QString answer = refused(wrong);
-    EXPECT_EQ(str(QStringLiteral("%1: PostgreSQL server %2 refused the login of role \"zel_store_editor\": wrong or missing "
-                                 "password (connection to server on socket \"%3/.s.PGSQL.5432\" failed: FATAL:  password "
-                                 "authentication failed for user \"zel_store_editor\")")
-                      .arg(masked, server, host)),
-              str(answer));
+    EXPECT_EQ(
+        str(QStringLiteral("%1: PostgreSQL server %2 refused the login of role \"zel_store_editor\": wrong or missing "
+                           "password (connection to server on socket \"%3/.s.PGSQL.5432\" failed: FATAL:  password "
+                           "authentication failed for user \"zel_store_editor\")")
+                .arg(masked, server, host)),
+        str(answer));
     EXPECT_EQ(-1, answer.indexOf(QStringLiteral("bad-horse")));
     StoreTest::adminExec(QStringLiteral("DROP ROLE zel_store_editor"));
 
@@ -122,18 +124,22 @@ TEST(Zel_StorePostgresqlTest, RefusalsNameWhatWasWrongAndChangeNothing)
     const int newer = ZelSql::SchemaVersion + 5;
     {
         const std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database.url());
-        direct->exec(QStringLiteral("UPDATE zel_meta SET value = ? WHERE key = 'schema_version'"), {QString::number(newer)});
+        direct->exec(QStringLiteral("UPDATE zel_meta SET value = ? WHERE key = 'schema_version'"),
+                     {QString::number(newer)});
     }
-    EXPECT_EQ(str(QStringLiteral("%1: PostgreSQL: the store has schema version %2, newer than this build of zel reads (up to "
-                                 "%3); nothing was changed")
-                      .arg(database.urlText())
-                      .arg(newer)
-                      .arg(ZelSql::SchemaVersion)),
-              str(refused(database.urlText())));
+    EXPECT_EQ(
+        str(QStringLiteral("%1: PostgreSQL: the store has schema version %2, newer than this build of zel reads (up to "
+                           "%3); nothing was changed")
+                .arg(database.urlText())
+                .arg(newer)
+                .arg(ZelSql::SchemaVersion)),
+        str(refused(database.urlText())));
     {
         const std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database.url());
-        EXPECT_EQ(newer, direct->value(QStringLiteral("SELECT value FROM zel_meta WHERE key = 'schema_version'")).toInt());
-        EXPECT_EQ(Zel_MemoryTree::sample()->nodeCount(), direct->value(QStringLiteral("SELECT count(*) FROM nodes")).toInt());
+        EXPECT_EQ(newer,
+                  direct->value(QStringLiteral("SELECT value FROM zel_meta WHERE key = 'schema_version'")).toInt());
+        EXPECT_EQ(Zel_MemoryTree::sample()->nodeCount(),
+                  direct->value(QStringLiteral("SELECT count(*) FROM nodes")).toInt());
     }
     engine.DeliverAll();
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());

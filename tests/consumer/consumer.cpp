@@ -49,7 +49,8 @@ int main()
     if (login->loggedInAs != QLatin1String("editor") || !root->root
         || root->root->getName() != QLatin1String("Newsroom")) {
         std::printf("consumer: unexpected answers (login \"%s\" %s, root %s)\n", qPrintable(login->loggedInAs),
-                    qPrintable(login->problem), root->root ? qPrintable(root->root->getName()) : qPrintable(root->problem));
+                    qPrintable(login->problem),
+                    root->root ? qPrintable(root->root->getName()) : qPrintable(root->problem));
         return 1;
     }
     std::printf("consumer: zel %s with Qt %d: logged in as %s, root \"%s\"\n", ZEL_VERSION_STRING, ZEL_QT_MAJOR,

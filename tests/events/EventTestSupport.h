@@ -63,7 +63,9 @@ class RecordingListener : public Zel_EventListener
 public:
     RecordingListener(EventLog* log, const QString& name, boost::shared_ptr<QString> key, unsigned long mask = 7,
                       boost::shared_ptr<Zel_Session> session = boost::shared_ptr<Zel_Session>())
-        : Zel_EventListener(key, mask, session), mLog(log), mName(name)
+        : Zel_EventListener(key, mask, session)
+        , mLog(log)
+        , mName(name)
     {
     }
     ~RecordingListener() override
@@ -73,7 +75,7 @@ public:
     }
 
     std::function<void(RecordingListener&)> onEvent; // runs inside handleEvent, before the event is logged
-    std::function<void()> onDestroy;                  // runs in the destructor
+    std::function<void()> onDestroy;                 // runs in the destructor
 
     using Zel_EventListener::getMoniker;
     using Zel_EventListener::getSessionSP;
@@ -113,7 +115,8 @@ inline bool deliver(const boost::shared_ptr<Zel_EventCB>& hub, const boost::shar
 // (PTHREAD_CANCELED for a cancelled thread).
 inline void* runOnPosixThread(std::function<void*()> body)
 {
-    struct Trampoline {
+    struct Trampoline
+    {
         static void* run(void* function) { return (*static_cast<std::function<void*()>*>(function))(); }
     };
     pthread_t thread;

@@ -15,7 +15,8 @@
 
 namespace {
 
-struct RecordingStatusCB : Zel_StatusNotificationCB {
+struct RecordingStatusCB : Zel_StatusNotificationCB
+{
     void connected() override
     {
         calls << QStringLiteral("connected");
@@ -32,14 +33,16 @@ struct RecordingStatusCB : Zel_StatusNotificationCB {
     bool throwing = false;
 };
 
-struct ProbeStatusRes : Zel_StatusNotificationRes {
-    using Zel_StatusNotificationRes::Zel_StatusNotificationRes;
+struct ProbeStatusRes : Zel_StatusNotificationRes
+{
     using Zel_StatusNotificationRes::isConnectedResult;
     using Zel_StatusNotificationRes::isDisconnectedResult;
+    using Zel_StatusNotificationRes::Zel_StatusNotificationRes;
 };
 
 // Overrides the private virtual to see which notification each report asks for.
-struct SpyConnectionListener : Zel_ConnectionListener {
+struct SpyConnectionListener : Zel_ConnectionListener
+{
     SpyConnectionListener()
         : Zel_ConnectionListener(boost::shared_ptr<Zel_StatusNotificationCB>(), boost::shared_ptr<Orv_ResultQ>())
     {
@@ -115,7 +118,8 @@ TEST(Zel_StatusNotificationResTest, DeliversOnceByTypeAndAlwaysAnswersFalse)
     EXPECT_FALSE(connected.deliverNext());
     EXPECT_FALSE(disconnected.deliverNext());
     EXPECT_EQ(callback->calls, QStringList({"connected", "disconnected", "connected", "disconnected"}));
-    Zel_StatusNotificationRes noCallback(boost::shared_ptr<Zel_StatusNotificationCB>(), Zel_StatusNotificationRes::Connected);
+    Zel_StatusNotificationRes noCallback(boost::shared_ptr<Zel_StatusNotificationCB>(),
+                                         Zel_StatusNotificationRes::Connected);
     EXPECT_FALSE(noCallback.deliverNext());
 
     // Copies keep the callback and the type.
@@ -133,7 +137,8 @@ TEST(Zel_StatusNotificationResTest, AThreadEndedInsideTheHandlerUnwindsThroughDe
 {
     // pthread_exit and cancellation unwind the thread with an exception that
     // must not be swallowed (glibc aborts the process if it is).
-    struct EndingStatusCB : Zel_StatusNotificationCB {
+    struct EndingStatusCB : Zel_StatusNotificationCB
+    {
         void connected() override { pthread_exit(reinterpret_cast<void*>(42)); }
         void disconnected() override
         {
@@ -145,20 +150,31 @@ TEST(Zel_StatusNotificationResTest, AThreadEndedInsideTheHandlerUnwindsThroughDe
     Zel_StatusNotificationRes connected(callback, Zel_StatusNotificationRes::Connected);
     Zel_StatusNotificationRes disconnected(callback, Zel_StatusNotificationRes::Disconnected);
     void* const delivered = reinterpret_cast<void*>(1);
-    EXPECT_EQ(runOnPosixThread([&] { connected.deliverNext(); return delivered; }), reinterpret_cast<void*>(42));
-    EXPECT_EQ(runOnPosixThread([&] { disconnected.deliverNext(); return delivered; }), PTHREAD_CANCELED);
+    EXPECT_EQ(runOnPosixThread([&] {
+                  connected.deliverNext();
+                  return delivered;
+              }),
+              reinterpret_cast<void*>(42));
+    EXPECT_EQ(runOnPosixThread([&] {
+                  disconnected.deliverNext();
+                  return delivered;
+              }),
+              PTHREAD_CANCELED);
 }
 
 TEST(Zel_StatusNotificationSlotTest, CallbackAndResultSlotOrder)
 {
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Zel_StatusNotificationCB, cancelRequest),
-                                  ZEL_SLOT_ROW(Zel_StatusNotificationCB, isFinished),
-                                  ZEL_SLOT_ROW(Zel_StatusNotificationCB, connected),
-                                  ZEL_SLOT_ROW(Zel_StatusNotificationCB, disconnected)}),
+    EXPECT_EQ(slotsOutOfOrder(2,
+                              {ZEL_SLOT_ROW(Zel_StatusNotificationCB, cancelRequest),
+                               ZEL_SLOT_ROW(Zel_StatusNotificationCB, isFinished),
+                               ZEL_SLOT_ROW(Zel_StatusNotificationCB, connected),
+                               ZEL_SLOT_ROW(Zel_StatusNotificationCB, disconnected)}),
               "");
-    EXPECT_EQ(slotsOutOfOrder(4, {ZEL_SLOT_ROW(ProbeStatusRes, deliverNext), ZEL_SLOT_ROW(ProbeStatusRes, isConnectedResult),
-                                  ZEL_SLOT_ROW(ProbeStatusRes, isDisconnectedResult)}),
-              "");
+    EXPECT_EQ(
+        slotsOutOfOrder(4,
+                        {ZEL_SLOT_ROW(ProbeStatusRes, deliverNext), ZEL_SLOT_ROW(ProbeStatusRes, isConnectedResult),
+                         ZEL_SLOT_ROW(ProbeStatusRes, isDisconnectedResult)}),
+        "");
     // No virtual destructor: the one virtual is slot 0.
     EXPECT_FALSE(std::has_virtual_destructor<Zel_ConnectionListener>::value);
     EXPECT_EQ(vtableSlot(&SpyConnectionListener::sendConnectedNotification), 0);

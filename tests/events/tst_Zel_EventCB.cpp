@@ -82,7 +82,7 @@ TEST_F(Zel_EventCBTest, RegistrationIsByIdentityAndKeysStayAfterTheirLastListene
     session->UnregisterListener(twin);
     deliver(hub, addedEvent("A", "c"));
     EXPECT_TRUE(names().isEmpty());
-    EXPECT_TRUE(hub->hasRegisteredListener(moniker("A")));    // the key stays
+    EXPECT_TRUE(hub->hasRegisteredListener(moniker("A"))); // the key stays
     EXPECT_FALSE(hub->hasRegisteredListener(moniker("a")));
 
     // Unregistering a never-registered listener creates no key.
@@ -110,8 +110,9 @@ TEST_F(Zel_EventCBTest, NullListenerAndNullEventAreIgnoredAndDisabledTypesAreSti
     // The listener, not the hub, decides about the types it has disabled.
     session->RegisterListener(listener("a", "A", 2));
     deliver(hub, addedEvent("A", "c"));
-    EXPECT_EQ(log.lines(), QStringList({"a(off):Zel_EventChildAdded parent: A child: c",
-                                        "all:Zel_EventChildAdded parent: A child: c"}));
+    EXPECT_EQ(
+        log.lines(),
+        QStringList({"a(off):Zel_EventChildAdded parent: A child: c", "all:Zel_EventChildAdded parent: A child: c"}));
 }
 
 TEST_F(Zel_EventCBTest, ManyFoldersEachHearOnlyTheirOwnEventsAndKeysDifferingInCaseStayApart)
@@ -123,8 +124,8 @@ TEST_F(Zel_EventCBTest, ManyFoldersEachHearOnlyTheirOwnEventsAndKeysDifferingInC
         made.push_back(listener(QByteArray("f" + QByteArray::number(i)).constData(), key.constData()));
         session->RegisterListener(made.back());
         if (i % 1000 == 7) {
-            made.push_back(listener(QByteArray("lower" + QByteArray::number(i)).constData(),
-                                    key.toLower().constData()));
+            made.push_back(
+                listener(QByteArray("lower" + QByteArray::number(i)).constData(), key.toLower().constData()));
             session->RegisterListener(made.back());
         }
     }
@@ -166,8 +167,12 @@ namespace {
 // GCC 12's AddressSanitizer misreports the rethrow of a forced unwind that
 // has left the stack redzones of unwound frames poisoned (a false positive
 // in its sigaltstack interceptor).
-struct EndingListener : Zel_EventListener {
-    EndingListener() : Zel_EventListener(moniker("A"), 7, boost::shared_ptr<Zel_Session>()) {}
+struct EndingListener : Zel_EventListener
+{
+    EndingListener()
+        : Zel_EventListener(moniker("A"), 7, boost::shared_ptr<Zel_Session>())
+    {
+    }
     void handleEvent(boost::shared_ptr<Zel_Event>) override
     {
         if (mode == Exit)
@@ -193,9 +198,17 @@ TEST_F(Zel_EventCBTest, AThreadEndedInsideAListenerUnwindsThroughDeliveryAndLeav
     session->RegisterListener(ender);
     const auto made = registered({{"after", "A"}, {"all", ""}});
     void* const delivered = reinterpret_cast<void*>(1);
-    EXPECT_EQ(runOnPosixThread([&] { deliver(hub, addedEvent("A", "c")); return delivered; }), reinterpret_cast<void*>(42));
+    EXPECT_EQ(runOnPosixThread([&] {
+                  deliver(hub, addedEvent("A", "c"));
+                  return delivered;
+              }),
+              reinterpret_cast<void*>(42));
     ender->mode = EndingListener::Cancel;
-    EXPECT_EQ(runOnPosixThread([&] { deliver(hub, addedEvent("A", "c")); return delivered; }), PTHREAD_CANCELED);
+    EXPECT_EQ(runOnPosixThread([&] {
+                  deliver(hub, addedEvent("A", "c"));
+                  return delivered;
+              }),
+              PTHREAD_CANCELED);
     EXPECT_EQ(names(), QStringList()) << "the delivery ended with its thread";
 
     // The unwinding released the hub's lock: this thread delivers and registers.
@@ -283,8 +296,8 @@ TEST_F(Zel_EventCBTest, HubOutlivesItsSessionThroughAnEventResultButHoldsNoListe
     hub.reset();
 
     session.reset();
-    EXPECT_FALSE(watch.expired());        // the result holds the hub
-    EXPECT_EQ(a.use_count(), 1);          // but the hub no longer holds the listener
+    EXPECT_FALSE(watch.expired()); // the result holds the hub
+    EXPECT_EQ(a.use_count(), 1);   // but the hub no longer holds the listener
     EXPECT_FALSE(pending->deliverNext());
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_FALSE(watch.lock()->hasRegisteredListener(moniker("A")));
@@ -307,9 +320,11 @@ TEST_F(Zel_EventCBTest, EventResultNamesTheHubAsItsCallbackAndBothKeepTheEngineS
     EXPECT_FALSE(result.deliverNext());
     EXPECT_EQ(names(), QStringList({"a", "a"}));
 
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Zel_EventCB, cancelRequest), ZEL_SLOT_ROW(Zel_EventCB, isFinished)}), "");
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Zel_EventRes, getRequestID), ZEL_SLOT_ROW(Zel_EventRes, isFinalResult),
-                                  ZEL_SLOT_ROW(Zel_EventRes, deliverNext)}),
+    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Zel_EventCB, cancelRequest), ZEL_SLOT_ROW(Zel_EventCB, isFinished)}),
+              "");
+    EXPECT_EQ(slotsOutOfOrder(2,
+                              {ZEL_SLOT_ROW(Zel_EventRes, getRequestID), ZEL_SLOT_ROW(Zel_EventRes, isFinalResult),
+                               ZEL_SLOT_ROW(Zel_EventRes, deliverNext)}),
               "");
     EXPECT_FALSE(std::is_copy_constructible<Zel_EventCB>::value);
 }

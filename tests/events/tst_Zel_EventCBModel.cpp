@@ -35,7 +35,8 @@ const char* const kKeys[] = {"A", "B", "a", "", nullptr};
 // The monikers events name; nullptr: an event without moniker.
 const char* const kEventMonikers[] = {"A", "B", "a", "Z", "", nullptr};
 
-struct ModelListener {
+struct ModelListener
+{
     boost::shared_ptr<RecordingListener> listener;
     QString name;
     QString key; // "" for every node
@@ -48,12 +49,9 @@ boost::shared_ptr<Zel_Event> makeEvent(int kind, const char* parent)
     const boost::shared_ptr<QString> parentMoniker = parent ? moniker(parent) : boost::shared_ptr<QString>();
     const boost::shared_ptr<QString> child = moniker("child");
     switch (kind) {
-    case 1:
-        return boost::shared_ptr<Zel_Event>(new Zel_EventChildAdded(parentMoniker, child));
-    case 2:
-        return boost::shared_ptr<Zel_Event>(new Zel_EventChildRemoved(parentMoniker, child));
-    default:
-        return boost::shared_ptr<Zel_Event>(new Zel_EventChildUpdated(parentMoniker, child));
+    case 1: return boost::shared_ptr<Zel_Event>(new Zel_EventChildAdded(parentMoniker, child));
+    case 2: return boost::shared_ptr<Zel_Event>(new Zel_EventChildRemoved(parentMoniker, child));
+    default: return boost::shared_ptr<Zel_Event>(new Zel_EventChildUpdated(parentMoniker, child));
     }
 }
 
@@ -68,10 +66,10 @@ void runSequence(std::mt19937& random, int steps)
         const char* key = kKeys[std::uniform_int_distribution<int>(0, 4)(random)];
         const unsigned long mask = static_cast<unsigned long>(std::uniform_int_distribution<int>(0, 7)(random));
         const QString name = QStringLiteral("L%1").arg(i);
-        listeners.push_back(ModelListener{
-            boost::shared_ptr<RecordingListener>(
-                new RecordingListener(&log, name, key ? moniker(key) : boost::shared_ptr<QString>(), mask, sessions.front())),
-            name, QString::fromLatin1(key ? key : ""), mask});
+        listeners.push_back(
+            ModelListener{boost::shared_ptr<RecordingListener>(new RecordingListener(
+                              &log, name, key ? moniker(key) : boost::shared_ptr<QString>(), mask, sessions.front())),
+                          name, QString::fromLatin1(key ? key : ""), mask});
     }
     // The model's table: per key, the filed listeners in registration order.
     std::map<QString, std::vector<int>> filed;
@@ -84,17 +82,20 @@ void runSequence(std::mt19937& random, int steps)
         std::vector<int>& list = filed[l.key];
         if (op <= 2 && !sessions.empty()) {
             // Register through any live session: they share the hub.
-            sessions[std::uniform_int_distribution<std::size_t>(0, sessions.size() - 1)(random)]->RegisterListener(l.listener);
+            sessions[std::uniform_int_distribution<std::size_t>(0, sessions.size() - 1)(random)]->RegisterListener(
+                l.listener);
             if (std::find(list.begin(), list.end(), who) == list.end())
                 list.push_back(who);
         } else if (op <= 4 && !sessions.empty()) {
-            sessions[std::uniform_int_distribution<std::size_t>(0, sessions.size() - 1)(random)]->UnregisterListener(l.listener);
+            sessions[std::uniform_int_distribution<std::size_t>(0, sessions.size() - 1)(random)]->UnregisterListener(
+                l.listener);
             list.erase(std::remove(list.begin(), list.end(), who), list.end());
         } else if (op == 5 && !sessions.empty()) {
             sessions.push_back(boost::make_shared<StubSession>(*sessions.front()));
         } else if (op == 6 && sessions.size() > 1) {
             // A copy goes; the hub stays with the others.
-            sessions.erase(sessions.begin() + std::uniform_int_distribution<std::size_t>(1, sessions.size() - 1)(random));
+            sessions.erase(sessions.begin()
+                           + std::uniform_int_distribution<std::size_t>(1, sessions.size() - 1)(random));
         } else {
             const int kind = 1 << std::uniform_int_distribution<int>(0, 2)(random);
             const char* parent = kEventMonikers[std::uniform_int_distribution<int>(0, 5)(random)];
@@ -105,7 +106,8 @@ void runSequence(std::mt19937& random, int steps)
             auto hear = [&](const std::vector<int>& order) {
                 for (int index : order) {
                     const ModelListener& m = listeners[static_cast<std::size_t>(index)];
-                    expected << m.name + ((m.mask & static_cast<unsigned long>(kind)) ? QString() : QStringLiteral("(off)"))
+                    expected << m.name
+                            + ((m.mask & static_cast<unsigned long>(kind)) ? QString() : QStringLiteral("(off)"))
                             + QLatin1Char(':') + rendering;
                 }
             };
@@ -115,8 +117,8 @@ void runSequence(std::mt19937& random, int steps)
                     hear(filed[key]);
                 hear(filed[QString()]);
             }
-            ASSERT_EQ(log.lines(), expected) << "step " << step << ": event " << kind << " for "
-                                             << (parent ? parent : "null");
+            ASSERT_EQ(log.lines(), expected)
+                << "step " << step << ": event " << kind << " for " << (parent ? parent : "null");
             log.clear();
         }
         // Now and then the last session goes: the hub empties and keeps

@@ -17,9 +17,12 @@
 namespace {
 
 // Counts a call that arrives after its Unregister has returned.
-struct GuardedListener : Zel_EventListener {
+struct GuardedListener : Zel_EventListener
+{
     GuardedListener(boost::shared_ptr<QString> key, std::atomic<int>* lateCalls, std::atomic<long>* calls)
-        : Zel_EventListener(key, 7, boost::shared_ptr<Zel_Session>()), mLateCalls(lateCalls), mCalls(calls)
+        : Zel_EventListener(key, 7, boost::shared_ptr<Zel_Session>())
+        , mLateCalls(lateCalls)
+        , mCalls(calls)
     {
     }
     void handleEvent(boost::shared_ptr<Zel_Event> event) override
@@ -38,9 +41,11 @@ struct GuardedListener : Zel_EventListener {
     std::atomic<long>* mCalls;
 };
 
-struct CountingFolder : Zel_IEventListenerFolder {
+struct CountingFolder : Zel_IEventListenerFolder
+{
     CountingFolder(boost::shared_ptr<QString> key, boost::shared_ptr<Zel_Session> session, std::atomic<long>* calls)
-        : Zel_IEventListenerFolder(key, 7, boost::shared_ptr<Zel_Session>()), mCalls(calls)
+        : Zel_IEventListenerFolder(key, 7, boost::shared_ptr<Zel_Session>())
+        , mCalls(calls)
     {
         // Registered once the object is complete, as the facade's notes advise.
         registerEventListener(session);
@@ -150,11 +155,13 @@ TEST(Zel_EventCBThreadTest, ListenersRegisteringFromTheirOwnCallsOnTheDelivering
     Orv_Engine engine(1);
     Zel_NodeListener nodes(session->getEventCBSP(), engine.getResultQ());
     EventLog log;
-    boost::shared_ptr<RecordingListener> churn(new RecordingListener(&log, QStringLiteral("churn"), moniker("/a"), 7, session));
+    boost::shared_ptr<RecordingListener> churn(
+        new RecordingListener(&log, QStringLiteral("churn"), moniker("/a"), 7, session));
     boost::weak_ptr<StubSession> weakSession = session;
     churn->onEvent = [weakSession, &log](RecordingListener& self) {
         if (boost::shared_ptr<StubSession> s = weakSession.lock()) {
-            boost::shared_ptr<RecordingListener> extra(new RecordingListener(&log, QStringLiteral("extra"), moniker("/a")));
+            boost::shared_ptr<RecordingListener> extra(
+                new RecordingListener(&log, QStringLiteral("extra"), moniker("/a")));
             s->RegisterListener(extra);
             s->UnregisterListener(extra);
             s->UnregisterListener(self.shared_from_this());
@@ -171,7 +178,8 @@ TEST(Zel_EventCBThreadTest, ListenersRegisteringFromTheirOwnCallsOnTheDelivering
     });
     std::thread registrar([&] {
         while (!done.load()) {
-            boost::shared_ptr<RecordingListener> other(new RecordingListener(nullptr, QStringLiteral("o"), moniker("/a")));
+            boost::shared_ptr<RecordingListener> other(
+                new RecordingListener(nullptr, QStringLiteral("o"), moniker("/a")));
             session->RegisterListener(other);
             session->UnregisterListener(other);
         }

@@ -10,19 +10,27 @@ namespace {
 
 // Exposes the protected and private slots for slot pinning; adds one virtual
 // after the base's six so that its position shows how many the base has.
-struct SlotProbe : Zel_EventListener {
-    SlotProbe() : Zel_EventListener(boost::shared_ptr<QString>(), 0, boost::shared_ptr<Zel_Session>()) {}
-    void handleEvent(boost::shared_ptr<Zel_Event>) override {}
+struct SlotProbe : Zel_EventListener
+{
+    SlotProbe()
+        : Zel_EventListener(boost::shared_ptr<QString>(), 0, boost::shared_ptr<Zel_Session>())
+    {
+    }
+    void handleEvent(boost::shared_ptr<Zel_Event>) override { }
     boost::shared_ptr<QString> getMoniker() override { return Zel_EventListener::getMoniker(); }
     bool isEnabled(boost::shared_ptr<Zel_Event> event) const override { return Zel_EventListener::isEnabled(event); }
     const unsigned long getValidEventMask() const override { return 7; }
     const unsigned long getEnabledEventMask() const override { return 0; }
-    virtual void firstNewSlot() {}
+    virtual void firstNewSlot() { }
 };
 
 // A listener whose kind accepts only child-removed events.
-struct RemovedOnlyListener : RecordingListener {
-    RemovedOnlyListener() : RecordingListener(nullptr, QStringLiteral("r"), boost::shared_ptr<QString>(), 0) {}
+struct RemovedOnlyListener : RecordingListener
+{
+    RemovedOnlyListener()
+        : RecordingListener(nullptr, QStringLiteral("r"), boost::shared_ptr<QString>(), 0)
+    {
+    }
     const unsigned long getValidEventMask() const override { return 2; }
 };
 
@@ -31,12 +39,12 @@ struct RemovedOnlyListener : RecordingListener {
 TEST(Zel_EventListenerTest, EnableIgnoresTypesOutsideValidMaskOneSharedBitSetsEveryBitAndIsEnabledNeedsASharedBit)
 {
     RecordingListener listener(nullptr, QStringLiteral("l"), moniker("m"), 0);
-    EXPECT_EQ(listener.enableEvent(8), 0ul);      // no bit shared with 7
+    EXPECT_EQ(listener.enableEvent(8), 0ul); // no bit shared with 7
     EXPECT_EQ(listener.enableEvent(2), 2ul);
-    EXPECT_EQ(listener.enableEvent(9), 11ul);     // 1 and 8, since 1 is valid
-    EXPECT_EQ(listener.disableEvent(16), 11ul);   // invalid: unchanged
-    EXPECT_EQ(listener.disableEvent(8), 11ul);    // invalid on its own: unchanged
-    EXPECT_EQ(listener.disableEvent(10), 1ul);    // 2 is valid: clears 2 and 8
+    EXPECT_EQ(listener.enableEvent(9), 11ul);   // 1 and 8, since 1 is valid
+    EXPECT_EQ(listener.disableEvent(16), 11ul); // invalid: unchanged
+    EXPECT_EQ(listener.disableEvent(8), 11ul);  // invalid on its own: unchanged
+    EXPECT_EQ(listener.disableEvent(10), 1ul);  // 2 is valid: clears 2 and 8
     EXPECT_EQ(listener += 4, 5ul);
     EXPECT_EQ(listener -= 1, 4ul);
     EXPECT_EQ(listener -= 64, 4ul);
@@ -97,7 +105,8 @@ TEST(Zel_EventListenerTest, RegisterWithSessionWorksOnceASharedPointerOwnsTheLis
     EXPECT_FALSE(onStack.unregisterFromSession());
     EXPECT_FALSE(hub->hasRegisteredListener(moniker("f")));
 
-    boost::shared_ptr<RecordingListener> owned(new RecordingListener(&log, QStringLiteral("owned"), moniker("f"), 7, session));
+    boost::shared_ptr<RecordingListener> owned(
+        new RecordingListener(&log, QStringLiteral("owned"), moniker("f"), 7, session));
     EXPECT_TRUE(owned->registerWithSession());
     EXPECT_TRUE(owned->registerWithSession()); // filed once only
     deliver(hub, addedEvent("f", "c"));
@@ -121,9 +130,10 @@ TEST(Zel_EventListenerTest, RegisterWithSessionWorksOnceASharedPointerOwnsTheLis
 
 TEST(Zel_EventListenerTest, VirtualSlotOrderIsFixed)
 {
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(SlotProbe, handleEvent), ZEL_SLOT_ROW(SlotProbe, getMoniker),
-                                  ZEL_SLOT_ROW(SlotProbe, isEnabled), ZEL_SLOT_ROW(SlotProbe, getValidEventMask),
-                                  ZEL_SLOT_ROW(SlotProbe, getEnabledEventMask), ZEL_SLOT_ROW(SlotProbe, firstNewSlot)}),
+    EXPECT_EQ(slotsOutOfOrder(2,
+                              {ZEL_SLOT_ROW(SlotProbe, handleEvent), ZEL_SLOT_ROW(SlotProbe, getMoniker),
+                               ZEL_SLOT_ROW(SlotProbe, isEnabled), ZEL_SLOT_ROW(SlotProbe, getValidEventMask),
+                               ZEL_SLOT_ROW(SlotProbe, getEnabledEventMask), ZEL_SLOT_ROW(SlotProbe, firstNewSlot)}),
               "");
     EXPECT_TRUE((std::is_base_of<QList<boost::shared_ptr<Zel_EventListener>>, Zel_EventListenerSPList>::value));
     EXPECT_TRUE(std::has_virtual_destructor<Zel_EventListenerSPList>::value);

@@ -16,9 +16,13 @@ namespace {
 
 // Records the three notifications as "<name> <what> <parent> <child>".
 template <class Base>
-struct FolderRecorder : Base {
+struct FolderRecorder : Base
+{
     template <class... Args>
-    FolderRecorder(EventLog* log, const char* name, Args&&... args) : Base(std::forward<Args>(args)...), mLog(log), mName(name)
+    FolderRecorder(EventLog* log, const char* name, Args&&... args)
+        : Base(std::forward<Args>(args)...)
+        , mLog(log)
+        , mName(name)
     {
     }
     void childAdded(boost::shared_ptr<QString> p, boost::shared_ptr<QString> c) override { record("added", p, c); }
@@ -37,15 +41,21 @@ struct FolderRecorder : Base {
 using FolderWatch = FolderRecorder<Zel_IEventListenerFolder>;
 
 // A folder listener used directly.
-struct DirectFolderListener : FolderRecorder<Zel_EventListenerFolder> {
+struct DirectFolderListener : FolderRecorder<Zel_EventListenerFolder>
+{
     using FolderRecorder::FolderRecorder;
     using Zel_EventListenerFolder::getValidEventMask;
     using Zel_EventListenerFolder::handleEvent;
 };
 
 // An event of another class carrying a given type code.
-struct ForeignEvent : Zel_Event {
-    explicit ForeignEvent(unsigned long type) : Zel_Event(moniker("F")), mType(type) {}
+struct ForeignEvent : Zel_Event
+{
+    explicit ForeignEvent(unsigned long type)
+        : Zel_Event(moniker("F"))
+        , mType(type)
+    {
+    }
     const unsigned long getEventType() const override { return mType; }
     unsigned long mType;
 };
@@ -61,14 +71,19 @@ boost::shared_ptr<Zel_Event> updatedEvent(const char* parent, const char* child)
 }
 
 // Its first new virtual follows the three notifications and the destructor.
-struct FacadeProbe : Zel_IEventListenerFolder {
-    FacadeProbe() : Zel_IEventListenerFolder(boost::shared_ptr<QString>(), 0, boost::shared_ptr<Zel_Session>()) {}
-    virtual void firstNewSlot() {}
+struct FacadeProbe : Zel_IEventListenerFolder
+{
+    FacadeProbe()
+        : Zel_IEventListenerFolder(boost::shared_ptr<QString>(), 0, boost::shared_ptr<Zel_Session>())
+    {
+    }
+    virtual void firstNewSlot() { }
 };
 
 // A session whose destructor body runs code while the session can no longer
 // be reached through a weak reference and its hub has not been emptied yet.
-struct DyingSession : StubSession {
+struct DyingSession : StubSession
+{
     using StubSession::StubSession;
     ~DyingSession() override
     {
@@ -103,7 +118,8 @@ TEST(Zel_EventListenerFolderTest, TurnsEnabledChildEventsIntoCallsWithItsOwnMoni
     folder.handleEvent(removedEvent("P", "c2"));
     folder.handleEvent(updatedEvent("P", "c3"));
     folder.handleEvent(addedEvent("P", nullptr));
-    EXPECT_EQ(log.lines(), QStringList({"d added mine c1", "d removed mine c2", "d updated mine c3", "d added mine <null>"}));
+    EXPECT_EQ(log.lines(),
+              QStringList({"d added mine c1", "d removed mine c2", "d updated mine c3", "d added mine <null>"}));
 
     // Other type codes, and events of other classes with a child code, make no call.
     log.clear();
@@ -296,7 +312,8 @@ TEST_F(Zel_IEventListenerFolderTest, AFacadeMayDestroyItselfOrAnotherFromItsOwnN
 {
     boost::shared_ptr<StubSession> copy(new StubSession(*session));
     const boost::shared_ptr<QString> key = moniker("/s");
-    struct SelfDestroying : FolderWatch {
+    struct SelfDestroying : FolderWatch
+    {
         using FolderWatch::FolderWatch;
         void childAdded(boost::shared_ptr<QString> p, boost::shared_ptr<QString> c) override
         {
@@ -323,22 +340,32 @@ namespace {
 
 // A child-added event of the application's own class: the folder listeners
 // must read it through its overrides.
-struct RenamedAddedEvent : Zel_EventChildAdded {
-    RenamedAddedEvent() : Zel_EventChildAdded(moniker("/elsewhere"), moniker("stored")) {}
+struct RenamedAddedEvent : Zel_EventChildAdded
+{
+    RenamedAddedEvent()
+        : Zel_EventChildAdded(moniker("/elsewhere"), moniker("stored"))
+    {
+    }
     const boost::shared_ptr<QString> getMonikerSP() const override { return moniker("/bin"); }
     boost::shared_ptr<QString> getChildMoniker() override { return moniker("overridden"); }
 };
 
 // A child-added event class that reports another type code.
-struct RetypedAddedEvent : Zel_EventChildAdded {
-    explicit RetypedAddedEvent(unsigned long type) : Zel_EventChildAdded(moniker("/bin"), moniker("c")), mType(type) {}
+struct RetypedAddedEvent : Zel_EventChildAdded
+{
+    explicit RetypedAddedEvent(unsigned long type)
+        : Zel_EventChildAdded(moniker("/bin"), moniker("c"))
+        , mType(type)
+    {
+    }
     const unsigned long getEventType() const override { return mType; }
     unsigned long mType;
 };
 
 // A folder listener of the application's own kind that accepts every type
 // whatever its mask says.
-struct EagerFolderListener : DirectFolderListener {
+struct EagerFolderListener : DirectFolderListener
+{
     using DirectFolderListener::DirectFolderListener;
     bool isEnabled(boost::shared_ptr<Zel_Event> event) const override { return event != nullptr; }
 };
@@ -358,8 +385,13 @@ TEST_F(Zel_IEventListenerFolderTest, EventsOfOtherClassesAreReadThroughTheirOver
     // reports the code of another child event, make no call.
     log.clear();
     for (unsigned long type : {1ul, 2ul, 4ul}) {
-        struct BinEvent : Zel_Event {
-            explicit BinEvent(unsigned long type) : Zel_Event(moniker("/bin")), mType(type) {}
+        struct BinEvent : Zel_Event
+        {
+            explicit BinEvent(unsigned long type)
+                : Zel_Event(moniker("/bin"))
+                , mType(type)
+            {
+            }
             const unsigned long getEventType() const override { return mType; }
             unsigned long mType;
         };
@@ -387,7 +419,8 @@ TEST_F(Zel_IEventListenerFolderTest, FolderListenersOfTheApplicationKeepTheirOve
 
 TEST_F(Zel_IEventListenerFolderTest, FacadesAndOtherListenersAreCalledInOrderAndAThrowingFacadeStopsNoOne)
 {
-    struct ThrowingWatch : FolderWatch {
+    struct ThrowingWatch : FolderWatch
+    {
         using FolderWatch::FolderWatch;
         void childUpdated(boost::shared_ptr<QString> p, boost::shared_ptr<QString> c) override
         {
@@ -403,13 +436,13 @@ TEST_F(Zel_IEventListenerFolderTest, FacadesAndOtherListenersAreCalledInOrderAnd
     FolderWatch last(&log, "last", moniker("/bin"), 7, session);
 
     deliver(hub, updatedEvent("/bin", "c"));
-    deliver(hub, boost::shared_ptr<Zel_Event>(new Zel_EventChildUpdated(moniker("/bin"), boost::shared_ptr<QString>())));
-    EXPECT_EQ(log.lines(), QStringList({"first updated /bin c", "plain:Zel_EventChildUpdated parent: /bin child: c",
-                                        "thrower updated /bin c", "last updated /bin c", "every updated <null> c",
-                                        "first updated /bin <null>",
-                                        "plain:Zel_EventChildUpdated parent: /bin child: ",
-                                        "thrower updated /bin <null>", "last updated /bin <null>",
-                                        "every updated <null> <null>"}));
+    deliver(hub,
+            boost::shared_ptr<Zel_Event>(new Zel_EventChildUpdated(moniker("/bin"), boost::shared_ptr<QString>())));
+    EXPECT_EQ(log.lines(),
+              QStringList({"first updated /bin c", "plain:Zel_EventChildUpdated parent: /bin child: c",
+                           "thrower updated /bin c", "last updated /bin c", "every updated <null> c",
+                           "first updated /bin <null>", "plain:Zel_EventChildUpdated parent: /bin child: ",
+                           "thrower updated /bin <null>", "last updated /bin <null>", "every updated <null> <null>"}));
 }
 
 TEST_F(Zel_IEventListenerFolderTest, HandsTheFacadeItsMonikersWithoutKeepingCopiesOfTheirsOrOfTheEvent)
@@ -417,7 +450,8 @@ TEST_F(Zel_IEventListenerFolderTest, HandsTheFacadeItsMonikersWithoutKeepingCopi
     // Inside the notification the monikers are held by their owners and by
     // the by-value parameters only, and the event by the test and its result:
     // delivery to a facade copies nothing else.
-    struct CountingWatch : Zel_IEventListenerFolder {
+    struct CountingWatch : Zel_IEventListenerFolder
+    {
         CountingWatch(boost::shared_ptr<QString> key, boost::shared_ptr<Zel_Session> s)
             : Zel_IEventListenerFolder(std::move(key), 7, std::move(s))
         {
@@ -435,10 +469,10 @@ TEST_F(Zel_IEventListenerFolderTest, HandsTheFacadeItsMonikersWithoutKeepingCopi
     const boost::shared_ptr<QString> parent = moniker("/bin");
     const boost::shared_ptr<QString> child = moniker("c");
     CountingWatch watch(parent, session);
-    const boost::shared_ptr<Zel_Event> events[] = {
-        boost::shared_ptr<Zel_Event>(new Zel_EventChildAdded(parent, child)),
-        boost::shared_ptr<Zel_Event>(new Zel_EventChildRemoved(parent, child)),
-        boost::shared_ptr<Zel_Event>(new Zel_EventChildUpdated(parent, child))};
+    const boost::shared_ptr<Zel_Event> events[]
+        = {boost::shared_ptr<Zel_Event>(new Zel_EventChildAdded(parent, child)),
+           boost::shared_ptr<Zel_Event>(new Zel_EventChildRemoved(parent, child)),
+           boost::shared_ptr<Zel_Event>(new Zel_EventChildUpdated(parent, child))};
     for (const boost::shared_ptr<Zel_Event>& event : events) {
         watch.event = &event;
         deliver(hub, event);
@@ -451,9 +485,10 @@ TEST_F(Zel_IEventListenerFolderTest, HandsTheFacadeItsMonikersWithoutKeepingCopi
 
 TEST(Zel_IEventListenerFolderSlotTest, SlotOrderAndCopyRules)
 {
-    EXPECT_EQ(slotsOutOfOrder(0, {ZEL_SLOT_ROW(Zel_IIEventListenerFolder, childAdded),
-                                  ZEL_SLOT_ROW(Zel_IIEventListenerFolder, childRemoved),
-                                  ZEL_SLOT_ROW(Zel_IIEventListenerFolder, childUpdated)}),
+    EXPECT_EQ(slotsOutOfOrder(0,
+                              {ZEL_SLOT_ROW(Zel_IIEventListenerFolder, childAdded),
+                               ZEL_SLOT_ROW(Zel_IIEventListenerFolder, childRemoved),
+                               ZEL_SLOT_ROW(Zel_IIEventListenerFolder, childUpdated)}),
               "");
     EXPECT_EQ(vtableSlot(&Zel_IEventListenerFolder::childAdded), 0);
     EXPECT_EQ(vtableSlot(&Zel_IEventListenerFolder::childUpdated), 2);

@@ -53,12 +53,13 @@ TEST_F(Zel_NodeListenerTest, PushesOnlyForAnInterestedListenerAndTheResultsDeliv
         EXPECT_EQ(result->getCallback().get(), static_cast<Orv_ResultsCB*>(session->getEventCBSP().get()));
         EXPECT_FALSE(result->deliverNext());
     }
-    EXPECT_EQ(log.lines(), QStringList({
-                               "a:Zel_EventChildAdded parent: /a child: /a/1",
-                               "all:Zel_EventChildAdded parent: /a child: /a/1",
-                               "all:Zel_EventChildRemoved parent: /z child: /z/9",
-                               "all:Zel_EventChildAdded parent: /q child: ",
-                           }));
+    EXPECT_EQ(log.lines(),
+              QStringList({
+                  "a:Zel_EventChildAdded parent: /a child: /a/1",
+                  "all:Zel_EventChildAdded parent: /a child: /a/1",
+                  "all:Zel_EventChildRemoved parent: /z child: /z/9",
+                  "all:Zel_EventChildAdded parent: /q child: ",
+              }));
 }
 
 TEST_F(Zel_NodeListenerTest, KeyThatLostItsListenersStillPushesAndReceiversAreResolvedAtDelivery)

@@ -67,10 +67,9 @@ TEST(Zel_SessionTest, IllegalCharactersAreTakenLiterallyAndOverriddenSetsApplyTo
         bool valid;
     };
     const std::vector<Row> rows = {
-        {"a\\b", "\\", false}, {"ab", "\\", true},  {"bcd", "a-z", true}, {"bad", "a-z", false},
-        {"b-c", "a-z", false}, {"bz", "a-z", false}, {"x]", "]", false},  {"x[", "]", true},
-        {"x^y", "^", false},   {"xy", "^", true},    {"abc", "^a", false}, {"bc", "^a", true},
-        {"a[b", "[", false},   {"ABC", "abc", true}, {"a_b", "_", false},
+        {"a\\b", "\\", false}, {"ab", "\\", true}, {"bcd", "a-z", true}, {"bad", "a-z", false}, {"b-c", "a-z", false},
+        {"bz", "a-z", false},  {"x]", "]", false}, {"x[", "]", true},    {"x^y", "^", false},   {"xy", "^", true},
+        {"abc", "^a", false},  {"bc", "^a", true}, {"a[b", "[", false},  {"ABC", "abc", true},  {"a_b", "_", false},
     };
     StubSession stub;
     for (const Row& row : rows)
@@ -94,7 +93,8 @@ TEST(Zel_SessionTest, StartsConnectedWithItsResolutionIdsAndKeepsTheFlags)
     ids.append(Zel_ResolutionID(QStringLiteral("Proxy"), QStringLiteral("3")));
     StubSession session(ids);
     ids.clear(); // the session keeps its own copy
-    EXPECT_EQ(session.getResolutionIDList().toZelString(), QStringLiteral("Zel_ResolutionID(High:17)\nZel_ResolutionID(Proxy:3)"));
+    EXPECT_EQ(session.getResolutionIDList().toZelString(),
+              QStringLiteral("Zel_ResolutionID(High:17)\nZel_ResolutionID(Proxy:3)"));
 
     EXPECT_TRUE(session.getConnectionStatus() && !session.getRemoteClientStatus());
     session.setConnectedStatus(false);
@@ -126,7 +126,8 @@ TEST(Zel_SessionTest, CopiesShareTheHubWhichIsEmptiedWhenTheLastOneGoes)
         temporary.RegisterListener(b);
     }
     deliver(hub, addedEvent("A", "c"));
-    EXPECT_EQ(log.lines(), QStringList({"a:Zel_EventChildAdded parent: A child: c", "b:Zel_EventChildAdded parent: A child: c"}));
+    EXPECT_EQ(log.lines(),
+              QStringList({"a:Zel_EventChildAdded parent: A child: c", "b:Zel_EventChildAdded parent: A child: c"}));
 
     // Assignment: the target leaves its old hub (emptied, as it was the only
     // holder) and shares the other's.
@@ -163,37 +164,90 @@ TEST(Zel_SessionTest, VirtualSlotOrderIsFixed)
     // Destructor (0, 1), eighty backend operations, the two name sets, one
     // more backend operation: eighty-four virtual operations in all.
 #define ROW(member) ZEL_SLOT_ROW(Zel_Session, member)
-    EXPECT_EQ(slotsOutOfOrder(2, {ROW(getServerName), ROW(getServerVersion), ROW(getWorkgroupName), ROW(getUserName),
-                                  ROW(getApplicationName), ROW(getSessionID), ROW(isLoggedIn), ROW(getLoginTime),
-                                  ROW(logout), ROW(getRootMonikerSP), ROW(getHomeMonikerSP), ROW(getPathSeparator),
-                                  ROW(isValidMoniker), ROW(getResultQSP), ROW(submitRequest), ROW(cancelAllRequests),
-                                  ROW(supportsRequest), ROW(getServerTime), ROW(isReadOnly), ROW(getMaxNameLength),
-                                  ROW(setStatusNotificationCB), ROW(getStatusNotificationCBSP),
-                                  ROW(makeAddDependencyReqSP), ROW(makeAddFrameLocatorListReqSP),
-                                  ROW(makeAddFrameRestrictionListReqSP), ROW(makeAnalyzeReqSP),
-                                  ROW(makeAssociationsReqSP), ROW(makeCheckinLocalBinReqSP), ROW(makeCheckinReqSP),
-                                  ROW(makeCheckinUpdateReqSP), ROW(makeChildrenAtMonikerReqSP),
-                                  ROW(makeChildrenAtReqSP), ROW(makeChildrenReqSP), ROW(makeCopyNodeReqSP),
-                                  ROW(makeCreateFolderReqSP), ROW(makeCreateFolderUniqueReqSP),
-                                  ROW(makeCreateNodeUniqueReqSP), ROW(makeCreatePropertyReqSP),
-                                  ROW(makeCreateReservationReqSP), ROW(makeDeleteFrameLocatorListReqSP),
-                                  ROW(makeDeleteFrameRestrictionListReqSP), ROW(makeDeleteNodeReqSP),
-                                  ROW(makeDeleteReqSP), ROW(makeDirReqSP), ROW(makeGetApplicationSettingsReqSP),
-                                  ROW(makeGetChildrenReqSP), ROW(makeGetFrameLocatorListReqSP),
-                                  ROW(makeGetFrameRestrictionListReqSP), ROW(makeGetLinkedProjectsReqSP),
-                                  ROW(makeGetNodeReqSP), ROW(makeGetPropertiesReqSP), ROW(makeGetReservationsReqSP),
-                                  ROW(makeGetSettingsReqSP), ROW(makeGetSyncedProjRootReqSP),
-                                  ROW(makeGetUserPriviledgesReqSP), ROW(makeGetUserSettingsReqSP),
-                                  ROW(makeGetWorkgroupSettingsReqSP), ROW(makeLoginReqSP),
-                                  ROW(makeMediaResolutionsReqSP), ROW(makeMobBinaryDnDReqSP),
-                                  ROW(makeMobBinaryReqSP), ROW(makeMobHeadframeReqSP), ROW(makeMobNodeReqSP),
-                                  ROW(makeMonikerReqSP), ROW(makeMoveNodeReqSP), ROW(makeNodePermissionsReqSP),
-                                  ROW(makeNodeReqSP), ROW(makeNodeResolutionsReqSP), ROW(makePropertyListReqSP),
-                                  ROW(makeQueryReqSP), ROW(makeRefreshNodeReqSP), ROW(makeRemoveReservationReqSP),
-                                  ROW(makeRenameNodeReqSP), ROW(makeRenameUniqueReqSP), ROW(makeRootNodeReqSP),
-                                  ROW(makeSaveSettingsReqSP), ROW(makeSetApplicationSettingsReqSP),
-                                  ROW(makeSetPropertiesReqSP), ROW(makeSetUserSettingsReqSP), ROW(makeStartupReqSP),
-                                  ROW(illegalAssetNameCharacters), ROW(illegalPropertyNameCharacters), ROW(close)}),
+    EXPECT_EQ(slotsOutOfOrder(2,
+                              {ROW(getServerName),
+                               ROW(getServerVersion),
+                               ROW(getWorkgroupName),
+                               ROW(getUserName),
+                               ROW(getApplicationName),
+                               ROW(getSessionID),
+                               ROW(isLoggedIn),
+                               ROW(getLoginTime),
+                               ROW(logout),
+                               ROW(getRootMonikerSP),
+                               ROW(getHomeMonikerSP),
+                               ROW(getPathSeparator),
+                               ROW(isValidMoniker),
+                               ROW(getResultQSP),
+                               ROW(submitRequest),
+                               ROW(cancelAllRequests),
+                               ROW(supportsRequest),
+                               ROW(getServerTime),
+                               ROW(isReadOnly),
+                               ROW(getMaxNameLength),
+                               ROW(setStatusNotificationCB),
+                               ROW(getStatusNotificationCBSP),
+                               ROW(makeAddDependencyReqSP),
+                               ROW(makeAddFrameLocatorListReqSP),
+                               ROW(makeAddFrameRestrictionListReqSP),
+                               ROW(makeAnalyzeReqSP),
+                               ROW(makeAssociationsReqSP),
+                               ROW(makeCheckinLocalBinReqSP),
+                               ROW(makeCheckinReqSP),
+                               ROW(makeCheckinUpdateReqSP),
+                               ROW(makeChildrenAtMonikerReqSP),
+                               ROW(makeChildrenAtReqSP),
+                               ROW(makeChildrenReqSP),
+                               ROW(makeCopyNodeReqSP),
+                               ROW(makeCreateFolderReqSP),
+                               ROW(makeCreateFolderUniqueReqSP),
+                               ROW(makeCreateNodeUniqueReqSP),
+                               ROW(makeCreatePropertyReqSP),
+                               ROW(makeCreateReservationReqSP),
+                               ROW(makeDeleteFrameLocatorListReqSP),
+                               ROW(makeDeleteFrameRestrictionListReqSP),
+                               ROW(makeDeleteNodeReqSP),
+                               ROW(makeDeleteReqSP),
+                               ROW(makeDirReqSP),
+                               ROW(makeGetApplicationSettingsReqSP),
+                               ROW(makeGetChildrenReqSP),
+                               ROW(makeGetFrameLocatorListReqSP),
+                               ROW(makeGetFrameRestrictionListReqSP),
+                               ROW(makeGetLinkedProjectsReqSP),
+                               ROW(makeGetNodeReqSP),
+                               ROW(makeGetPropertiesReqSP),
+                               ROW(makeGetReservationsReqSP),
+                               ROW(makeGetSettingsReqSP),
+                               ROW(makeGetSyncedProjRootReqSP),
+                               ROW(makeGetUserPriviledgesReqSP),
+                               ROW(makeGetUserSettingsReqSP),
+                               ROW(makeGetWorkgroupSettingsReqSP),
+                               ROW(makeLoginReqSP),
+                               ROW(makeMediaResolutionsReqSP),
+                               ROW(makeMobBinaryDnDReqSP),
+                               ROW(makeMobBinaryReqSP),
+                               ROW(makeMobHeadframeReqSP),
+                               ROW(makeMobNodeReqSP),
+                               ROW(makeMonikerReqSP),
+                               ROW(makeMoveNodeReqSP),
+                               ROW(makeNodePermissionsReqSP),
+                               ROW(makeNodeReqSP),
+                               ROW(makeNodeResolutionsReqSP),
+                               ROW(makePropertyListReqSP),
+                               ROW(makeQueryReqSP),
+                               ROW(makeRefreshNodeReqSP),
+                               ROW(makeRemoveReservationReqSP),
+                               ROW(makeRenameNodeReqSP),
+                               ROW(makeRenameUniqueReqSP),
+                               ROW(makeRootNodeReqSP),
+                               ROW(makeSaveSettingsReqSP),
+                               ROW(makeSetApplicationSettingsReqSP),
+                               ROW(makeSetPropertiesReqSP),
+                               ROW(makeSetUserSettingsReqSP),
+                               ROW(makeStartupReqSP),
+                               ROW(illegalAssetNameCharacters),
+                               ROW(illegalPropertyNameCharacters),
+                               ROW(close)}),
               "");
 #undef ROW
     EXPECT_TRUE(std::is_abstract<Zel_Session>::value);

@@ -67,9 +67,18 @@ public:
         mNames[object.get()] = name;
         return object;
     }
-    NodeSP node(const std::string& name) { return named(boost::make_shared<Zel_Node>(QString::fromStdString(name)), name); }
-    MobIDSP mob(const std::string& name) { return named(boost::make_shared<Zel_MobID>(QString::fromStdString(name)), name); }
-    TextSP text(const std::string& name) { return named(boost::make_shared<QString>(QString::fromStdString(name)), name); }
+    NodeSP node(const std::string& name)
+    {
+        return named(boost::make_shared<Zel_Node>(QString::fromStdString(name)), name);
+    }
+    MobIDSP mob(const std::string& name)
+    {
+        return named(boost::make_shared<Zel_MobID>(QString::fromStdString(name)), name);
+    }
+    TextSP text(const std::string& name)
+    {
+        return named(boost::make_shared<QString>(QString::fromStdString(name)), name);
+    }
     boost::shared_ptr<Zel_MobDesc> desc(const std::string& name)
     {
         return named(boost::make_shared<Zel_MobDesc>(QString::fromStdString(name), QString(), QString()), name);
@@ -94,7 +103,10 @@ public:
 
     // Makes the handler call with this 1-based number throw: a std exception
     // or, with foreign, an int.
-    void throwAt(std::size_t callNumber, bool foreign = false) { (foreign ? mThrowForeign : mThrowStd).insert(callNumber); }
+    void throwAt(std::size_t callNumber, bool foreign = false)
+    {
+        (foreign ? mThrowForeign : mThrowStd).insert(callNumber);
+    }
     // Makes the handler call with this 1-based number end its thread
     // (pthread_exit), after recording the call.
     void exitThreadAt(std::size_t callNumber) { mExitThread.insert(callNumber); }
@@ -146,18 +158,20 @@ std::string deliverAll(Res& result)
 template <class Res>
 std::string deliverOnOwnThread(Res& result)
 {
-    struct Run {
+    struct Run
+    {
         Res* result;
         std::string answer = "X";
     } run{&result};
     pthread_t thread;
-    if (pthread_create(&thread, nullptr,
-                       [](void* context) -> void* {
-                           Run* r = static_cast<Run*>(context);
-                           r->answer = r->result->deliverNext() ? "T" : "F";
-                           return nullptr;
-                       },
-                       &run)
+    if (pthread_create(
+            &thread, nullptr,
+            [](void* context) -> void* {
+                Run* r = static_cast<Run*>(context);
+                r->answer = r->result->deliverNext() ? "T" : "F";
+                return nullptr;
+            },
+            &run)
         != 0)
         return "no thread";
     pthread_join(thread, nullptr);
@@ -175,7 +189,10 @@ template <class Base>
 class Recording : public Base
 {
 public:
-    explicit Recording(CallLog& log) : mLog(log) {}
+    explicit Recording(CallLog& log)
+        : mLog(log)
+    {
+    }
     void failed(ErrorSP error) override { mLog.call(__func__, error); }
     void finished() override { mLog.call(__func__); }
 
@@ -185,48 +202,61 @@ protected:
 
 // Callbacks whose succeeded receives one node, nothing, or one text.
 template <class Base>
-struct NodeCB : Recording<Base> {
+struct NodeCB : Recording<Base>
+{
     using Recording<Base>::Recording;
     void succeeded(NodeSP node) override { this->mLog.call(__func__, node); }
 };
 template <class Base>
-struct VoidCB : Recording<Base> {
+struct VoidCB : Recording<Base>
+{
     using Recording<Base>::Recording;
     void succeeded() override { this->mLog.call(__func__); }
 };
 template <class Base>
-struct TextCB : Recording<Base> {
+struct TextCB : Recording<Base>
+{
     using Recording<Base>::Recording;
     void succeeded(QString value) override { this->mLog.call(__func__, value); }
 };
 
-struct ResultBoolCB : Recording<Zel_ResultBoolCB> {
+struct ResultBoolCB : Recording<Zel_ResultBoolCB>
+{
     using Recording::Recording;
     void succeeded(bool deleted) override { mLog.call(__func__, deleted); }
 };
-struct AssociationsCB : Recording<Zel_AssociationsCB> {
+struct AssociationsCB : Recording<Zel_AssociationsCB>
+{
     using Recording::Recording;
     void succeeded(boost::shared_ptr<Zel_Directory> directory) override { mLog.call(__func__, directory); }
 };
-struct GetReservationsCB : Recording<Zel_GetReservationsCB> {
+struct GetReservationsCB : Recording<Zel_GetReservationsCB>
+{
     using Recording::Recording;
     void succeeded(QString value, QDateTime when) override { mLog.call(__func__, value, when.toString(Qt::ISODate)); }
 };
-struct GetUserSettingsCB : Recording<Zel_GetUserSettingsCB> {
+struct GetUserSettingsCB : Recording<Zel_GetUserSettingsCB>
+{
     using Recording::Recording;
     void succeeded(UserSettingsType type, QString value) override { mLog.call(__func__, long(type), value); }
 };
-struct NodePermissionsCB : Recording<Zel_NodePermissionsCB> {
+struct NodePermissionsCB : Recording<Zel_NodePermissionsCB>
+{
     using Recording::Recording;
     void succeeded(boost::shared_ptr<Zel_NodePermissions> permissions) override { mLog.call(__func__, permissions); }
 };
-struct NodeResolutionsCB : Recording<Zel_NodeResolutionsCB> {
+struct NodeResolutionsCB : Recording<Zel_NodeResolutionsCB>
+{
     using Recording::Recording;
     void succeeded(MobIDSP mobID, TextSP value) override { mLog.call(__func__, mobID, value); }
 };
 
-struct ChildrenCB : Zel_ChildrenCB {
-    explicit ChildrenCB(CallLog& log) : mLog(log) {}
+struct ChildrenCB : Zel_ChildrenCB
+{
+    explicit ChildrenCB(CallLog& log)
+        : mLog(log)
+    {
+    }
     void succeeded(NodeSP node, bool value) override { mLog.call(__func__, node, value); }
     void succeeded(NodeSP first, NodeSP second) override { mLog.call(__func__, first, second); }
     void failed(NodeSP node, ErrorSP error) override { mLog.call(__func__, node, error); }
@@ -234,8 +264,12 @@ struct ChildrenCB : Zel_ChildrenCB {
     CallLog& mLog;
 };
 
-struct CheckinCB : Zel_CheckinCB {
-    explicit CheckinCB(CallLog& log) : mLog(log) {}
+struct CheckinCB : Zel_CheckinCB
+{
+    explicit CheckinCB(CallLog& log)
+        : mLog(log)
+    {
+    }
     void succeeded(boost::shared_ptr<Zel_MobDesc> desc, NodeSP node, TextSP text) override
     {
         mLog.call(__func__, desc, node, text);
@@ -245,20 +279,32 @@ struct CheckinCB : Zel_CheckinCB {
     CallLog& mLog;
 };
 
-struct StartupCB : Zel_StartupCB {
-    explicit StartupCB(CallLog& log) : mLog(log) {}
+struct StartupCB : Zel_StartupCB
+{
+    explicit StartupCB(CallLog& log)
+        : mLog(log)
+    {
+    }
     void succeeded() override { mLog.call(__func__); }
     void failed(ErrorSP error) override { mLog.call(__func__, error); }
     CallLog& mLog;
 };
 
-struct DeleteCB : Zel_DeleteCB {
-    explicit DeleteCB(CallLog& log) : mLog(log) {}
+struct DeleteCB : Zel_DeleteCB
+{
+    explicit DeleteCB(CallLog& log)
+        : mLog(log)
+    {
+    }
     void remoteAssetDeleteSuccessTotalResult(long count) override { mLog.call(__func__, count); }
     void remoteMetadataDeleteSuccessTotalResult(long count) override { mLog.call(__func__, count); }
-    void remoteMetadataDeleteErrorPartialResult(MobIDSP mob, ErrorSP error) override { mLog.call(__func__, mob, error); }
+    void remoteMetadataDeleteErrorPartialResult(MobIDSP mob, ErrorSP error) override
+    {
+        mLog.call(__func__, mob, error);
+    }
     void remoteMediaDeleteSuccessPartialResult(MobIDSP mob) override { mLog.call(__func__, mob); }
-    void remoteMediaDeleteErrorPartialResult(TextSP t1, TextSP t2, TextSP t3, TextSP t4, TextSP t5, ErrorSP error) override
+    void remoteMediaDeleteErrorPartialResult(TextSP t1, TextSP t2, TextSP t3, TextSP t4, TextSP t5,
+                                             ErrorSP error) override
     {
         mLog.call(__func__, t1, t2, t3, t4, t5, error);
     }
@@ -267,7 +313,10 @@ struct DeleteCB : Zel_DeleteCB {
     {
         mLog.call(__func__, t1, t2, t3, t4, error);
     }
-    void localDeleteMobNotFoundErrorPartialResult(MobIDSP mob, ErrorSP error) override { mLog.call(__func__, mob, error); }
+    void localDeleteMobNotFoundErrorPartialResult(MobIDSP mob, ErrorSP error) override
+    {
+        mLog.call(__func__, mob, error);
+    }
     void errorResult(ErrorSP error) override { mLog.call(__func__, error); }
     void finished() override { mLog.call(__func__); }
     CallLog& mLog;
@@ -287,7 +336,8 @@ inline std::string memberOrder(std::vector<std::pair<const void*, std::string>> 
 
 // A result of the generic shape whose field order can be read.
 template <class Res>
-struct Layout : Res {
+struct Layout : Res
+{
     using Res::Res;
     std::string order() const
     {

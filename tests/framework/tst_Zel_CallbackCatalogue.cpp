@@ -84,8 +84,9 @@ void expectThreeSlots()
     const auto one = [](auto* probe) {
         using T = std::remove_pointer_t<decltype(probe)>;
         SCOPED_TRACE(typeid(T).name());
-        EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(T, cancelRequest), ZEL_SLOT_ROW(T, isFinished),
-                                      ZEL_SLOT_ROW(T, succeeded), ZEL_SLOT_ROW(T, failed), ZEL_SLOT_ROW(T, finished)}),
+        EXPECT_EQ(slotsOutOfOrder(2,
+                                  {ZEL_SLOT_ROW(T, cancelRequest), ZEL_SLOT_ROW(T, isFinished),
+                                   ZEL_SLOT_ROW(T, succeeded), ZEL_SLOT_ROW(T, failed), ZEL_SLOT_ROW(T, finished)}),
                   "");
         EXPECT_TRUE(std::is_abstract<T>::value);
         EXPECT_TRUE((std::is_base_of<Orv_ResultsCB, T>::value));
@@ -101,10 +102,12 @@ void expectSetResultSlot()
     const auto one = [](auto* probe) {
         using T = std::remove_pointer_t<decltype(probe)>;
         SCOPED_TRACE(typeid(T).name());
-        EXPECT_EQ(slotsOutOfOrder(4, {ZEL_SLOT_ROW(T, deliverNext), ZEL_SLOT_ROW(T, haveResults),
-                                      ZEL_SLOT_ROW(T, isCurrentResultError), ZEL_SLOT_ROW(T, doFailed),
-                                      ZEL_SLOT_ROW(T, doSucceeded), ZEL_SLOT_ROW(T, doFinished), ZEL_SLOT_ROW(T, setResult)}),
-                  "");
+        EXPECT_EQ(
+            slotsOutOfOrder(4,
+                            {ZEL_SLOT_ROW(T, deliverNext), ZEL_SLOT_ROW(T, haveResults),
+                             ZEL_SLOT_ROW(T, isCurrentResultError), ZEL_SLOT_ROW(T, doFailed),
+                             ZEL_SLOT_ROW(T, doSucceeded), ZEL_SLOT_ROW(T, doFinished), ZEL_SLOT_ROW(T, setResult)}),
+            "");
         EXPECT_TRUE((std::is_base_of<Zel_Res, T>::value));
     };
     (one(static_cast<Res*>(nullptr)), ...);
@@ -121,29 +124,32 @@ TEST(Zel_CallbackCatalogueTest, CallbacksAnsweredByLibraryResultsKeepTheirHandle
                      Zel_CheckinCB, Zel_CheckinUpdateCB, Zel_DependencyCB>();
 
     // Two success handlers come before failed.
-    EXPECT_EQ(slotsOutOfOrder(kFirstHandler, {{"succeeded(node,flag)", ZEL_SLOT(Zel_ChildrenCB, succeeded, (NodeSP, bool))},
-                                              {"succeeded(node,node)", ZEL_SLOT(Zel_ChildrenCB, succeeded, (NodeSP, NodeSP))},
-                                              ZEL_SLOT_ROW(Zel_ChildrenCB, failed), ZEL_SLOT_ROW(Zel_ChildrenCB, finished)}),
+    EXPECT_EQ(slotsOutOfOrder(kFirstHandler,
+                              {{"succeeded(node,flag)", ZEL_SLOT(Zel_ChildrenCB, succeeded, (NodeSP, bool))},
+                               {"succeeded(node,node)", ZEL_SLOT(Zel_ChildrenCB, succeeded, (NodeSP, NodeSP))},
+                               ZEL_SLOT_ROW(Zel_ChildrenCB, failed),
+                               ZEL_SLOT_ROW(Zel_ChildrenCB, finished)}),
               "");
     // Start-up: no finished handler.
-    EXPECT_EQ(slotsOutOfOrder(kFirstHandler, {ZEL_SLOT_ROW(Zel_StartupCB, succeeded), ZEL_SLOT_ROW(Zel_StartupCB, failed)}),
-              "");
+    EXPECT_EQ(
+        slotsOutOfOrder(kFirstHandler, {ZEL_SLOT_ROW(Zel_StartupCB, succeeded), ZEL_SLOT_ROW(Zel_StartupCB, failed)}),
+        "");
 
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Zel_DeleteCB, cancelRequest),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, isFinished),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, remoteAssetDeleteSuccessTotalResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, remoteMetadataDeleteSuccessTotalResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, remoteMetadataDeleteErrorPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, remoteMediaDeleteSuccessPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, remoteMediaDeleteErrorPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, localDeleteMediaSuccessPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, localDeleteMediaErrorPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, localDeleteMobNotFoundErrorPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, errorResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteCB, finished)}),
+    EXPECT_EQ(slotsOutOfOrder(2,
+                              {ZEL_SLOT_ROW(Zel_DeleteCB, cancelRequest), ZEL_SLOT_ROW(Zel_DeleteCB, isFinished),
+                               ZEL_SLOT_ROW(Zel_DeleteCB, remoteAssetDeleteSuccessTotalResult),
+                               ZEL_SLOT_ROW(Zel_DeleteCB, remoteMetadataDeleteSuccessTotalResult),
+                               ZEL_SLOT_ROW(Zel_DeleteCB, remoteMetadataDeleteErrorPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteCB, remoteMediaDeleteSuccessPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteCB, remoteMediaDeleteErrorPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteCB, localDeleteMediaSuccessPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteCB, localDeleteMediaErrorPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteCB, localDeleteMobNotFoundErrorPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteCB, errorResult), ZEL_SLOT_ROW(Zel_DeleteCB, finished)}),
               "");
-    static_assert(std::is_same<void (Zel_DeleteCB::*)(long), decltype(&Zel_DeleteCB::remoteAssetDeleteSuccessTotalResult)>::value,
-                  "totals are passed as long");
+    static_assert(
+        std::is_same<void (Zel_DeleteCB::*)(long), decltype(&Zel_DeleteCB::remoteAssetDeleteSuccessTotalResult)>::value,
+        "totals are passed as long");
 }
 
 TEST(Zel_CallbackCatalogueTest, CallbacksAnsweredByBackendResultsHaveTheirSlotCounts)
@@ -163,47 +169,53 @@ TEST(Zel_CallbackCatalogueTest, CallbacksAnsweredByBackendResultsHaveTheirSlotCo
     EXPECT_TRUE((std::is_base_of<Zel_SetPropertiesCB, Zel_ConditionalSetPropertiesCB>::value));
 
     // Two slots.
-    EXPECT_EQ(slotsOutOfOrder(kFirstHandler, {ZEL_SLOT_ROW(Zel_LoginCB, succeeded), ZEL_SLOT_ROW(Zel_LoginCB, failed)}), "");
+    EXPECT_EQ(slotsOutOfOrder(kFirstHandler, {ZEL_SLOT_ROW(Zel_LoginCB, succeeded), ZEL_SLOT_ROW(Zel_LoginCB, failed)}),
+              "");
     EXPECT_EQ(slotsOutOfOrder(kFirstHandler,
                               {ZEL_SLOT_ROW(Zel_LoginBriefCB, succeeded), ZEL_SLOT_ROW(Zel_LoginBriefCB, failed)}),
               "");
-    EXPECT_EQ(slotsOutOfOrder(kFirstHandler, {ZEL_SLOT_ROW(Zel_RootNodeCB, succeeded), ZEL_SLOT_ROW(Zel_RootNodeCB, failed)}),
-              "");
+    EXPECT_EQ(
+        slotsOutOfOrder(kFirstHandler, {ZEL_SLOT_ROW(Zel_RootNodeCB, succeeded), ZEL_SLOT_ROW(Zel_RootNodeCB, failed)}),
+        "");
 }
 
 TEST(Zel_CallbackCatalogueTest, ResultsKeepTheirFillingSlotsAfterTheDeliveryOperations)
 {
-    expectSetResultSlot<Zel_AssociationsRes, Zel_CreateFolderUniqueRes, Zel_CreateNodeUniqueRes, Zel_CreateReservationRes,
-                        Zel_GetApplicationSettingsRes, Zel_GetChildrenRes, Zel_GetLinkedProjectsRes, Zel_GetNodeRes,
-                        Zel_GetReservationsRes, Zel_GetSyncedProjRootRes, Zel_GetUserSettingsRes, Zel_MediaResolutionsRes,
-                        Zel_NodePermissionsRes, Zel_NodeResolutionsRes, Zel_RemoveReservationRes, Zel_RenameUniqueRes,
-                        Zel_SetApplicationSettingsRes, Zel_SetUserSettingsRes, Zel_SettingsRes, Zel_DeleteNodeRes,
-                        Zel_AddDependencyRes>();
+    expectSetResultSlot<Zel_AssociationsRes, Zel_CreateFolderUniqueRes, Zel_CreateNodeUniqueRes,
+                        Zel_CreateReservationRes, Zel_GetApplicationSettingsRes, Zel_GetChildrenRes,
+                        Zel_GetLinkedProjectsRes, Zel_GetNodeRes, Zel_GetReservationsRes, Zel_GetSyncedProjRootRes,
+                        Zel_GetUserSettingsRes, Zel_MediaResolutionsRes, Zel_NodePermissionsRes, Zel_NodeResolutionsRes,
+                        Zel_RemoveReservationRes, Zel_RenameUniqueRes, Zel_SetApplicationSettingsRes,
+                        Zel_SetUserSettingsRes, Zel_SettingsRes, Zel_DeleteNodeRes, Zel_AddDependencyRes>();
 
     EXPECT_EQ(ZEL_SLOT(Zel_ChildrenRes, setResult, (NodeSP, bool, bool, ErrorSP)), kFirstFiller);
     EXPECT_EQ(ZEL_SLOT(Zel_ChildrenRes, setResult, (NodeSP, NodeSP, ErrorSP)), kFirstFiller + 1);
 
     // The three results on the engine base add one slot after deliverNext.
-    EXPECT_EQ(slotsOutOfOrder(4, {ZEL_SLOT_ROW(Zel_CheckinRes, deliverNext), ZEL_SLOT_ROW(Zel_CheckinRes, addItem)}), "");
-    EXPECT_EQ(slotsOutOfOrder(4, {ZEL_SLOT_ROW(Zel_CheckinUpdateRes, deliverNext),
-                                  ZEL_SLOT_ROW(Zel_CheckinUpdateRes, addItem)}),
+    EXPECT_EQ(slotsOutOfOrder(4, {ZEL_SLOT_ROW(Zel_CheckinRes, deliverNext), ZEL_SLOT_ROW(Zel_CheckinRes, addItem)}),
               "");
-    EXPECT_EQ(slotsOutOfOrder(4, {ZEL_SLOT_ROW(Zel_StartupRes, deliverNext), ZEL_SLOT_ROW(Zel_StartupRes, setError)}), "");
+    EXPECT_EQ(slotsOutOfOrder(
+                  4, {ZEL_SLOT_ROW(Zel_CheckinUpdateRes, deliverNext), ZEL_SLOT_ROW(Zel_CheckinUpdateRes, addItem)}),
+              "");
+    EXPECT_EQ(slotsOutOfOrder(4, {ZEL_SLOT_ROW(Zel_StartupRes, deliverNext), ZEL_SLOT_ROW(Zel_StartupRes, setError)}),
+              "");
     EXPECT_FALSE((std::is_base_of<Zel_Res, Zel_CheckinRes>::value));
 
-    EXPECT_EQ(slotsOutOfOrder(9, {ZEL_SLOT_ROW(Zel_DeleteRes, doFinished),
-                                  ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteAssetDeleteSuccessTotalResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteMetadataDeleteSuccessTotalResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteMetadataDeleteErrorPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteMediaDeleteSuccessPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteMediaDeleteErrorPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteRes, setLocalDeleteMediaSuccessPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteRes, setLocalDeleteMediaErrorPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteRes, setLocalDeleteMobNotFoundErrorPartialResult),
-                                  ZEL_SLOT_ROW(Zel_DeleteRes, setErrorResult)}),
+    EXPECT_EQ(slotsOutOfOrder(9,
+                              {ZEL_SLOT_ROW(Zel_DeleteRes, doFinished),
+                               ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteAssetDeleteSuccessTotalResult),
+                               ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteMetadataDeleteSuccessTotalResult),
+                               ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteMetadataDeleteErrorPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteMediaDeleteSuccessPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteRes, setRemoteMediaDeleteErrorPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteRes, setLocalDeleteMediaSuccessPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteRes, setLocalDeleteMediaErrorPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteRes, setLocalDeleteMobNotFoundErrorPartialResult),
+                               ZEL_SLOT_ROW(Zel_DeleteRes, setErrorResult)}),
               "");
     // Items: destructor, then deliver.
     EXPECT_EQ(vtableSlot(&Zel_DeleteRes::ResultItem::deliver), 2);
     EXPECT_EQ(vtableSlot(&Zel_DeleteRes::LocalDeleteMobNotFoundErrorPartialResultItem::deliver), 2);
-    EXPECT_TRUE((std::is_base_of<Zel_DeleteRes::ResultItem, Zel_DeleteRes::RemoteMediaDeleteErrorPartialResultItem>::value));
+    EXPECT_TRUE(
+        (std::is_base_of<Zel_DeleteRes::ResultItem, Zel_DeleteRes::RemoteMediaDeleteErrorPartialResultItem>::value));
 }

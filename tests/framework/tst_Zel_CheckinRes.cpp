@@ -23,7 +23,8 @@ void fillCheckin(Zel_CheckinRes& result, CallLog& log)
 
 const Calls kCheckinCalls{"succeeded(d1,n1,t1)", "failed(d2,e2)", "succeeded(d3,n3,t3)"};
 
-struct DependencyCB : Recording<Zel_DependencyCB> {
+struct DependencyCB : Recording<Zel_DependencyCB>
+{
     using Recording::Recording;
     void succeeded(NodeSP node, Zel_DependencySPList dependencies) override
     {
@@ -56,8 +57,9 @@ TEST(Zel_CheckinResTest, DeliversEachOutcomeAndFinishesAfterTheLastOfAFinalResul
     EXPECT_EQ(log.calls, (Calls{"finished()"}));
 
     Zel_CheckinRes::ListItem item(log.desc("d"), log.node("n"), log.text("t"), ok());
-    EXPECT_EQ(memberOrder({{&item.mMobDesc, "desc"}, {&item.mError, "error"}, {&item.mNode, "node"}, {&item.mText, "text"}}),
-              "desc<error<node<text");
+    EXPECT_EQ(
+        memberOrder({{&item.mMobDesc, "desc"}, {&item.mError, "error"}, {&item.mNode, "node"}, {&item.mText, "text"}}),
+        "desc<error<node<text");
 }
 
 TEST(Zel_CheckinResTest, HandlerExceptionsAtFirstMiddleAndLastItemLoseNothing)

@@ -41,10 +41,14 @@ TEST(Zel_DebugTest, FormatsSourceTextAndSecondsExactly)
         std::string line;
     };
     const std::vector<Row> rows = {
-        {"Zel_GetNodeReq", "processed request ID:12)", 15, "ZEL: Zel_GetNodeReq: processed request ID:12) (0.015 seconds)"},
-        {nullptr, "only text", 0, "ZEL: only text"},        {"OnlySource", nullptr, 0, "ZEL: OnlySource:"},
-        {nullptr, nullptr, 0, "ZEL:"},                      {nullptr, nullptr, 1500, "ZEL: (1.5 seconds)"},
-        {nullptr, nullptr, -1500, "ZEL: (-1.5 seconds)"},   {"S", "t", 1, "ZEL: S: t (0.001 seconds)"},
+        {"Zel_GetNodeReq", "processed request ID:12)", 15,
+         "ZEL: Zel_GetNodeReq: processed request ID:12) (0.015 seconds)"},
+        {nullptr, "only text", 0, "ZEL: only text"},
+        {"OnlySource", nullptr, 0, "ZEL: OnlySource:"},
+        {nullptr, nullptr, 0, "ZEL:"},
+        {nullptr, nullptr, 1500, "ZEL: (1.5 seconds)"},
+        {nullptr, nullptr, -1500, "ZEL: (-1.5 seconds)"},
+        {"S", "t", 1, "ZEL: S: t (0.001 seconds)"},
         {"S", "t", 123456789, "ZEL: S: t (123457 seconds)"},
     };
     TraceCapture capture;

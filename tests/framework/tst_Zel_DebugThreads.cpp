@@ -21,8 +21,7 @@ TEST(Zel_DebugThreadTest, InstanceIsOneObjectEvenUnderConcurrentFirstCallsAndCop
     std::atomic<bool> go(false);
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&, i] {
-            while (!go.load()) {
-            }
+            while (!go.load()) { }
             seen[i] = Zel_Debug::instance().get();
         });
     }

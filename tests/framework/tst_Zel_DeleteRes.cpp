@@ -12,7 +12,8 @@ using namespace ResultsTest;
 
 namespace {
 
-struct InspectableDeleteRes : Zel_DeleteRes {
+struct InspectableDeleteRes : Zel_DeleteRes
+{
     using Zel_DeleteRes::Zel_DeleteRes;
     const QList<boost::shared_ptr<ResultItem>>& items() const { return mItems; }
 };
@@ -76,9 +77,10 @@ TEST(Zel_DeleteResTest, SuccessItemsWithAnErrorRecordStillReachTheirSuccessHandl
     result.setLocalDeleteMediaSuccessPartialResult(log.mob("n"), log.error("e4"));
     EXPECT_TRUE(result.isCurrentResultError()) << "the record still classifies the item";
     EXPECT_EQ(deliverAll(result), "TTTF");
-    EXPECT_EQ(log.calls, (Calls{"remoteAssetDeleteSuccessTotalResult(1)", "remoteMetadataDeleteSuccessTotalResult(2)",
-                                "remoteMediaDeleteSuccessPartialResult(m)", "localDeleteMediaSuccessPartialResult(n)",
-                                "finished()"}));
+    EXPECT_EQ(
+        log.calls,
+        (Calls{"remoteAssetDeleteSuccessTotalResult(1)", "remoteMetadataDeleteSuccessTotalResult(2)",
+               "remoteMediaDeleteSuccessPartialResult(m)", "localDeleteMediaSuccessPartialResult(n)", "finished()"}));
 }
 
 TEST(Zel_DeleteResTest, NullErrorRecordsAreStoredAsNoErrorAndNeverReadThrough)
@@ -96,8 +98,9 @@ TEST(Zel_DeleteResTest, NullErrorRecordsAreStoredAsNoErrorAndNeverReadThrough)
     EXPECT_FALSE(result.isCurrentResultError());
     EXPECT_EQ(deliverAll(result), "TTF");
     // The handlers receive a real "no error" record, never an empty pointer.
-    EXPECT_EQ(log.calls, (Calls{"errorResult(anon)", "remoteMetadataDeleteErrorPartialResult(m,anon)",
-                                "remoteAssetDeleteSuccessTotalResult(4)"}));
+    EXPECT_EQ(log.calls,
+              (Calls{"errorResult(anon)", "remoteMetadataDeleteErrorPartialResult(m,anon)",
+                     "remoteAssetDeleteSuccessTotalResult(4)"}));
 }
 
 TEST(Zel_DeleteResTest, HandlerExceptionsAndAnEmptyCallbackLoseNoItem)
@@ -111,8 +114,9 @@ TEST(Zel_DeleteResTest, HandlerExceptionsAndAnEmptyCallbackLoseNoItem)
         result.setRemoteMediaDeleteSuccessPartialResult(log.mob("m"), ok());
         result.setRemoteAssetDeleteSuccessTotalResult(9, ok());
         EXPECT_EQ(deliverAll(result), "TTF");
-        EXPECT_EQ(log.calls, (Calls{"errorResult(e1)", "remoteMediaDeleteSuccessPartialResult(m)",
-                                    "remoteAssetDeleteSuccessTotalResult(9)", "finished()"}));
+        EXPECT_EQ(log.calls,
+                  (Calls{"errorResult(e1)", "remoteMediaDeleteSuccessPartialResult(m)",
+                         "remoteAssetDeleteSuccessTotalResult(9)", "finished()"}));
     }
 
     Zel_DeleteRes orphan(boost::shared_ptr<Zel_DeleteCB>(), true);
@@ -140,6 +144,7 @@ TEST(Zel_DeleteResTest, CopiesShareTheItemObjectsAndKeepTheirOwnCursor)
     EXPECT_EQ(copy.items()[1].get(), original.items()[1].get());
     EXPECT_FALSE(copy.deliverNext());
     EXPECT_FALSE(original.deliverNext());
-    EXPECT_EQ(log.calls, (Calls{"remoteAssetDeleteSuccessTotalResult(1)", "errorResult(e)", "finished()",
-                                "errorResult(e)", "finished()"}));
+    EXPECT_EQ(log.calls,
+              (Calls{"remoteAssetDeleteSuccessTotalResult(1)", "errorResult(e)", "finished()", "errorResult(e)",
+                     "finished()"}));
 }

@@ -22,8 +22,12 @@ TEST(Zel_ErrorTest, MinusOneAloneMeansNoErrorEvenThroughAnOverriddenCode)
     error = self;
     EXPECT_EQ(error.getMsg(), QStringLiteral("five"));
 
-    struct AlwaysOk : Zel_Error {
-        AlwaysOk() : Zel_Error(7, QStringLiteral("stored")) {}
+    struct AlwaysOk : Zel_Error
+    {
+        AlwaysOk()
+            : Zel_Error(7, QStringLiteral("stored"))
+        {
+        }
         const int getCode() const override { return -1; }
         bool isPrivilegeError() const override { return true; }
     };
@@ -32,8 +36,9 @@ TEST(Zel_ErrorTest, MinusOneAloneMeansNoErrorEvenThroughAnOverriddenCode)
     EXPECT_FALSE(asBase.isError());
     EXPECT_TRUE(asBase.isPrivilegeError());
 
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Zel_Error, setMsg), ZEL_SLOT_ROW(Zel_Error, getMsg),
-                                  ZEL_SLOT_ROW(Zel_Error, setCode), ZEL_SLOT_ROW(Zel_Error, getCode),
-                                  ZEL_SLOT_ROW(Zel_Error, isError), ZEL_SLOT_ROW(Zel_Error, isPrivilegeError)}),
+    EXPECT_EQ(slotsOutOfOrder(2,
+                              {ZEL_SLOT_ROW(Zel_Error, setMsg), ZEL_SLOT_ROW(Zel_Error, getMsg),
+                               ZEL_SLOT_ROW(Zel_Error, setCode), ZEL_SLOT_ROW(Zel_Error, getCode),
+                               ZEL_SLOT_ROW(Zel_Error, isError), ZEL_SLOT_ROW(Zel_Error, isPrivilegeError)}),
               "");
 }

@@ -95,19 +95,22 @@ void expectTextDelivery()
 }
 
 // Gives a test access to the stored items.
-struct InspectableMediaResolutionsRes : Zel_MediaResolutionsRes {
+struct InspectableMediaResolutionsRes : Zel_MediaResolutionsRes
+{
     using Zel_MediaResolutionsRes::Zel_MediaResolutionsRes;
     const std::vector<ResultItem>& items() const { return mItems; }
 };
 
-struct MediaResolutionsCB : Recording<Zel_MediaResolutionsCB> {
+struct MediaResolutionsCB : Recording<Zel_MediaResolutionsCB>
+{
     using Recording::Recording;
     void succeeded(Zel_PropertyKeyInfoList resolutions) override
     {
         mLog.call(__func__, resolutions.toZelString());
         // The handler's copy is its own: changing it must not reach the result.
         resolutions.addIfKeyNotInList(Zel_PropertyKeyInfo(QStringLiteral("Added"), QStringLiteral("Added"), true, true,
-                                                          QStringLiteral("added"), Zel_PropertyKeyType(1), false, false));
+                                                          QStringLiteral("added"), Zel_PropertyKeyType(1), false,
+                                                          false));
         resolutions.clear();
     }
 };
@@ -158,8 +161,8 @@ TEST(Zel_GenericResTest, AssociationsAndPermissionsHandOverTheirObjectAndKeepThe
 {
     CallLog log;
     Layout<Zel_AssociationsRes> associations(boost::make_shared<AssociationsCB>(log), true);
-    associations.setResult(log.named(boost::make_shared<Zel_Directory>(QStringLiteral("/a/b"), QStringLiteral("/")), "d1"),
-                           ok());
+    associations.setResult(
+        log.named(boost::make_shared<Zel_Directory>(QStringLiteral("/a/b"), QStringLiteral("/")), "d1"), ok());
     associations.setResult(boost::shared_ptr<Zel_Directory>(), log.error("e2"));
     EXPECT_EQ(deliverAll(associations), "TF");
     EXPECT_EQ(log.calls, (Calls{"succeeded(d1)", "failed(e2)", "finished()"}));
@@ -227,12 +230,16 @@ TEST(Zel_GenericResTest, ChildrenDeliverBothItemKindsAndIgnoreTheUnstoredBool)
     result.setResult(n2, n1, log.error("e4"));
     result.setResult(n2, true, true, log.error("e5"));
     EXPECT_EQ(deliverAll(result), "TTTTF");
-    EXPECT_EQ(log.calls, (Calls{"succeeded(n1,true)", "succeeded(n1,false)", "succeeded(n1,n2)", "failed(n2,e4)",
-                                "failed(n2,e5)", "finished()"}));
+    EXPECT_EQ(log.calls,
+              (Calls{"succeeded(n1,true)", "succeeded(n1,false)", "succeeded(n1,n2)", "failed(n2,e4)", "failed(n2,e5)",
+                     "finished()"}));
 
     Zel_ChildrenRes::ResultItem item(n1, n2, ok(), false, true);
-    EXPECT_EQ(memberOrder({{&item.mFirstNode, "first"}, {&item.mSecondNode, "second"}, {&item.mError, "error"},
-                           {&item.mNodeAndFlag, "kind"}, {&item.mFlag, "flag"}}),
+    EXPECT_EQ(memberOrder({{&item.mFirstNode, "first"},
+                           {&item.mSecondNode, "second"},
+                           {&item.mError, "error"},
+                           {&item.mNodeAndFlag, "kind"},
+                           {&item.mFlag, "flag"}}),
               "first<second<error<kind<flag");
 }
 
@@ -308,16 +315,19 @@ TEST(Zel_ResTest, EmptyCallbackConsumesItemsAndNullErrorMeansNoError)
 namespace {
 
 // An error record whose code cannot be read: isError() throws.
-struct UnreadableError : Zel_Error {
+struct UnreadableError : Zel_Error
+{
     const int getCode() const override { throw std::runtime_error("unreadable code"); }
 };
 
 // A node result whose own haveResults() or isCurrentResultError() throws (an
 // int) while the cursor stands at the given item.
-struct ThrowingQuestionsRes : Zel_GetNodeRes {
-    ThrowingQuestionsRes(boost::shared_ptr<Zel_ResultCB> callback, quint64 haveResultsThrowsAt,
-                         quint64 verdictThrowsAt)
-        : Zel_GetNodeRes(callback, true), mHaveResultsThrowsAt(haveResultsThrowsAt), mVerdictThrowsAt(verdictThrowsAt)
+struct ThrowingQuestionsRes : Zel_GetNodeRes
+{
+    ThrowingQuestionsRes(boost::shared_ptr<Zel_ResultCB> callback, quint64 haveResultsThrowsAt, quint64 verdictThrowsAt)
+        : Zel_GetNodeRes(callback, true)
+        , mHaveResultsThrowsAt(haveResultsThrowsAt)
+        , mVerdictThrowsAt(verdictThrowsAt)
     {
     }
     bool haveResults() override
@@ -337,8 +347,13 @@ struct ThrowingQuestionsRes : Zel_GetNodeRes {
 
 // A result derived straight from Zel_Res that keeps items the base cannot see
 // and cannot tell whether its current item is an error.
-struct OpaqueRes : Zel_Res {
-    OpaqueRes(CallLog& log, bool finalResult) : Zel_Res(boost::shared_ptr<Orv_ResultsCB>(), finalResult), mLog(log) {}
+struct OpaqueRes : Zel_Res
+{
+    OpaqueRes(CallLog& log, bool finalResult)
+        : Zel_Res(boost::shared_ptr<Orv_ResultsCB>(), finalResult)
+        , mLog(log)
+    {
+    }
     bool haveResults() override { return mLeft > 0; }
     bool isCurrentResultError() override { throw std::logic_error("no verdict"); }
     void doFailed() override { --mLeft, mLog.record("doFailed"); }
@@ -392,8 +407,9 @@ TEST(Zel_ResTest, ThrowingQuestionsEndTheCallAndTheNextCallMovesOnToTheNextItem)
         result.setErrorResult(boost::make_shared<UnreadableError>());
         result.setRemoteMetadataDeleteSuccessTotalResult(4, ok());
         EXPECT_EQ(deliverAll(result), "TTF");
-        EXPECT_EQ(log.calls, (Calls{"remoteAssetDeleteSuccessTotalResult(3)",
-                                    "remoteMetadataDeleteSuccessTotalResult(4)", "finished()"}));
+        EXPECT_EQ(log.calls,
+                  (Calls{"remoteAssetDeleteSuccessTotalResult(3)", "remoteMetadataDeleteSuccessTotalResult(4)",
+                         "finished()"}));
     }
     // A result whose items the base cannot pass over ends at the first
     // unanswerable question; a final one still reports the end.
@@ -409,9 +425,12 @@ namespace {
 
 // A node result that replaces all five delivery operations: each records its
 // call; the verdict is the base's, or "error" for every item with allErrors.
-struct ReplacingRes : Zel_GetNodeRes {
+struct ReplacingRes : Zel_GetNodeRes
+{
     ReplacingRes(CallLog& log, bool allErrors)
-        : Zel_GetNodeRes(boost::make_shared<NodeCB<Zel_ResultCB>>(log), true), mLog(log), mAllErrors(allErrors)
+        : Zel_GetNodeRes(boost::make_shared<NodeCB<Zel_ResultCB>>(log), true)
+        , mLog(log)
+        , mAllErrors(allErrors)
     {
     }
     bool haveResults() override
@@ -453,9 +472,9 @@ TEST(Zel_ResTest, DerivedResultReplacesEveryDeliveryOperationThroughItsSlot)
     Orv_Result& engineView = result; // the call the engine makes
     EXPECT_TRUE(engineView.deliverNext());
     EXPECT_FALSE(engineView.deliverNext());
-    EXPECT_EQ(log.calls, (Calls{"haveResults", "isCurrentResultError", "doSucceeded", "succeeded(n1)", "haveResults",
-                                "haveResults", "isCurrentResultError", "doFailed", "failed(e2)", "haveResults",
-                                "doFinished"}));
+    EXPECT_EQ(log.calls,
+              (Calls{"haveResults", "isCurrentResultError", "doSucceeded", "succeeded(n1)", "haveResults",
+                     "haveResults", "isCurrentResultError", "doFailed", "failed(e2)", "haveResults", "doFinished"}));
 
     CallLog errorsLog;
     ReplacingRes errors(errorsLog, true);
@@ -547,9 +566,13 @@ TEST(Zel_ResTest, CopySharesCallbackAndPayloadKeepsItsOwnCursorAndReleasesTheCal
 namespace {
 
 // A backend-style request whose work answers with two nodes.
-struct TwoNodesReq : Zel_GetNodeReq {
+struct TwoNodesReq : Zel_GetNodeReq
+{
     TwoNodesReq(boost::shared_ptr<Zel_ResultCB> callback, NodeSP first, NodeSP second)
-        : Zel_GetNodeReq(callback), mCallback(callback), mFirst(first), mSecond(second)
+        : Zel_GetNodeReq(callback)
+        , mCallback(callback)
+        , mFirst(first)
+        , mSecond(second)
     {
     }
     bool doProcess(boost::shared_ptr<Orv_Result>& result) override
@@ -570,8 +593,8 @@ TEST(Zel_GenericResTest, EngineDeliversAGetNodeResultToTheApplicationCallback)
 {
     CallLog log;
     Orv_Engine engine;
-    engine.Submit(boost::make_shared<TwoNodesReq>(boost::make_shared<NodeCB<Zel_ResultCB>>(log), log.node("n1"),
-                                                  log.node("n2")));
+    engine.Submit(
+        boost::make_shared<TwoNodesReq>(boost::make_shared<NodeCB<Zel_ResultCB>>(log), log.node("n1"), log.node("n2")));
     engine.DeliverAll();
     EXPECT_EQ(log.calls, (Calls{"succeeded(n1)", "failed(anon)", "finished()"}));
 }

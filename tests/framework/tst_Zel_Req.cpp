@@ -15,21 +15,30 @@
 
 namespace {
 
-struct NullCB : Orv_ResultsCB {
-    NullCB() : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback)) {}
+struct NullCB : Orv_ResultsCB
+{
+    NullCB()
+        : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback))
+    {
+    }
 };
 
-struct EmptyRes : Zel_Res {
-    EmptyRes() : Zel_Res(boost::make_shared<NullCB>(), true) {}
+struct EmptyRes : Zel_Res
+{
+    EmptyRes()
+        : Zel_Res(boost::make_shared<NullCB>(), true)
+    {
+    }
     bool haveResults() override { return false; }
     bool isCurrentResultError() override { return true; }
-    void doFailed() override {}
-    void doSucceeded() override {}
-    void doFinished() override {}
+    void doFailed() override { }
+    void doSucceeded() override { }
+    void doFinished() override { }
 };
 
 // A request whose work is a function given by the test.
-struct ScriptedReq : Zel_Req {
+struct ScriptedReq : Zel_Req
+{
     explicit ScriptedReq(QString name, std::function<bool(boost::shared_ptr<Orv_Result>&)> work)
         : Zel_Req(std::move(name), boost::make_shared<NullCB>())
         , mWork(std::move(work))
@@ -47,7 +56,8 @@ struct ScriptedReq : Zel_Req {
 };
 
 // Exposes the protected slots so that their positions can be checked.
-struct SlotProbe : Zel_Req {
+struct SlotProbe : Zel_Req
+{
     using Zel_Req::makeCanceledResult;
     using Zel_Req::setCanceled;
 };
@@ -103,12 +113,13 @@ TEST(Zel_ReqTest, EmptyQueueSkipsWorkButStillTracesAndAnEmptyNameLeavesTheSource
         if (seconds != std::string::npos && line.size() > 9 && line.compare(line.size() - 9, 9, " seconds)") == 0)
             line.erase(seconds);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                                      "ZEL: R: processing request" + idText(request),
-                                      "ZEL: R: processed request" + idText(request),
-                                      "ZEL: processing request" + idText(unnamed),
-                                      "ZEL: processed request" + idText(unnamed),
-                                  }));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "ZEL: R: processing request" + idText(request),
+                  "ZEL: R: processed request" + idText(request),
+                  "ZEL: processing request" + idText(unnamed),
+                  "ZEL: processed request" + idText(unnamed),
+              }));
     // Request numbers are distinct and increasing.
     EXPECT_GT(request.getRequestID().getValue(), 0);
     EXPECT_GT(unnamed.getRequestID().getValue(), request.getRequestID().getValue());
@@ -192,8 +203,8 @@ TEST(Zel_ReqTest, TracingSwitchedDuringWorkWritesOnlyTheLineOfTheStateAtItsTime)
             return true;
         });
         request.process(boost::make_shared<Orv_ResultQ>());
-        const std::string expected = onDuringWork ? "ZEL: Toggle: processed request"
-                                                  : "ZEL: Toggle: processing request" + idText(request);
+        const std::string expected
+            = onDuringWork ? "ZEL: Toggle: processed request" : "ZEL: Toggle: processing request" + idText(request);
         EXPECT_EQ(capture.orvLines(), std::vector<std::string>{expected});
     }
 }
@@ -213,15 +224,18 @@ TEST(Zel_ReqTest, ExceptionFromWorkPassesThroughAndNothingIsPushed)
 
 TEST(Zel_ReqTest, VirtualSlotsInDeclaredOrder)
 {
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Orv_Request, name), ZEL_SLOT_ROW(Orv_Request, getRequestID),
-                                  ZEL_SLOT_ROW(Orv_Request, isCanceled), ZEL_SLOT_ROW(Zel_Req, process),
-                                  ZEL_SLOT_ROW(SlotProbe, makeCanceledResult), ZEL_SLOT_ROW(SlotProbe, setCanceled),
-                                  ZEL_SLOT_ROW(Zel_Req, getName), ZEL_SLOT_ROW(Zel_Req, doProcess)}),
+    EXPECT_EQ(slotsOutOfOrder(2,
+                              {ZEL_SLOT_ROW(Orv_Request, name), ZEL_SLOT_ROW(Orv_Request, getRequestID),
+                               ZEL_SLOT_ROW(Orv_Request, isCanceled), ZEL_SLOT_ROW(Zel_Req, process),
+                               ZEL_SLOT_ROW(SlotProbe, makeCanceledResult), ZEL_SLOT_ROW(SlotProbe, setCanceled),
+                               ZEL_SLOT_ROW(Zel_Req, getName), ZEL_SLOT_ROW(Zel_Req, doProcess)}),
               "");
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Orv_Result, getRequestID), ZEL_SLOT_ROW(Orv_Result, isFinalResult),
-                                  ZEL_SLOT_ROW(Zel_Res, deliverNext), ZEL_SLOT_ROW(Zel_Res, haveResults),
-                                  ZEL_SLOT_ROW(Zel_Res, isCurrentResultError), ZEL_SLOT_ROW(Zel_Res, doFailed),
-                                  ZEL_SLOT_ROW(Zel_Res, doSucceeded), ZEL_SLOT_ROW(Zel_Res, doFinished)}),
+    EXPECT_EQ(slotsOutOfOrder(2,
+                              {ZEL_SLOT_ROW(Orv_Result, getRequestID), ZEL_SLOT_ROW(Orv_Result, isFinalResult),
+                               ZEL_SLOT_ROW(Zel_Res, deliverNext), ZEL_SLOT_ROW(Zel_Res, haveResults),
+                               ZEL_SLOT_ROW(Zel_Res, isCurrentResultError), ZEL_SLOT_ROW(Zel_Res, doFailed),
+                               ZEL_SLOT_ROW(Zel_Res, doSucceeded), ZEL_SLOT_ROW(Zel_Res, doFinished)}),
               "");
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Orv_ResultsCB, cancelRequest), ZEL_SLOT_ROW(Orv_ResultsCB, isFinished)}), "");
+    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Orv_ResultsCB, cancelRequest), ZEL_SLOT_ROW(Orv_ResultsCB, isFinished)}),
+              "");
 }

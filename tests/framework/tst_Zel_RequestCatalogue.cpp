@@ -14,21 +14,33 @@
 
 namespace {
 
-struct AnyCB : Orv_ResultsCB {
-    AnyCB() : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback)) {}
+struct AnyCB : Orv_ResultsCB
+{
+    AnyCB()
+        : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback))
+    {
+    }
 };
 
 // A backend-style request: derives from the catalogue class and supplies the work.
 template <class Request>
-struct Concrete : Request {
-    explicit Concrete(boost::shared_ptr<Orv_ResultsCB> cb) : Request(cb) {}
+struct Concrete : Request
+{
+    explicit Concrete(boost::shared_ptr<Orv_ResultsCB> cb)
+        : Request(cb)
+    {
+    }
     bool doProcess(boost::shared_ptr<Orv_Result>&) override { return true; }
     boost::shared_ptr<Orv_ResultQ> queue() const { return this->getORVResultQ(); }
 };
 
 template <class Request>
-struct ConcreteEngine : Request {
-    explicit ConcreteEngine(boost::shared_ptr<Orv_ResultsCB> cb) : Request(cb) {}
+struct ConcreteEngine : Request
+{
+    explicit ConcreteEngine(boost::shared_ptr<Orv_ResultsCB> cb)
+        : Request(cb)
+    {
+    }
     bool process(boost::shared_ptr<Orv_ResultQ>) override { return true; }
 };
 
@@ -82,28 +94,66 @@ void expectEngineRequest(const char* literal)
 TEST(Zel_RequestCatalogueTest, EveryRequestCarriesItsNameCallbackAndQueue)
 {
     // Each request is named after its class, except the query request.
-#define ZEL_REQ(Class) {#Class, &expectZelRequest<Class>}
-    const std::vector<std::pair<const char*, void (*)(const char*)>> requests = {
-        ZEL_REQ(Zel_AddDependencyReq), ZEL_REQ(Zel_AddFrameLocatorListReq), ZEL_REQ(Zel_AddFrameRestrictionListReq),
-        ZEL_REQ(Zel_AnalyzeReq), ZEL_REQ(Zel_AssociationsReq), ZEL_REQ(Zel_CheckinLocalBinReq),
-        ZEL_REQ(Zel_CheckinReq), ZEL_REQ(Zel_CheckinUpdateReq), ZEL_REQ(Zel_ChildrenAtMonikerReq),
-        ZEL_REQ(Zel_ChildrenAtReq), ZEL_REQ(Zel_ChildrenReq), ZEL_REQ(Zel_CopyNodeReq),
-        ZEL_REQ(Zel_CreateFolderReq), ZEL_REQ(Zel_CreateFolderUniqueReq), ZEL_REQ(Zel_CreateNodeUniqueReq),
-        ZEL_REQ(Zel_CreatePropertyReq), ZEL_REQ(Zel_CreateReservationReq), ZEL_REQ(Zel_DeleteFrameLocatorListReq),
-        ZEL_REQ(Zel_DeleteFrameRestrictionListReq), ZEL_REQ(Zel_DeleteNodeReq), ZEL_REQ(Zel_DeleteReq),
-        ZEL_REQ(Zel_DirReq), ZEL_REQ(Zel_GetApplicationSettingsReq), ZEL_REQ(Zel_GetChildrenReq),
-        ZEL_REQ(Zel_GetFrameLocatorListReq), ZEL_REQ(Zel_GetFrameRestrictionListReq),
-        ZEL_REQ(Zel_GetLinkedProjectsReq), ZEL_REQ(Zel_GetNodeReq), ZEL_REQ(Zel_GetReservationsReq),
-        ZEL_REQ(Zel_GetSettingsReq), ZEL_REQ(Zel_GetSyncedProjRootReq), ZEL_REQ(Zel_GetUserPriviledgesReq),
-        ZEL_REQ(Zel_GetUserSettingsReq), ZEL_REQ(Zel_GetWorkgroupSettingsReq), ZEL_REQ(Zel_MediaResolutionsReq),
-        ZEL_REQ(Zel_MobBinaryDnDReq), ZEL_REQ(Zel_MobBinaryReq), ZEL_REQ(Zel_MobHeadframeReq),
-        ZEL_REQ(Zel_MobNodeReq), ZEL_REQ(Zel_MonikerReq), ZEL_REQ(Zel_MoveNodeReq), ZEL_REQ(Zel_NodePermissionsReq),
-        ZEL_REQ(Zel_NodeReq), ZEL_REQ(Zel_NodeResolutionsReq), ZEL_REQ(Zel_PropertyListReq),
-        {"Zel_Query", &expectZelRequest<Zel_QueryReq>}, ZEL_REQ(Zel_RefreshNodeReq),
-        ZEL_REQ(Zel_RemoveReservationReq), ZEL_REQ(Zel_RenameNodeReq), ZEL_REQ(Zel_RenameUniqueReq),
-        ZEL_REQ(Zel_SaveSettingsReq), ZEL_REQ(Zel_SetApplicationSettingsReq), ZEL_REQ(Zel_SetPropertiesReq),
-        ZEL_REQ(Zel_SetUserSettingsReq), ZEL_REQ(Zel_StartupReq)
-    };
+#define ZEL_REQ(Class)                     \
+    {                                      \
+#Class, &expectZelRequest < Class> \
+    }
+    const std::vector<std::pair<const char*, void (*)(const char*)>> requests
+        = {ZEL_REQ(Zel_AddDependencyReq),
+           ZEL_REQ(Zel_AddFrameLocatorListReq),
+           ZEL_REQ(Zel_AddFrameRestrictionListReq),
+           ZEL_REQ(Zel_AnalyzeReq),
+           ZEL_REQ(Zel_AssociationsReq),
+           ZEL_REQ(Zel_CheckinLocalBinReq),
+           ZEL_REQ(Zel_CheckinReq),
+           ZEL_REQ(Zel_CheckinUpdateReq),
+           ZEL_REQ(Zel_ChildrenAtMonikerReq),
+           ZEL_REQ(Zel_ChildrenAtReq),
+           ZEL_REQ(Zel_ChildrenReq),
+           ZEL_REQ(Zel_CopyNodeReq),
+           ZEL_REQ(Zel_CreateFolderReq),
+           ZEL_REQ(Zel_CreateFolderUniqueReq),
+           ZEL_REQ(Zel_CreateNodeUniqueReq),
+           ZEL_REQ(Zel_CreatePropertyReq),
+           ZEL_REQ(Zel_CreateReservationReq),
+           ZEL_REQ(Zel_DeleteFrameLocatorListReq),
+           ZEL_REQ(Zel_DeleteFrameRestrictionListReq),
+           ZEL_REQ(Zel_DeleteNodeReq),
+           ZEL_REQ(Zel_DeleteReq),
+           ZEL_REQ(Zel_DirReq),
+           ZEL_REQ(Zel_GetApplicationSettingsReq),
+           ZEL_REQ(Zel_GetChildrenReq),
+           ZEL_REQ(Zel_GetFrameLocatorListReq),
+           ZEL_REQ(Zel_GetFrameRestrictionListReq),
+           ZEL_REQ(Zel_GetLinkedProjectsReq),
+           ZEL_REQ(Zel_GetNodeReq),
+           ZEL_REQ(Zel_GetReservationsReq),
+           ZEL_REQ(Zel_GetSettingsReq),
+           ZEL_REQ(Zel_GetSyncedProjRootReq),
+           ZEL_REQ(Zel_GetUserPriviledgesReq),
+           ZEL_REQ(Zel_GetUserSettingsReq),
+           ZEL_REQ(Zel_GetWorkgroupSettingsReq),
+           ZEL_REQ(Zel_MediaResolutionsReq),
+           ZEL_REQ(Zel_MobBinaryDnDReq),
+           ZEL_REQ(Zel_MobBinaryReq),
+           ZEL_REQ(Zel_MobHeadframeReq),
+           ZEL_REQ(Zel_MobNodeReq),
+           ZEL_REQ(Zel_MonikerReq),
+           ZEL_REQ(Zel_MoveNodeReq),
+           ZEL_REQ(Zel_NodePermissionsReq),
+           ZEL_REQ(Zel_NodeReq),
+           ZEL_REQ(Zel_NodeResolutionsReq),
+           ZEL_REQ(Zel_PropertyListReq),
+           {"Zel_Query", &expectZelRequest<Zel_QueryReq>},
+           ZEL_REQ(Zel_RefreshNodeReq),
+           ZEL_REQ(Zel_RemoveReservationReq),
+           ZEL_REQ(Zel_RenameNodeReq),
+           ZEL_REQ(Zel_RenameUniqueReq),
+           ZEL_REQ(Zel_SaveSettingsReq),
+           ZEL_REQ(Zel_SetApplicationSettingsReq),
+           ZEL_REQ(Zel_SetPropertiesReq),
+           ZEL_REQ(Zel_SetUserSettingsReq),
+           ZEL_REQ(Zel_StartupReq)};
 #undef ZEL_REQ
     ASSERT_EQ(requests.size(), 55u);
     for (const auto& request : requests) {

@@ -44,7 +44,8 @@ std::uint32_t testSeed()
 
 // One round's plan: the answers (true: an error), whether the result is
 // final, how many calls go past the end, and which handler calls throw.
-struct Plan {
+struct Plan
+{
     std::vector<bool> errors;
     bool finalResult = true;
     int extraCalls = 0;

@@ -24,7 +24,8 @@ public:
     {
         auto res = boost::make_shared<Zel_GetNodeRes>(mCallback, true);
         res->setResult(boost::make_shared<Zel_Node>(QStringLiteral("first")), boost::make_shared<Zel_Error>());
-        res->setResult(boost::shared_ptr<Zel_Node>(), boost::make_shared<Zel_Error>(17, QStringLiteral("second failed")));
+        res->setResult(boost::shared_ptr<Zel_Node>(),
+                       boost::make_shared<Zel_Error>(17, QStringLiteral("second failed")));
         result = res;
         return true;
     }

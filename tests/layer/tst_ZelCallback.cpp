@@ -64,10 +64,9 @@ void deliver(const std::vector<boost::shared_ptr<Orv_Result>>& results)
 
 boost::shared_ptr<Zel_ResultCB> loggingNodes(Log& log)
 {
-    return zel::callback<Zel_ResultCB>(
-        [&log](boost::shared_ptr<Zel_Node> n) { log.push_back("succeeded " + id(n)); },
-        [&log](boost::shared_ptr<Zel_Error> e) { log.push_back("failed " + err(e)); },
-        [&log] { log.push_back("finished"); });
+    return zel::callback<Zel_ResultCB>([&log](boost::shared_ptr<Zel_Node> n) { log.push_back("succeeded " + id(n)); },
+                                       [&log](boost::shared_ptr<Zel_Error> e) { log.push_back("failed " + err(e)); },
+                                       [&log] { log.push_back("finished"); });
 }
 
 } // namespace
@@ -86,17 +85,24 @@ TEST(ZelCallback, DeliversAnswersInEngineOrderThenFinishes)
 
     deliver({first, last});
 
-    EXPECT_EQ(log, (Log{"succeeded n1", "failed No node has the moniker \"x\"./1001", "succeeded n2", "succeeded n3",
-                        "finished"}));
+    EXPECT_EQ(log,
+              (Log{"succeeded n1", "failed No node has the moniker \"x\"./1001", "succeeded n2", "succeeded n3",
+                   "finished"}));
 }
 
 TEST(ZelCallback, ChildrenOverloadsReachTheirOwnCallables)
 {
     Log log;
     auto callback = zel::callback<Zel_ChildrenCB>(
-        [&log](boost::shared_ptr<Zel_Node> n, bool flag) { log.push_back("flag " + id(n) + (flag ? " true" : " false")); },
-        [&log](boost::shared_ptr<Zel_Node> a, boost::shared_ptr<Zel_Node> b) { log.push_back("pair " + id(a) + " " + id(b)); },
-        [&log](boost::shared_ptr<Zel_Node> n, boost::shared_ptr<Zel_Error> e) { log.push_back("failed " + id(n) + " " + err(e)); },
+        [&log](boost::shared_ptr<Zel_Node> n, bool flag) {
+            log.push_back("flag " + id(n) + (flag ? " true" : " false"));
+        },
+        [&log](boost::shared_ptr<Zel_Node> a, boost::shared_ptr<Zel_Node> b) {
+            log.push_back("pair " + id(a) + " " + id(b));
+        },
+        [&log](boost::shared_ptr<Zel_Node> n, boost::shared_ptr<Zel_Error> e) {
+            log.push_back("failed " + id(n) + " " + err(e));
+        },
         [&log] { log.push_back("finished"); });
     auto result = boost::make_shared<Zel_ChildrenRes>(callback, true);
     result->setResult(node("a"), false, true, ok());
@@ -116,7 +122,9 @@ TEST(ZelCallback, DeleteHandlersEachReachTheirOwnCallableInStoredOrder)
     auto callback = zel::callback<Zel_DeleteCB>(
         [&](long n) { log.push_back("remoteAssetTotal " + std::to_string(n)); },
         [&](long n) { log.push_back("remoteMetadataTotal " + std::to_string(n)); },
-        [&](boost::shared_ptr<Zel_MobID> m, boost::shared_ptr<Zel_Error> e) { log.push_back("remoteMetadataError " + mob(m) + " " + err(e)); },
+        [&](boost::shared_ptr<Zel_MobID> m, boost::shared_ptr<Zel_Error> e) {
+            log.push_back("remoteMetadataError " + mob(m) + " " + err(e));
+        },
         [&](boost::shared_ptr<Zel_MobID> m) { log.push_back("remoteMediaSuccess " + mob(m)); },
         [&](boost::shared_ptr<QString> a, boost::shared_ptr<QString> b, boost::shared_ptr<QString> c,
             boost::shared_ptr<QString> d, boost::shared_ptr<QString> f, boost::shared_ptr<Zel_Error> e) {
@@ -127,7 +135,9 @@ TEST(ZelCallback, DeleteHandlersEachReachTheirOwnCallableInStoredOrder)
             boost::shared_ptr<QString> d, boost::shared_ptr<Zel_Error> e) {
             log.push_back("localMediaError " + t(a) + t(b) + t(c) + t(d) + " " + err(e));
         },
-        [&](boost::shared_ptr<Zel_MobID> m, boost::shared_ptr<Zel_Error> e) { log.push_back("localMobNotFound " + mob(m) + " " + err(e)); },
+        [&](boost::shared_ptr<Zel_MobID> m, boost::shared_ptr<Zel_Error> e) {
+            log.push_back("localMobNotFound " + mob(m) + " " + err(e));
+        },
         [&](boost::shared_ptr<Zel_Error> e) { log.push_back("errorResult " + err(e)); },
         [&] { log.push_back("finished"); });
     auto s = [](const char* v) { return boost::make_shared<QString>(QString::fromLatin1(v)); };
@@ -145,23 +155,25 @@ TEST(ZelCallback, DeleteHandlersEachReachTheirOwnCallableInStoredOrder)
 
     deliver({result});
 
-    EXPECT_EQ(log, (Log{"localMobNotFound M8 gone/8", "errorResult whole/9", "localMediaError 1234 local/7",
-                        "localMediaSuccess M6", "remoteMediaError abcde remote/5", "remoteMediaSuccess M4",
-                        "remoteMetadataError M3 meta/3", "remoteMetadataTotal 22", "remoteAssetTotal 11", "finished"}));
+    EXPECT_EQ(log,
+              (Log{"localMobNotFound M8 gone/8", "errorResult whole/9", "localMediaError 1234 local/7",
+                   "localMediaSuccess M6", "remoteMediaError abcde remote/5", "remoteMediaSuccess M4",
+                   "remoteMetadataError M3 meta/3", "remoteMetadataTotal 22", "remoteAssetTotal 11", "finished"}));
 }
 
 TEST(ZelCallback, CheckinFailureNamesItsMediaObject)
 {
     Log log;
-    auto desc = [](const char* v) {
-        return boost::make_shared<Zel_MobDesc>(QString::fromLatin1(v), QString(), QString());
-    };
+    auto desc
+        = [](const char* v) { return boost::make_shared<Zel_MobDesc>(QString::fromLatin1(v), QString(), QString()); };
     auto mobOf = [](const boost::shared_ptr<Zel_MobDesc>& d) { return text(d->getMobID()); };
     auto callback = zel::callback<Zel_CheckinCB>(
         [&](boost::shared_ptr<Zel_MobDesc> d, boost::shared_ptr<Zel_Node> n, boost::shared_ptr<QString> s) {
             log.push_back("succeeded " + mobOf(d) + " " + id(n) + " " + text(*s));
         },
-        [&](boost::shared_ptr<Zel_MobDesc> d, boost::shared_ptr<Zel_Error> e) { log.push_back("failed " + mobOf(d) + " " + err(e)); },
+        [&](boost::shared_ptr<Zel_MobDesc> d, boost::shared_ptr<Zel_Error> e) {
+            log.push_back("failed " + mobOf(d) + " " + err(e));
+        },
         [&] { log.push_back("finished"); });
     auto result = boost::make_shared<Zel_CheckinRes>(callback, true);
     result->addItem(desc("M1"), node("n1"), boost::make_shared<QString>(QStringLiteral("in")), ok());
@@ -175,10 +187,12 @@ TEST(ZelCallback, CheckinFailureNamesItsMediaObject)
 TEST(ZelCallback, ClassesWithoutEndNoticeAndConnectionNews)
 {
     Log log;
-    auto startupOk = zel::callback<Zel_StartupCB>([&] { log.push_back("startup succeeded"); },
-                                                  [&](boost::shared_ptr<Zel_Error> e) { log.push_back("startup failed " + err(e)); });
-    auto startupFail = zel::callback<Zel_StartupCB>([&] { log.push_back("startup2 succeeded"); },
-                                                    [&](boost::shared_ptr<Zel_Error> e) { log.push_back("startup2 failed " + err(e)); });
+    auto startupOk = zel::callback<Zel_StartupCB>(
+        [&] { log.push_back("startup succeeded"); },
+        [&](boost::shared_ptr<Zel_Error> e) { log.push_back("startup failed " + err(e)); });
+    auto startupFail = zel::callback<Zel_StartupCB>(
+        [&] { log.push_back("startup2 succeeded"); },
+        [&](boost::shared_ptr<Zel_Error> e) { log.push_back("startup2 failed " + err(e)); });
     auto status = zel::callback<Zel_StatusNotificationCB>([&] { log.push_back("connected"); },
                                                           [&] { log.push_back("disconnected"); });
     auto r1 = boost::make_shared<Zel_StartupRes>(startupOk, true);
@@ -196,9 +210,13 @@ TEST(ZelCallback, ExtraHandlersReachTheirCallablesThroughTheBaseClass)
 {
     Log log;
     boost::shared_ptr<Zel_CopyNodeCB> copy = zel::callback<Zel_CopyNodeCB>(
-        [&](boost::shared_ptr<Zel_Node> a, boost::shared_ptr<Zel_Node> b) { log.push_back("copied " + id(a) + " " + id(b)); },
+        [&](boost::shared_ptr<Zel_Node> a, boost::shared_ptr<Zel_Node> b) {
+            log.push_back("copied " + id(a) + " " + id(b));
+        },
         nullptr, nullptr,
-        [&](unsigned long done, unsigned long total) { log.push_back("progress " + std::to_string(done) + "/" + std::to_string(total)); });
+        [&](unsigned long done, unsigned long total) {
+            log.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
+        });
     boost::shared_ptr<Zel_GetChildrenCB> children = zel::callback<Zel_GetChildrenCB>(
         nullptr, nullptr, [&] { log.push_back("children finished"); },
         [&](unsigned long count) { log.push_back("count " + std::to_string(count)); });
@@ -207,10 +225,10 @@ TEST(ZelCallback, ExtraHandlersReachTheirCallablesThroughTheBaseClass)
         [&](boost::shared_ptr<Zel_Node> n, Zel_PropertyList values) {
             log.push_back("condition failed " + id(n) + " " + std::to_string(values.size()));
         });
-    boost::shared_ptr<Zel_GetUserSettingsCB> settings = zel::callback<Zel_GetUserSettingsCB>(
-        [&](Zel_GetUserSettingsCB::UserSettingsType type, QString xml) {
-            log.push_back("settings " + std::to_string(static_cast<int>(type)) + " " + text(xml));
-        });
+    boost::shared_ptr<Zel_GetUserSettingsCB> settings
+        = zel::callback<Zel_GetUserSettingsCB>([&](Zel_GetUserSettingsCB::UserSettingsType type, QString xml) {
+              log.push_back("settings " + std::to_string(static_cast<int>(type)) + " " + text(xml));
+          });
 
     copy->progress(1, 3);
     copy->succeeded(node("s"), node("c"));
@@ -222,8 +240,9 @@ TEST(ZelCallback, ExtraHandlersReachTheirCallablesThroughTheBaseClass)
     conditional->succeeded(node("q"));
     settings->succeeded(static_cast<Zel_GetUserSettingsCB::UserSettingsType>(2), QStringLiteral("<x/>"));
 
-    EXPECT_EQ(log, (Log{"progress 1/3", "copied s c", "count 7", "children finished", "condition failed p 1", "set q",
-                        "settings 2 <x/>"}));
+    EXPECT_EQ(log,
+              (Log{"progress 1/3", "copied s c", "count 7", "children finished", "condition failed p 1", "set q",
+                   "settings 2 <x/>"}));
 }
 
 // Every adapter with no callables: each handler does nothing (in particular
@@ -239,12 +258,35 @@ TEST(ZelCallback, HandlersLeftOutDoNothing)
 {
     const boost::shared_ptr<Zel_Error> e = failure(1, "x");
     const boost::shared_ptr<Zel_Node> n = node("n");
-    expectSilent<Zel_ResultCB>([&](Zel_ResultCB& cb) { cb.succeeded(n); cb.failed(e); cb.finished(); });
-    expectSilent<Zel_LoginCB>([&](Zel_LoginCB& cb) { cb.succeeded(QStringLiteral("u")); cb.failed(e); });
-    expectSilent<Zel_ChildrenCB>([&](Zel_ChildrenCB& cb) { cb.succeeded(n, true); cb.succeeded(n, n); cb.failed(n, e); cb.finished(); });
-    expectSilent<Zel_CheckinCB>([&](Zel_CheckinCB& cb) { cb.succeeded({}, n, {}); cb.failed({}, e); cb.finished(); });
-    expectSilent<Zel_CopyNodeCB>([&](Zel_CopyNodeCB& cb) { cb.succeeded(n, n); cb.progress(1, 2); cb.finished(); });
-    expectSilent<Zel_StatusNotificationCB>([&](Zel_StatusNotificationCB& cb) { cb.connected(); cb.disconnected(); });
+    expectSilent<Zel_ResultCB>([&](Zel_ResultCB& cb) {
+        cb.succeeded(n);
+        cb.failed(e);
+        cb.finished();
+    });
+    expectSilent<Zel_LoginCB>([&](Zel_LoginCB& cb) {
+        cb.succeeded(QStringLiteral("u"));
+        cb.failed(e);
+    });
+    expectSilent<Zel_ChildrenCB>([&](Zel_ChildrenCB& cb) {
+        cb.succeeded(n, true);
+        cb.succeeded(n, n);
+        cb.failed(n, e);
+        cb.finished();
+    });
+    expectSilent<Zel_CheckinCB>([&](Zel_CheckinCB& cb) {
+        cb.succeeded({}, n, {});
+        cb.failed({}, e);
+        cb.finished();
+    });
+    expectSilent<Zel_CopyNodeCB>([&](Zel_CopyNodeCB& cb) {
+        cb.succeeded(n, n);
+        cb.progress(1, 2);
+        cb.finished();
+    });
+    expectSilent<Zel_StatusNotificationCB>([&](Zel_StatusNotificationCB& cb) {
+        cb.connected();
+        cb.disconnected();
+    });
     expectSilent<Zel_DeleteCB>([&](Zel_DeleteCB& cb) {
         cb.remoteAssetDeleteSuccessTotalResult(1);
         cb.remoteMetadataDeleteSuccessTotalResult(1);

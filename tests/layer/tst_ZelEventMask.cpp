@@ -19,9 +19,9 @@ public:
         : Zel_IEventListenerFolder(boost::shared_ptr<QString>(), mask, boost::shared_ptr<Zel_Session>())
     {
     }
-    void childAdded(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override {}
-    void childRemoved(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override {}
-    void childUpdated(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override {}
+    void childAdded(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override { }
+    void childRemoved(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override { }
+    void childUpdated(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override { }
 };
 
 } // namespace

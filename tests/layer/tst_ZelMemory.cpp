@@ -17,9 +17,9 @@ R answerOf(R (Zel_Session::*)(Args...));
 
 // Every factory's request converts to the engine's request: its class is
 // complete here. (The catalogue is meant to be included several times.)
-#define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames)                                                      \
-    static_assert(std::is_convertible<decltype(answerOf(&Zel_Session::make##Stem##ReqSP)),                   \
-                                      boost::shared_ptr<Orv_Request>>::value,                                \
+#define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames)                                    \
+    static_assert(std::is_convertible<decltype(answerOf(&Zel_Session::make##Stem##ReqSP)), \
+                                      boost::shared_ptr<Orv_Request>>::value,              \
                   "Zel_" #Stem "Req is not complete");
 #include "zel_requests.def"
 #undef ZEL_REQUEST
@@ -60,18 +60,18 @@ TEST(ZelMemory, OneIncludeServesLoginBrowseChangeAndEvents)
     // Hears additions only: the rename below is a child update, not in the mask.
     FolderWatch watch(root, zel::ChildAddedEvent, session);
 
-    const zel::Reply<Zel_CreateFolderCB> created = zel::submitAndWait<Zel_CreateFolderCB>(
-        engine, [&](const boost::shared_ptr<Zel_CreateFolderCB>& cb) {
-            return session->makeCreateFolderReqSP(root, QStringLiteral("Umbrella"), cb);
-        });
+    const zel::Reply<Zel_CreateFolderCB> created
+        = zel::submitAndWait<Zel_CreateFolderCB>(engine, [&](const boost::shared_ptr<Zel_CreateFolderCB>& cb) {
+              return session->makeCreateFolderReqSP(root, QStringLiteral("Umbrella"), cb);
+          });
     ASSERT_TRUE(created.ok()) << zel::describe(created).toStdString();
     ASSERT_EQ(created.answers.size(), 1u);
     EXPECT_EQ(created.answers[0]->getName().toStdString(), "Umbrella");
 
-    const zel::Reply<Zel_RenameNodeCB> renamed = zel::submitAndWait<Zel_RenameNodeCB>(
-        engine, [&](const boost::shared_ptr<Zel_RenameNodeCB>& cb) {
-            return session->makeRenameNodeReqSP(zel::moniker(created.answers[0]), QStringLiteral("Brolly"), cb);
-        });
+    const zel::Reply<Zel_RenameNodeCB> renamed
+        = zel::submitAndWait<Zel_RenameNodeCB>(engine, [&](const boost::shared_ptr<Zel_RenameNodeCB>& cb) {
+              return session->makeRenameNodeReqSP(zel::moniker(created.answers[0]), QStringLiteral("Brolly"), cb);
+          });
     ASSERT_TRUE(renamed.ok()) << zel::describe(renamed).toStdString();
     engine.DeliverAll();
 
@@ -86,10 +86,10 @@ TEST(ZelMemory, OneIncludeServesLoginBrowseChangeAndEvents)
     EXPECT_EQ(brollies, 1);
 
     // The backend's error codes come with it.
-    const zel::Reply<Zel_ResultCB> missing = zel::submitAndWait<Zel_ResultCB>(
-        engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
-            return session->makeGetNodeReqSP(zel::moniker(QStringLiteral("no such moniker")), cb);
-        });
+    const zel::Reply<Zel_ResultCB> missing
+        = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
+              return session->makeGetNodeReqSP(zel::moniker(QStringLiteral("no such moniker")), cb);
+          });
     ASSERT_TRUE(missing.error());
     EXPECT_NE(missing.error()->getCode(), -1);
 }

@@ -26,8 +26,8 @@ using std::chrono::milliseconds;
 boost::shared_ptr<Zel_MemorySession> openSample(Orv_Engine& engine)
 {
     QString error;
-    boost::shared_ptr<Zel_MemorySession> session =
-        Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("zel-tests"), &error);
+    boost::shared_ptr<Zel_MemorySession> session
+        = Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("zel-tests"), &error);
     EXPECT_TRUE(session) << error.toStdString();
     return session;
 }
@@ -35,7 +35,8 @@ boost::shared_ptr<Zel_MemorySession> openSample(Orv_Engine& engine)
 zel::Reply<Zel_LoginCB> login(Orv_Engine& engine, Zel_MemorySession& session, const QString& password)
 {
     return zel::submitAndWait<Zel_LoginCB>(engine, [&](const boost::shared_ptr<Zel_LoginCB>& cb) {
-        return session.makeLoginReqSP(QStringLiteral("editor"), password, boost::shared_ptr<Zel_LoginCredentials>(), cb);
+        return session.makeLoginReqSP(QStringLiteral("editor"), password, boost::shared_ptr<Zel_LoginCredentials>(),
+                                      cb);
     });
 }
 
@@ -93,10 +94,10 @@ TEST(ZelWait, ReturnsEveryAnswerOfLoginAndListing)
     EXPECT_EQ(zel::describe(loggedIn).toStdString(), "ended: 1 answer");
     EXPECT_TRUE(session->isLoggedIn());
 
-    const zel::Reply<Zel_ResultCB> children = zel::submitAndWait<Zel_ResultCB>(
-        engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
-            return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
-        });
+    const zel::Reply<Zel_ResultCB> children
+        = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
+              return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
+          });
     EXPECT_TRUE(children.ok()) << zel::describe(children).toStdString();
     std::vector<std::string> waited;
     for (const boost::shared_ptr<Zel_Node>& node : children.answers)
@@ -110,8 +111,7 @@ TEST(ZelWait, ReturnsEveryAnswerOfLoginAndListing)
     EXPECT_TRUE(plain->errors.empty());
     EXPECT_FALSE(plain->names.empty());
     EXPECT_EQ(waited, plain->names);
-    EXPECT_EQ(zel::describe(children).toStdString(),
-              "ended: " + std::to_string(plain->names.size()) + " answers");
+    EXPECT_EQ(zel::describe(children).toStdString(), "ended: " + std::to_string(plain->names.size()) + " answers");
 }
 
 TEST(ZelWait, WrongPasswordEndsWithTheLoginError)
@@ -141,10 +141,10 @@ TEST(ZelWait, FailureOfAListingComesWithItsEndNotice)
     ASSERT_TRUE(session);
 
     // Not logged in: the listing fails, then finishes.
-    const zel::Reply<Zel_ResultCB> reply = zel::submitAndWait<Zel_ResultCB>(
-        engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
-            return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
-        });
+    const zel::Reply<Zel_ResultCB> reply
+        = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
+              return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
+          });
 
     EXPECT_EQ(reply.status, zel::WaitStatus::Ended);
     EXPECT_TRUE(reply.answers.empty());
@@ -181,7 +181,8 @@ TEST(ZelWait, NoRequestIsNotSubmitted)
     Orv_Engine engine(1);
     int made = 0;
     const zel::Reply<Zel_ResultCB> reply = zel::submitAndWait<Zel_ResultCB>(
-        engine, [&made](const boost::shared_ptr<Zel_ResultCB>& cb) {
+        engine,
+        [&made](const boost::shared_ptr<Zel_ResultCB>& cb) {
             ++made;
             EXPECT_TRUE(cb);
             return boost::shared_ptr<Orv_Request>();

@@ -19,8 +19,8 @@ TEST(ZelWaitThreads, AnswersAreDeliveredOnTheCallingThread)
     // first request are queued before those of the request waited for.
     Orv_Engine engine(1);
     QString openError;
-    boost::shared_ptr<Zel_MemorySession> session =
-        Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("zel-tests"), &openError);
+    boost::shared_ptr<Zel_MemorySession> session
+        = Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("zel-tests"), &openError);
     ASSERT_TRUE(session) << openError.toStdString();
 
     std::mutex mutex;
@@ -36,13 +36,14 @@ TEST(ZelWaitThreads, AnswersAreDeliveredOnTheCallingThread)
     zel::Reply<Zel_ResultCB> children;
     std::thread application([&] {
         caller = std::this_thread::get_id();
-        auto loginCB = zel::callback<Zel_LoginCB>([&](QString) { loginThreads.push_back(std::this_thread::get_id()); },
-                                                  [&](boost::shared_ptr<Zel_Error>) { loginThreads.push_back(std::this_thread::get_id()); });
+        auto loginCB = zel::callback<Zel_LoginCB>(
+            [&](QString) { loginThreads.push_back(std::this_thread::get_id()); },
+            [&](boost::shared_ptr<Zel_Error>) { loginThreads.push_back(std::this_thread::get_id()); });
         engine.Submit(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"),
                                               boost::shared_ptr<Zel_LoginCredentials>(), loginCB));
-        auto nodeCB = zel::callback<Zel_ResultCB>([&](boost::shared_ptr<Zel_Node>) { nodeThreads.push_back(std::this_thread::get_id()); },
-                                                  nullptr,
-                                                  [&] { nodeThreads.push_back(std::this_thread::get_id()); });
+        auto nodeCB = zel::callback<Zel_ResultCB>(
+            [&](boost::shared_ptr<Zel_Node>) { nodeThreads.push_back(std::this_thread::get_id()); }, nullptr,
+            [&] { nodeThreads.push_back(std::this_thread::get_id()); });
         engine.Submit(session->makeGetNodeReqSP(session->getRootMonikerSP(), nodeCB));
         children = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
             return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);

@@ -34,8 +34,8 @@ std::string modifyDate(const QDateTime& moment)
 
 // German short names (Qt's locale data for de_DE), Monday first.
 const char* const kDays[] = {"Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa.", "So."};
-const char* const kMonths[] = {"Jan.", "Feb.", "März", "Apr.", "Mai", "Juni",
-                               "Juli", "Aug.", "Sept.", "Okt.", "Nov.", "Dez."};
+const char* const kMonths[]
+    = {"Jan.", "Feb.", "März", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sept.", "Okt.", "Nov.", "Dez."};
 
 } // namespace
 

@@ -15,14 +15,28 @@ struct Row
 };
 
 const std::vector<Row> kTable = {
-    { 0x2, "sequence", 1 },          { 0x8000, "masterclipewc", 2 },  { 0x1, "masterclip", 3 },
-    { 0x1, "clip", 3 },              { 0x80000, "stereomasterclip", 4 }, { 0x10000, "audioclipewc", 5 },
-    { 0x80, "audioclip", 6 },        { 0x4, "subclip", 7 },           { 0x100000, "stereosubclip", 8 },
-    { 0x20, "effect", 9 },           { 0x40, "renderedeffect", 10 },  { 0x10, "motioneffect", 11 },
-    { 0x8, "group", 12 },            { 0x100, "filemob", 13 },        { 0x200, "project", 20 },
-    { 0x400, "bin", 21 },            { 0x800, "folder", 22 },         { 0x1000, "catalog", 23 },
-    { 0x2000, "workspace", 24 },     { 0x4000, "playbackdevices", 25 }, { 0x20000, "Asset", 26 },
-    { 0x40000, "physical", 27 },
+    {0x2, "sequence", 1},
+    {0x8000, "masterclipewc", 2},
+    {0x1, "masterclip", 3},
+    {0x1, "clip", 3},
+    {0x80000, "stereomasterclip", 4},
+    {0x10000, "audioclipewc", 5},
+    {0x80, "audioclip", 6},
+    {0x4, "subclip", 7},
+    {0x100000, "stereosubclip", 8},
+    {0x20, "effect", 9},
+    {0x40, "renderedeffect", 10},
+    {0x10, "motioneffect", 11},
+    {0x8, "group", 12},
+    {0x100, "filemob", 13},
+    {0x200, "project", 20},
+    {0x400, "bin", 21},
+    {0x800, "folder", 22},
+    {0x1000, "catalog", 23},
+    {0x2000, "workspace", 24},
+    {0x4000, "playbackdevices", 25},
+    {0x20000, "Asset", 26},
+    {0x40000, "physical", 27},
 };
 
 Zel_MimeTypeValue v(quint32 bits)
@@ -64,14 +78,16 @@ TEST(Zel_MimeTypeSpecTest, UnknownNamesAndValuesFindNothing)
     Zel_MimeTypeValue value = Zel_MimeType_Bin;
     EXPECT_FALSE(Zel_MimeTypeSpec::getType(QStringLiteral("Sequence"), value));
     EXPECT_EQ(value, Zel_MimeType_Bin); // left unchanged
-    EXPECT_FALSE(Zel_MimeTypeSpec::getType(QString(), value) || Zel_MimeTypeSpec::getType(QStringLiteral("asset"), value));
+    EXPECT_FALSE(Zel_MimeTypeSpec::getType(QString(), value)
+                 || Zel_MimeTypeSpec::getType(QStringLiteral("asset"), value));
     EXPECT_EQ(value, Zel_MimeType_Bin);
 
     // Lookups go by length, then unit by unit: a name one longer than the
     // longest, a unit whose low byte is 'b' (U+0162), an embedded NUL.
-    for (const QString& name : {QStringLiteral("Sequence"), QStringLiteral("asset"), QString(), QStringLiteral("sequence "),
-                                QStringLiteral("stereomasterclips"), QString(QChar(0x162)) + QStringLiteral("in"),
-                                QStringLiteral("bin") + QChar(0) + QStringLiteral("x"), QStringLiteral("bi")})
+    for (const QString& name :
+         {QStringLiteral("Sequence"), QStringLiteral("asset"), QString(), QStringLiteral("sequence "),
+          QStringLiteral("stereomasterclips"), QString(QChar(0x162)) + QStringLiteral("in"),
+          QStringLiteral("bin") + QChar(0) + QStringLiteral("x"), QStringLiteral("bi")})
         EXPECT_EQ(Zel_MimeTypeSpec::getSortOrder(name), 28) << name.toStdString();
     EXPECT_FALSE(Zel_MimeTypeSpec(0xFFFFFFFFu).isType(QString(QChar(0x162)) + QStringLiteral("in")));
     for (quint32 bits : {0x3u, 0u, 0x200000u, 0x80000000u})
@@ -120,14 +136,14 @@ TEST(Zel_MimeTypeSpecTest, AddRemoveAndSetChangeTheMask)
 
 TEST(Zel_MimeTypeSpecTest, GroupConstantsHoldExactlyTheirTypes)
 {
-    EXPECT_EQ(Zel_MimeTypes_Containers, quint32(Zel_MimeType_Project | Zel_MimeType_Bin | Zel_MimeType_Folder |
-                                                Zel_MimeType_Catalog | Zel_MimeType_Workspace |
-                                                Zel_MimeType_PlaybackDevices));
+    EXPECT_EQ(Zel_MimeTypes_Containers,
+              quint32(Zel_MimeType_Project | Zel_MimeType_Bin | Zel_MimeType_Folder | Zel_MimeType_Catalog
+                      | Zel_MimeType_Workspace | Zel_MimeType_PlaybackDevices));
     EXPECT_EQ(Zel_MimeTypes_Media,
-              quint32(Zel_MimeType_MasterClip | Zel_MimeType_Sequence | Zel_MimeType_SubClip | Zel_MimeType_Group |
-                      Zel_MimeType_MotionEffect | Zel_MimeType_Effect | Zel_MimeType_RenderedEffect |
-                      Zel_MimeType_AudioClip | Zel_MimeType_FileMob | Zel_MimeType_MasterClipEWC |
-                      Zel_MimeType_AudioClipEWC | Zel_MimeType_StereoMasterClip | Zel_MimeType_StereoSubClip));
+              quint32(Zel_MimeType_MasterClip | Zel_MimeType_Sequence | Zel_MimeType_SubClip | Zel_MimeType_Group
+                      | Zel_MimeType_MotionEffect | Zel_MimeType_Effect | Zel_MimeType_RenderedEffect
+                      | Zel_MimeType_AudioClip | Zel_MimeType_FileMob | Zel_MimeType_MasterClipEWC
+                      | Zel_MimeType_AudioClipEWC | Zel_MimeType_StereoMasterClip | Zel_MimeType_StereoSubClip));
     // The groups do not overlap, and together they are the default set.
     EXPECT_EQ(0u, Zel_MimeTypes_Containers & Zel_MimeTypes_Media);
     EXPECT_TRUE(Zel_MimeTypeSpec(Zel_MimeTypes_Containers | Zel_MimeTypes_Media) == Zel_MimeTypeSpec());

@@ -123,8 +123,7 @@ TEST(Zel_MobPropertyChangeTest, RendersThePropertyTextFormAndTheServerValue)
     Zel_PropertyList returned;
     returned.addIfKeyNotInList(Zel_Property("Name", "clip", QString()));
     const boost::shared_ptr<Zel_Node> clip = node("n1");
-    Zel_MobPropertyChange change(Zel_MobID("M1"), clip, "clip name", Zel_Property("Tape", "T1", "cv"), "T2",
-                                 returned);
+    Zel_MobPropertyChange change(Zel_MobID("M1"), clip, "clip name", Zel_Property("Tape", "T1", "cv"), "T2", returned);
     EXPECT_EQ(QStringLiteral("mobID: M1, prop: Zel_Property(Tape:T1::), new val: T2, server val : "),
               change.toZelString());
     change.setServerValue("T3");
@@ -132,8 +131,9 @@ TEST(Zel_MobPropertyChangeTest, RendersThePropertyTextFormAndTheServerValue)
               change.toZelString());
 
     EXPECT_EQ(clip, change.getNodeSP());
-    EXPECT_EQ(QStringLiteral("clip name|cv|T2|T3"), change.getMobName() + '|' + change.getProperty().customValues() + '|'
-                                                          + change.getNewVal() + '|' + change.getServerVal());
+    EXPECT_EQ(QStringLiteral("clip name|cv|T2|T3"),
+              change.getMobName() + '|' + change.getProperty().customValues() + '|' + change.getNewVal() + '|'
+                  + change.getServerVal());
     ASSERT_EQ(1, change.getReturnPropertyList().size());
     EXPECT_EQ(QStringLiteral("clip"), change.getReturnPropertyList().findByKey("Name").value());
 

@@ -59,9 +59,14 @@ TEST(Zel_MobIDTest, OrdersByCodeUnitAndAgreesWithEquality)
 {
     // Code units, not locale or numbers: "10" < "9", 'Z' (0x5A) < 'a' (0x61) < U+00E9, and U+1F600
     // (the surrogate pair D83D DE00) < U+FB01.
-    const std::vector<std::pair<QString, QString>> ascending = {
-        {"A", "a"}, {"ab", "abc"}, {QString(), "0"}, {"10", "9"}, {"Z", "a"}, {"a", QString(QChar(0xE9))},
-        {QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0xFB01))}};
+    const std::vector<std::pair<QString, QString>> ascending
+        = {{"A", "a"},
+           {"ab", "abc"},
+           {QString(), "0"},
+           {"10", "9"},
+           {"Z", "a"},
+           {"a", QString(QChar(0xE9))},
+           {QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0xFB01))}};
     for (const auto& pair : ascending) {
         EXPECT_TRUE(Zel_MobID(pair.first) < Zel_MobID(pair.second)) << pair.first.toStdString();
         EXPECT_FALSE(Zel_MobID(pair.second) < Zel_MobID(pair.first)) << pair.first.toStdString();
@@ -79,7 +84,7 @@ TEST(Zel_MobIDTest, OrdersByCodeUnitAndAgreesWithEquality)
     std::vector<std::string> order;
     for (const auto& entry : map)
         order.push_back(entry.first.toZelString().toStdString());
-    EXPECT_EQ(order, (std::vector<std::string>{ "", "B", "a", "b" }));
+    EXPECT_EQ(order, (std::vector<std::string>{"", "B", "a", "b"}));
     EXPECT_EQ(map[Zel_MobID()], 4);
 }
 
@@ -93,7 +98,7 @@ TEST(Zel_MobIDListTest, AddRemoveAndIndexedAccess)
     list.add(x);
     list.add(Zel_MobID(QStringLiteral("y")));
     list.add(x);
-    EXPECT_EQ(ids(list), (std::vector<std::string>{ "x", "y", "x" }));
+    EXPECT_EQ(ids(list), (std::vector<std::string>{"x", "y", "x"}));
     EXPECT_FALSE(list.getMobID(3));
     EXPECT_FALSE(list.getMobID(~0ull));
     // The list holds its own objects, not the caller's.
@@ -103,11 +108,11 @@ TEST(Zel_MobIDListTest, AddRemoveAndIndexedAccess)
     list.remove(Zel_MobID(QStringLiteral("X")));
     EXPECT_EQ(list.size(), 3u);
     list.remove(x);
-    EXPECT_EQ(ids(list), (std::vector<std::string>{ "y", "x" }));
+    EXPECT_EQ(ids(list), (std::vector<std::string>{"y", "x"}));
     list.remove(x);
-    EXPECT_EQ(ids(list), (std::vector<std::string>{ "y" }));
+    EXPECT_EQ(ids(list), (std::vector<std::string>{"y"}));
     list.remove(x);
-    EXPECT_EQ(ids(list), (std::vector<std::string>{ "y" }));
+    EXPECT_EQ(ids(list), (std::vector<std::string>{"y"}));
 
     list.clear();
     EXPECT_EQ(list.size(), 0u);
@@ -116,27 +121,27 @@ TEST(Zel_MobIDListTest, AddRemoveAndIndexedAccess)
 
 TEST(Zel_MobIDListTest, CopiesShareEntriesAndAssignmentReplaces)
 {
-    Zel_MobIDList source = makeList({ "a", "b" });
+    Zel_MobIDList source = makeList({"a", "b"});
     Zel_MobIDList copy(source);
     EXPECT_EQ(copy.getMobID(0), source.getMobID(0));
     *copy.getMobID(1) = Zel_MobID(QStringLiteral("changed"));
-    EXPECT_EQ(ids(source), (std::vector<std::string>{ "a", "changed" }));
+    EXPECT_EQ(ids(source), (std::vector<std::string>{"a", "changed"}));
 
     // Assignment replaces this list's entries (it does not append).
-    Zel_MobIDList target = makeList({ "1", "2", "3" });
+    Zel_MobIDList target = makeList({"1", "2", "3"});
     target = source;
-    EXPECT_EQ(ids(target), (std::vector<std::string>{ "a", "changed" }));
+    EXPECT_EQ(ids(target), (std::vector<std::string>{"a", "changed"}));
     EXPECT_EQ(target.getMobID(0), source.getMobID(0));
 
     // Changing the copy's membership leaves the source alone.
     target.add(Zel_MobID(QStringLiteral("z")));
     target.remove(Zel_MobID(QStringLiteral("a")));
-    EXPECT_EQ(ids(source), (std::vector<std::string>{ "a", "changed" }));
+    EXPECT_EQ(ids(source), (std::vector<std::string>{"a", "changed"}));
 
     const boost::shared_ptr<Zel_MobID> first = source.getMobID(0);
     Zel_MobIDList& self = source;
     source = self;
-    EXPECT_EQ(ids(source), (std::vector<std::string>{ "a", "changed" }));
+    EXPECT_EQ(ids(source), (std::vector<std::string>{"a", "changed"}));
     EXPECT_EQ(source.getMobID(0), first);
 
     target = Zel_MobIDList();
@@ -152,9 +157,12 @@ TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSetAndCopie
     EXPECT_FALSE(three.getGenerateFexSpaaf());
     EXPECT_FALSE(three.isNull());
 
-    const std::vector<std::pair<void (Zel_MobDesc::*)(const QString&), bool>> setters = {
-        {&Zel_MobDesc::setOMAAFFilePath, true}, {&Zel_MobDesc::setHeadFrameFilePath, false},
-        {&Zel_MobDesc::setOMF2FilePath, false}, {&Zel_MobDesc::setAAFFilePath, false}, {&Zel_MobDesc::setMobID, false}};
+    const std::vector<std::pair<void (Zel_MobDesc::*)(const QString&), bool>> setters
+        = {{&Zel_MobDesc::setOMAAFFilePath, true},
+           {&Zel_MobDesc::setHeadFrameFilePath, false},
+           {&Zel_MobDesc::setOMF2FilePath, false},
+           {&Zel_MobDesc::setAAFFilePath, false},
+           {&Zel_MobDesc::setMobID, false}};
     for (std::size_t i = 0; i < setters.size(); ++i) {
         Zel_MobDesc d;
         (d.*setters[i].first)(QStringLiteral("/x"));
@@ -171,9 +179,11 @@ TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSetAndCopie
     Zel_MobDesc copy;
     copy = full;
     const Zel_MobDesc copied(full);
-    for (const Zel_MobDesc* c : { static_cast<const Zel_MobDesc*>(&copy), &copied }) {
+    for (const Zel_MobDesc* c : {static_cast<const Zel_MobDesc*>(&copy), &copied}) {
         EXPECT_EQ((c->getMobID() + c->getAAFFilePath() + c->getOMAAFFilePath() + c->getOMF2FilePath()
-                   + c->getHeadFrameFilePath()).toStdString(), "maofh");
+                   + c->getHeadFrameFilePath())
+                      .toStdString(),
+                  "maofh");
         EXPECT_TRUE(c->getGenerateFexSpaaf());
     }
 }
@@ -189,7 +199,8 @@ TEST(Zel_MobDescListTest, AddCopiesOrSharesAndAssignmentReplaces)
     value.setMobID(QStringLiteral("changed after add"));
     EXPECT_EQ(list.getMobDesc(0)->getMobID().toStdString(), "m1");
 
-    const boost::shared_ptr<Zel_MobDesc> shared = boost::make_shared<Zel_MobDesc>(QStringLiteral("m2"), QString(), QString());
+    const boost::shared_ptr<Zel_MobDesc> shared
+        = boost::make_shared<Zel_MobDesc>(QStringLiteral("m2"), QString(), QString());
     list.add(shared);
     list.add(shared);
     EXPECT_EQ(list.size(), 3u);

@@ -45,8 +45,13 @@ private:
 };
 
 // Answers its identity from overrides only; the stored fields stay empty.
-struct VirtualIdentityNode : Zel_Node {
-    VirtualIdentityNode(const char* nodeID, const char* moniker) : mID(nodeID), mMon(moniker) {}
+struct VirtualIdentityNode : Zel_Node
+{
+    VirtualIdentityNode(const char* nodeID, const char* moniker)
+        : mID(nodeID)
+        , mMon(moniker)
+    {
+    }
     QString getNodeID() override { return mID; }
     QString getMoniker() override { return mMon; }
     QString mID, mMon;
@@ -90,6 +95,8 @@ QString unit(ushort value)
 // which Qt 6 puts in their place.
 const std::vector<QString>& namePieces()
 {
+    // Rows grouped by what they test.
+    // clang-format off
     static const std::vector<QString> pieces = {
         u("a"), u("A"), u("b"), u("B"), u("s"), u("S"), u("k"), u("K"), u("i"), u("I"), u(" "), u("1"),
         u("µ"), u("Μ"), u("μ"), u("ſ"), u("ς"), u("σ"), u("Σ"), u("İ"), u("ı"), u("\u212A"),
@@ -97,6 +104,7 @@ const std::vector<QString>& namePieces()
         u("\xF0\x90\x90\x80"), u("\xF0\x90\x90\xA8"),
         unit(0xD801), unit(0xDC00), unit(0xDC28), u("\xEF\xBF\xBD"),
     };
+    // clang-format on
     return pieces;
 }
 
@@ -104,9 +112,9 @@ const std::vector<QString>& namePieces()
 // case of the one before.
 std::vector<NodeSP> randomNodes(std::mt19937& random, int count)
 {
-    static const char* const mimes[] = { "sequence", "masterclip", "clip", "bin", "folder", "Asset",
-                                         "physical", "unlisted", "other", "", "Sequence" };
-    static const char* const monikers[] = { "", "m1", "m2", "M1" };
+    static const char* const mimes[]
+        = {"sequence", "masterclip", "clip", "bin", "folder", "Asset", "physical", "unlisted", "other", "", "Sequence"};
+    static const char* const monikers[] = {"", "m1", "m2", "M1"};
     std::uniform_int_distribution<int> mime(0, 10), moniker(0, 3), pieces(0, 4);
     std::uniform_int_distribution<std::size_t> pick(0, namePieces().size() - 1);
     std::vector<NodeSP> nodes;
@@ -168,14 +176,17 @@ std::vector<QString> longNames(std::mt19937& random, int count)
 TEST(Zel_NodeTest, VirtualSlotsKeepTheirOrder)
 {
 #define ROW(member) ZEL_SLOT_ROW(TestNode, member)
-    EXPECT_EQ(slotsOutOfOrder(2, {ROW(isFolder), ROW(isMedia), ROW(isAbstractAsset), ROW(isReserved), ROW(isSyncedBin),
-                                  ROW(sameNode), ROW(isSyncedFolder), ROW(isValid), ROW(getName), ROW(getPath),
-                                  ROW(getMobID), ROW(getMimeType), ROW(isValidDropTarget), ROW(isUserPlaced),
-                                  ROW(getPropertyValue), ROW(getPropertyValueAsDateTime), ROW(getProperties),
-                                  ROW(decacheProperties), ROW(getChildrenCount), ROW(getMoniker), ROW(getMasterMoniker),
-                                  ROW(getNodeID), ROW(getParentNodeID), ROW(setNodeID), ROW(setParentNodeID),
-                                  ROW(setValid), ROW(setChildrenCount), ROW(setMoniker), ROW(setMasterMoniker)}),
-              "");
+    EXPECT_EQ(
+        slotsOutOfOrder(
+            2, {ROW(isFolder),          ROW(isMedia),           ROW(isAbstractAsset),  ROW(isReserved),
+                ROW(isSyncedBin),       ROW(sameNode),          ROW(isSyncedFolder),   ROW(isValid),
+                ROW(getName),           ROW(getPath),           ROW(getMobID),         ROW(getMimeType),
+                ROW(isValidDropTarget), ROW(isUserPlaced),      ROW(getPropertyValue), ROW(getPropertyValueAsDateTime),
+                ROW(getProperties),     ROW(decacheProperties), ROW(getChildrenCount), ROW(getMoniker),
+                ROW(getMasterMoniker),  ROW(getNodeID),         ROW(getParentNodeID),  ROW(setNodeID),
+                ROW(setParentNodeID),   ROW(setValid),          ROW(setChildrenCount), ROW(setMoniker),
+                ROW(setMasterMoniker)}),
+        "");
 #undef ROW
 }
 
@@ -192,9 +203,9 @@ TEST(Zel_NodeTest, BaseNodeAnswersEmptyServerDataAndOnlyIsUserPlaced)
     EXPECT_FALSE(base.getPath().isRooted());
     base.decacheProperties();
 
-    const std::vector<bool> predicates = {base.isValid(),       base.isFolder(),         base.isMedia(),
-                                          base.isAbstractAsset(), base.isUserPlaced(),   base.isReserved(),
-                                          base.isSyncedBin(),   base.isSyncedFolder(),   base.isValidDropTarget()};
+    const std::vector<bool> predicates
+        = {base.isValid(),    base.isFolder(),    base.isMedia(),        base.isAbstractAsset(),  base.isUserPlaced(),
+           base.isReserved(), base.isSyncedBin(), base.isSyncedFolder(), base.isValidDropTarget()};
     EXPECT_EQ(predicates, (std::vector<bool>{false, false, false, false, true, false, false, false, false}));
 
     Zel_Node withID(QStringLiteral("id-7"));
@@ -213,7 +224,7 @@ TEST(Zel_NodeTest, CopiesCarryAllSixFieldsAndListCopiesShareTheNodes)
     Zel_Node copy(source);
     Zel_Node assigned;
     assigned = source;
-    for (Zel_Node* n : { &copy, &assigned }) {
+    for (Zel_Node* n : {&copy, &assigned}) {
         EXPECT_EQ((n->getMoniker() + n->getMasterMoniker() + n->getNodeID() + n->getParentNodeID()).toStdString(),
                   "monmasteridparent");
         EXPECT_EQ(n->getChildrenCount(), 4000000000ul);
@@ -240,17 +251,37 @@ TEST(Zel_NodeTest, KindPredicatesFollowTheMimeMasks)
 {
     // Folder, media, abstract asset, as "FMA" with '-' for false.
     const std::vector<std::pair<const char*, const char*>> kinds = {
-        {"project", "F--"},        {"bin", "F--"},           {"folder", "F--"},          {"catalog", "F--"},
-        {"workspace", "F--"},      {"playbackdevices", "F--"}, {"masterclip", "-M-"},    {"clip", "-M-"},
-        {"sequence", "-M-"},       {"subclip", "-M-"},       {"group", "-M-"},           {"motioneffect", "-M-"},
-        {"effect", "-M-"},         {"renderedeffect", "-M-"}, {"audioclip", "-M-"},      {"filemob", "-M-"},
-        {"masterclipewc", "-M-"},  {"audioclipewc", "-M-"},  {"stereomasterclip", "-M-"}, {"stereosubclip", "-M-"},
-        {"Asset", "--A"},          {"physical", "---"},      {"asset", "---"},           {"Bin", "---"},
-        {"", "---"},               {"unknown", "---"},
+        {"project", "F--"},
+        {"bin", "F--"},
+        {"folder", "F--"},
+        {"catalog", "F--"},
+        {"workspace", "F--"},
+        {"playbackdevices", "F--"},
+        {"masterclip", "-M-"},
+        {"clip", "-M-"},
+        {"sequence", "-M-"},
+        {"subclip", "-M-"},
+        {"group", "-M-"},
+        {"motioneffect", "-M-"},
+        {"effect", "-M-"},
+        {"renderedeffect", "-M-"},
+        {"audioclip", "-M-"},
+        {"filemob", "-M-"},
+        {"masterclipewc", "-M-"},
+        {"audioclipewc", "-M-"},
+        {"stereomasterclip", "-M-"},
+        {"stereosubclip", "-M-"},
+        {"Asset", "--A"},
+        {"physical", "---"},
+        {"asset", "---"},
+        {"Bin", "---"},
+        {"", "---"},
+        {"unknown", "---"},
     };
     for (const auto& kind : kinds) {
         const TestNode n(QString::fromLatin1(kind.first), QStringLiteral("x"));
-        const std::string answers = {n.isFolder() ? 'F' : '-', n.isMedia() ? 'M' : '-', n.isAbstractAsset() ? 'A' : '-'};
+        const std::string answers
+            = {n.isFolder() ? 'F' : '-', n.isMedia() ? 'M' : '-', n.isAbstractAsset() ? 'A' : '-'};
         EXPECT_EQ(answers, kind.second) << kind.first;
     }
 }
@@ -285,18 +316,31 @@ TEST(Zel_NodeTest, OrdersByRankThenNameIgnoringCaseThenCaseThenMoniker)
     // the second, '=' when neither sorts before the other.
     const std::vector<std::tuple<const char*, const char*, char>> pairs = {
         // Rank beats name; equal ranks of different types go on to the names.
-        {"sequence:zzz", "masterclip:aaa", '<'}, {"physical:z", "unlisted:a", '<'}, {"clip:a", "masterclip:b", '<'},
-        {"masterclip:a", "clip:b", '<'}, {"unlisted:a", "other:b", '<'}, {"other:a:m", "unlisted:a:m", '='},
-        {"sequence:z", "bin:a", '<'}, {"masterclip:z", "bin:a", '<'}, {"clip:z", "bin:a", '<'}, {"subclip:z", "bin:a", '<'},
-        {"filemob:z", "bin:a", '<'}, {"stereosubclip:z", "bin:a", '<'},
+        {"sequence:zzz", "masterclip:aaa", '<'},
+        {"physical:z", "unlisted:a", '<'},
+        {"clip:a", "masterclip:b", '<'},
+        {"masterclip:a", "clip:b", '<'},
+        {"unlisted:a", "other:b", '<'},
+        {"other:a:m", "unlisted:a:m", '='},
+        {"sequence:z", "bin:a", '<'},
+        {"masterclip:z", "bin:a", '<'},
+        {"clip:z", "bin:a", '<'},
+        {"subclip:z", "bin:a", '<'},
+        {"filemob:z", "bin:a", '<'},
+        {"stereosubclip:z", "bin:a", '<'},
         // Name ignoring case, then case, then moniker.
-        {"bin:abc", "bin:ABD", '<'}, {"bin:Abc", "bin:abc", '<'}, {"bin:same:m1", "bin:same:m2", '<'},
+        {"bin:abc", "bin:ABD", '<'},
+        {"bin:Abc", "bin:abc", '<'},
+        {"bin:same:m1", "bin:same:m2", '<'},
         {"bin:same:m1", "bin:same:m1", '='},
         // The lowered names are toLower()'s: µ and ſ stay themselves, so µ (U+00B5)
         // sorts before Μ/μ (U+03BC) and ſ (U+017F) after S/s.
-        {"bin:µ", "bin:Μ", '<'}, {"bin:s", "bin:ſ", '<'},
+        {"bin:µ", "bin:Μ", '<'},
+        {"bin:s", "bin:ſ", '<'},
         // Ÿ (U+0178) lowers to ÿ (U+00FF): tied, then the exact units decide.
-        {"bin:ÿ", "bin:Ÿ", '<'}, {"bin:ÿa", "bin:Ÿb", '<'}, {"bin:À", "bin:àb", '<'},
+        {"bin:ÿ", "bin:Ÿ", '<'},
+        {"bin:ÿa", "bin:Ÿb", '<'},
+        {"bin:À", "bin:àb", '<'},
         {"bin:×", "bin:ø", '<'}, // × (D7) is no letter
         // Σ lowers to σ (U+03C3), which follows ς (U+03C2); case folding would tie them.
         {"bin:ς", "bin:Σ", '<'},
@@ -321,7 +365,8 @@ TEST(Zel_NodeTest, RandomNodesOrderExactlyAsTheReferenceOrderingAndSortCleanly)
     std::vector<NodeSP> sample = randomNodes(random, 500);
     for (const NodeSP& a : sample)
         for (const NodeSP& b : sample)
-            ASSERT_EQ(*a < *b, referenceLess(*a, *b)) << a->getName().toStdString() << " vs " << b->getName().toStdString();
+            ASSERT_EQ(*a < *b, referenceLess(*a, *b))
+                << a->getName().toStdString() << " vs " << b->getName().toStdString();
     const auto less = [](const NodeSP& a, const NodeSP& b) { return *a < *b; };
     std::sort(sample.begin(), sample.end(), less);
     EXPECT_TRUE(std::is_sorted(sample.begin(), sample.end(), less));
@@ -337,8 +382,8 @@ TEST(Zel_NodeTest, LongNamesOrderExactlyAsTheReferenceOrdering)
             nodes.emplace_back(QStringLiteral("bin"), name, QString::fromLatin1(i++ % 3 ? "m" : ""));
         for (TestNode& a : nodes)
             for (TestNode& b : nodes)
-                ASSERT_EQ(a < b, referenceLess(a, b)) << "seed " << seed << ": " << a.getName().toStdString() << " vs "
-                                                      << b.getName().toStdString();
+                ASSERT_EQ(a < b, referenceLess(a, b))
+                    << "seed " << seed << ": " << a.getName().toStdString() << " vs " << b.getName().toStdString();
     }
 }
 
@@ -391,8 +436,14 @@ TEST(Zel_NodeTest, LoweringOneCodePointAtATimeMatchesToLower)
 
     // Broken UTF-16 is lowered by Qt's rules for the whole text.
     const std::vector<QString> broken = {
-        unit(0xD801), unit(0xDC28), unit(0xD801) + u("A"), u("A") + unit(0xD801), unit(0xDC00) + u("A"),
-        u("A") + unit(0xD800) + u("¶Z"), unit(0xD800) + u("¶"), u("xÀ") + unit(0xD801) + unit(0xDC00) + unit(0xD800) + u("Y"),
+        unit(0xD801),
+        unit(0xDC28),
+        unit(0xD801) + u("A"),
+        u("A") + unit(0xD801),
+        unit(0xDC00) + u("A"),
+        u("A") + unit(0xD800) + u("¶Z"),
+        unit(0xD800) + u("¶"),
+        u("xÀ") + unit(0xD801) + unit(0xDC00) + unit(0xD800) + u("Y"),
         unit(0xD801) + unit(0xD801) + unit(0xDC00) + u("B"),
     };
     for (const QString& text : broken) {
@@ -443,7 +494,7 @@ TEST(Zel_NodeTest, RelationsAreBuiltFromLessAndIdentity)
     // == != < <= > >= as "1" or "0".
     const auto relations = [](const TestNode& x, const TestNode& y) {
         return std::string{char('0' + (x == y)), char('0' + (x != y)), char('0' + (x < y)),
-                           char('0' + (x <= y)), char('0' + (x > y)), char('0' + (x >= y))};
+                           char('0' + (x <= y)), char('0' + (x > y)),  char('0' + (x >= y))};
     };
     EXPECT_EQ(relations(a, b), "101101");
     EXPECT_EQ(relations(b, a), "100101");
@@ -454,10 +505,10 @@ TEST(Zel_NodeTest, RelationsAreBuiltFromLessAndIdentity)
 TEST(Zel_NodeTest, ColorFromNameIgnoresCase)
 {
     const std::vector<std::pair<const char*, int>> table = {
-        { "black", 0x000000 },    { "blue", 0x0000FF },     { "cyan", 0x00FFFF },   { "darkblue", 0x000080 },
-        { "darkgreen", 0x008000 }, { "darkred", 0x800000 },  { "green", 0x00FF00 },  { "lightblue", 0x8080FF },
-        { "lightred", 0xFF0000 }, { "olive", 0x808000 },    { "pink", 0xFF00FF },   { "purple", 0x800080 },
-        { "teal", 0x008080 },     { "white", 0xFFFFFF },    { "yellow", 0xFFFF00 },
+        {"black", 0x000000},     {"blue", 0x0000FF},    {"cyan", 0x00FFFF},   {"darkblue", 0x000080},
+        {"darkgreen", 0x008000}, {"darkred", 0x800000}, {"green", 0x00FF00},  {"lightblue", 0x8080FF},
+        {"lightred", 0xFF0000},  {"olive", 0x808000},   {"pink", 0xFF00FF},   {"purple", 0x800080},
+        {"teal", 0x008080},      {"white", 0xFFFFFF},   {"yellow", 0xFFFF00},
     };
     for (const auto& row : table) {
         EXPECT_EQ(Zel_Node::colorFromName(row.first), row.second) << row.first;
@@ -467,7 +518,10 @@ TEST(Zel_NodeTest, ColorFromNameIgnoresCase)
     EXPECT_EQ(Zel_Node::colorFromName("DarkRed"), 0x800000);
     EXPECT_EQ(Zel_Node::colorFromName("PiNk"), 0xFF00FF);
     // Latin-1 Ü folds to ü, not u.
-    for (const char* unknown : {"red", "", "blu", "blue ", "zzz", "aaa", "bl\xDC" "e", "\xC0\xFF", (const char*)nullptr})
+    for (const char* unknown : {"red", "", "blu", "blue ", "zzz", "aaa",
+                                "bl\xDC"
+                                "e",
+                                "\xC0\xFF", (const char*)nullptr})
         EXPECT_EQ(Zel_Node::colorFromName(unknown), -1) << (unknown ? unknown : "null");
 }
 
@@ -478,9 +532,21 @@ class CountingNode : public TestNode
 {
 public:
     using TestNode::TestNode;
-    QString getName() override { ++names; return TestNode::getName(); }
-    QString getMimeType() override { ++mimeTypes; return TestNode::getMimeType(); }
-    QString getMoniker() override { ++monikers; return TestNode::getMoniker(); }
+    QString getName() override
+    {
+        ++names;
+        return TestNode::getName();
+    }
+    QString getMimeType() override
+    {
+        ++mimeTypes;
+        return TestNode::getMimeType();
+    }
+    QString getMoniker() override
+    {
+        ++monikers;
+        return TestNode::getMoniker();
+    }
     int names = 0;
     int mimeTypes = 0;
     int monikers = 0;
@@ -511,7 +577,8 @@ TEST(Zel_NodeListTest, SortByOrderGivesTheOrderOfAStableSortWithLess)
         std::uniform_int_distribution<int> copyOf(0, count > 0 ? count - 1 : 0);
         for (int i = 0; i < count / 4; ++i) {
             const NodeSP original = sample[copyOf(random)];
-            sample.push_back(boost::make_shared<TestNode>(original->getMimeType(), original->getName(), original->getMoniker()));
+            sample.push_back(
+                boost::make_shared<TestNode>(original->getMimeType(), original->getName(), original->getMoniker()));
         }
         std::shuffle(sample.begin(), sample.end(), random);
 
@@ -522,8 +589,9 @@ TEST(Zel_NodeListTest, SortByOrderGivesTheOrderOfAStableSortWithLess)
             plain.append(n);
         }
         std::vector<boost::shared_ptr<Zel_Node>> expected(list.begin(), list.end());
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) { return *a < *b; });
+        std::stable_sort(
+            expected.begin(), expected.end(),
+            [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) { return *a < *b; });
         std::vector<const Zel_Node*> expectedPointers;
         for (const boost::shared_ptr<Zel_Node>& n : expected)
             expectedPointers.push_back(n.get());
@@ -561,7 +629,8 @@ TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndPutsNullsLast)
     std::vector<boost::shared_ptr<Zel_Node>> expected;
     for (const boost::shared_ptr<CountingNode>& n : counted)
         expected.push_back(n);
-    const auto less = [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) { return *a < *b; };
+    const auto less
+        = [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) { return *a < *b; };
     std::stable_sort(expected.begin(), expected.end(), less);
     for (const boost::shared_ptr<CountingNode>& n : counted)
         n->names = n->mimeTypes = n->monikers = 0;

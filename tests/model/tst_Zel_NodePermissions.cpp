@@ -21,21 +21,45 @@ struct Flag
     Getter get;
 };
 
-#define FLAG(Name) {#Name, &Zel_NodePermissions::set##Name, &Zel_NodePermissions::get##Name}
+#define FLAG(Name)                                                              \
+    {                                                                           \
+#Name, &Zel_NodePermissions::set##Name, &Zel_NodePermissions::get##Name \
+    }
 
 // Declaration order.
 const std::vector<Flag>& flags()
 {
     static const std::vector<Flag> all = {
-        FLAG(IsOwner), FLAG(IsAdmin), FLAG(HasSendToPlayback), FLAG(HasReadAllLogs),
-        FLAG(HasUseHighResolution), FLAG(HasUseLowResolution), FLAG(HasArchiveRestore),
-        FLAG(HasUserAttributeManagement), FLAG(HasCanCreateColumns), FLAG(HasCanModifyColumns),
-        FLAG(HasCanModifyPropertiesInAccess), FLAG(HasRead), FLAG(HasCopy), FLAG(HasAddFiles),
-        FLAG(HasAddFolders), FLAG(HasWriteAttributes), FLAG(HasWriteUserAttributes),
-        FLAG(HasWriteNewVersions), FLAG(HasCanWriteLocators), FLAG(HasCanWriteDRMs),
-        FLAG(HasDeleteAssets), FLAG(HasDestroyAssets), FLAG(HasDestroyMedia), FLAG(HasReserve),
-        FLAG(HasOverrideReservation), FLAG(HasPermissionsManagement), FLAG(HasCanCreateLocators),
-        FLAG(HasCanModifyLocators), FLAG(HasCanCreateRestrictions), FLAG(HasCanModifyRestrictions),
+        FLAG(IsOwner),
+        FLAG(IsAdmin),
+        FLAG(HasSendToPlayback),
+        FLAG(HasReadAllLogs),
+        FLAG(HasUseHighResolution),
+        FLAG(HasUseLowResolution),
+        FLAG(HasArchiveRestore),
+        FLAG(HasUserAttributeManagement),
+        FLAG(HasCanCreateColumns),
+        FLAG(HasCanModifyColumns),
+        FLAG(HasCanModifyPropertiesInAccess),
+        FLAG(HasRead),
+        FLAG(HasCopy),
+        FLAG(HasAddFiles),
+        FLAG(HasAddFolders),
+        FLAG(HasWriteAttributes),
+        FLAG(HasWriteUserAttributes),
+        FLAG(HasWriteNewVersions),
+        FLAG(HasCanWriteLocators),
+        FLAG(HasCanWriteDRMs),
+        FLAG(HasDeleteAssets),
+        FLAG(HasDestroyAssets),
+        FLAG(HasDestroyMedia),
+        FLAG(HasReserve),
+        FLAG(HasOverrideReservation),
+        FLAG(HasPermissionsManagement),
+        FLAG(HasCanCreateLocators),
+        FLAG(HasCanModifyLocators),
+        FLAG(HasCanCreateRestrictions),
+        FLAG(HasCanModifyRestrictions),
     };
     return all;
 }
@@ -47,8 +71,10 @@ const std::vector<Flag>& flags()
 // token upper case when set.
 QString expectedRendering(const std::array<bool, 30>& set, const QString& moniker)
 {
-    static const QStringList rest = QStringLiteral("stp ral hr lr ar uam cc mc mpa r c fi fo wa wua wnv wl wd dela desa "
-                                                   "desm res ovres pm cl ml cr mr").split(QLatin1Char(' '));
+    static const QStringList rest
+        = QStringLiteral("stp ral hr lr ar uam cc mc mpa r c fi fo wa wua wnv wl wd dela desa "
+                         "desm res ovres pm cl ml cr mr")
+              .split(QLatin1Char(' '));
     QString text = QLatin1String(set[1] ? "{A " : "{ a ") + QLatin1String(set[0] ? "O " : "o ");
     for (int i = 2; i < 30; ++i)
         text += (set[i] ? rest[i - 2].toUpper() : rest[i - 2]) + QLatin1Char(' ');
@@ -57,9 +83,9 @@ QString expectedRendering(const std::array<bool, 30>& set, const QString& monike
 
 Zel_NodePermissions construct(boost::shared_ptr<QString> moniker, const std::array<bool, 30>& f)
 {
-    return Zel_NodePermissions(moniker, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
-                               f[11], f[12], f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20], f[21],
-                               f[22], f[23], f[24], f[25], f[26], f[27], f[28], f[29]);
+    return Zel_NodePermissions(moniker, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12],
+                               f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24],
+                               f[25], f[26], f[27], f[28], f[29]);
 }
 
 boost::shared_ptr<QString> moniker(const char* text)

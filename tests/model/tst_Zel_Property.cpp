@@ -25,20 +25,44 @@ std::string str(const QString& text)
 class TaggedManager : public Zel_PropertyManager
 {
 public:
-    explicit TaggedManager(const QString& tag, bool answer = false) : mTag(tag), mAnswer(answer) {}
+    explicit TaggedManager(const QString& tag, bool answer = false)
+        : mTag(tag)
+        , mAnswer(answer)
+    {
+    }
 
     QString getDisplayName(const QString& key) override { return ask("getDisplayName", key, "-display-"); }
-    bool getIsModifiable(const QString& key) override { ask("getIsModifiable", key); return mAnswer; }
-    bool getIsAvailable(const QString& key) override { ask("getIsAvailable", key); return mAnswer; }
+    bool getIsModifiable(const QString& key) override
+    {
+        ask("getIsModifiable", key);
+        return mAnswer;
+    }
+    bool getIsAvailable(const QString& key) override
+    {
+        ask("getIsAvailable", key);
+        return mAnswer;
+    }
     QString getInternalName(const QString& key) override { return ask("getInternalName", key, "-internal-"); }
     bool getIsType(Zel_PropertyKeyType type, const QString& key) override
     {
         ask("getIsType", QString::number(static_cast<int>(type)) + QLatin1Char(',') + key);
         return mTrueTypes.count(static_cast<int>(type)) ? true : mAnswer;
     }
-    bool getIsTextSearchable(const QString& key) override { ask("getIsTextSearchable", key); return mAnswer; }
-    bool getHasCustomValues(const QString& key) override { ask("getHasCustomValues", key); return !mAnswer; }
-    QStringList getKeys() override { ask("getKeys", QString()); return QStringList(); }
+    bool getIsTextSearchable(const QString& key) override
+    {
+        ask("getIsTextSearchable", key);
+        return mAnswer;
+    }
+    bool getHasCustomValues(const QString& key) override
+    {
+        ask("getHasCustomValues", key);
+        return !mAnswer;
+    }
+    QStringList getKeys() override
+    {
+        ask("getKeys", QString());
+        return QStringList();
+    }
     QString getKeyByDisplayName(const QString& name) override { return ask("getKeyByDisplayName", name, "-key-"); }
 
     void answerTrueForType(int type) { mTrueTypes.insert(type); }
@@ -69,8 +93,7 @@ protected:
 };
 
 class Zel_PropertyListTest : public Zel_PropertyTest
-{
-};
+{ };
 
 Zel_Property prop(const char* key, const char* value, const char* custom = "")
 {
@@ -97,7 +120,8 @@ std::string staticAnswers()
 // A property's answers through the manager (or, when empty, the registered
 // one): display name | internal name | available, modifiable, text
 // searchable, of type None as 0/1.
-std::string answers(const Zel_Property& p, boost::shared_ptr<Zel_PropertyManager> m = boost::shared_ptr<Zel_PropertyManager>())
+std::string answers(const Zel_Property& p,
+                    boost::shared_ptr<Zel_PropertyManager> m = boost::shared_ptr<Zel_PropertyManager>())
 {
     // One question per statement: the managers record the order they are asked in.
     std::string text = str(p.displayName(m)) + '|';
@@ -247,9 +271,9 @@ TEST_F(Zel_PropertyListTest, AddOrUpdateReplacesOnlyTheValueInPlaceTheOtherAddsK
     list.addOrUpdate(prop("Name", "a", "c1"));
     list.addOrUpdate(prop("Last", "9"));
     list.addOrUpdate(prop("Name", "b", "c2"));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{ "First=1/", "Name=b/c1", "Last=9/" }));
+    EXPECT_EQ(contents(list), (std::vector<std::string>{"First=1/", "Name=b/c1", "Last=9/"}));
     list.addOrUpdate(prop("name", "lower"));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{ "First=1/", "Name=b/c1", "Last=9/", "name=lower/" }));
+    EXPECT_EQ(contents(list), (std::vector<std::string>{"First=1/", "Name=b/c1", "Last=9/", "name=lower/"}));
 
     // addIfKeyNotInList and += keep the first.
     list.clear();
@@ -259,7 +283,7 @@ TEST_F(Zel_PropertyListTest, AddOrUpdateReplacesOnlyTheValueInPlaceTheOtherAddsK
     EXPECT_EQ(&returned, static_cast<QList<Zel_Property>*>(&list));
     list += prop("Tape", "t");
     list.addIfKeyNotInList(prop("NAME", "upper"));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{ "Name=a/c1", "Tape=t/", "NAME=upper/" }));
+    EXPECT_EQ(contents(list), (std::vector<std::string>{"Name=a/c1", "Tape=t/", "NAME=upper/"}));
 }
 
 TEST_F(Zel_PropertyListTest, FindAndEraseWorkOnTheFirstExactKey)
@@ -277,9 +301,9 @@ TEST_F(Zel_PropertyListTest, FindAndEraseWorkOnTheFirstExactKey)
     EXPECT_FALSE(list.eraseByKey(QStringLiteral("name")));
     EXPECT_EQ(list.size(), 3);
     EXPECT_TRUE(list.eraseByKey(QStringLiteral("Name")));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{ "Tape=t/", "Name=second/" }));
+    EXPECT_EQ(contents(list), (std::vector<std::string>{"Tape=t/", "Name=second/"}));
     EXPECT_TRUE(list.eraseByKey(QStringLiteral("Name")));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{ "Tape=t/" }));
+    EXPECT_EQ(contents(list), (std::vector<std::string>{"Tape=t/"}));
     EXPECT_FALSE(list.eraseByKey(QStringLiteral("Name")));
 }
 
@@ -294,8 +318,9 @@ TEST_F(Zel_PropertyListTest, TraceFormJoinsElementsWithNewlines)
 
     const boost::shared_ptr<TaggedManager> m = manager("m"); // the registration holds it weakly
     Zel_Property::setPropertyManagerSP(m);
-    EXPECT_EQ(str(list), "Zel_Property(Name:x:m-display-Name:m-internal-Name)\n"
-                         "Zel_Property(Tape:y:m-display-Tape:m-internal-Tape)");
+    EXPECT_EQ(str(list),
+              "Zel_Property(Name:x:m-display-Name:m-internal-Name)\n"
+              "Zel_Property(Tape:y:m-display-Tape:m-internal-Tape)");
 
     // Copies are independent values.
     Zel_PropertyList copy(list);
@@ -309,33 +334,53 @@ TEST_F(Zel_PropertyListTest, TraceFormJoinsElementsWithNewlines)
 TEST(Zel_PropertyKeysTest, SpellTheServersKeysExactly)
 {
     const std::vector<std::pair<const QString*, const char*>> keys = {
-        { &Zel_PropKey_Name, "Name" }, { &Zel_PropKey_MobID, "MobID" },
-        { &Zel_PropKey_Duration, "Duration" }, { &Zel_PropKey_Tape, "Tape" },
-        { &Zel_PropKey_TapeID, "TapeID" }, { &Zel_PropKey_ModifiedDate, "ModifiedDate" },
-        { &Zel_PropKey_Tracks, "Tracks" }, { &Zel_PropKey_Comments, "Comments" },
-        { &Zel_PropKey_MimeType, "Mime Type" }, { &Zel_PropKey_OmmMobComplete, "_OMM_MOB_COMPLETE" },
-        { &Zel_PropKey_EwcExpectedDur, "_EWC_EXPECTED_DUR" },
-        { &Zel_PropKey_EwcKnownMediaDur, "_EWC_KNOWN_MEDIA_DUR" },
-        { &Zel_PropKey_QmOffsetToSource, "_QM_OFFSET_TO_SOURCE" }, { &Zel_PropKey_QmSourceMobID, "_QM_SOURCE_MOBID" },
-        { &Zel_PropKey_QmTrackInfo, "_QM_TRACK_INFO" }, { &Zel_PropKey_MetadataType, "MetadataType" },
-        { &Zel_PropKey_Frame, "Frame" }, { &Zel_PropKey_MarkIN, "MarkIN" },
-        { &Zel_PropKey_MarkOUT, "MarkOUT" }, { &Zel_PropKey_KopWorkgroupStatus, "KOP_Workgroup_Status" },
-        { &Zel_PropKey_Position, "Position" }, { &Zel_PropKey_Start, "Start" },
-        { &Zel_PropKey_CreationDate, "CreationDate" }, { &Zel_PropKey_SCRT, "SCRT" },
-        { &Zel_PropKey_SMOT, "SMOT" }, { &Zel_PropKey_SCIT, "SCIT" },
-        { &Zel_PropKey_SIMT, "SIMT" }, { &Zel_PropKey_CategoryValues, "Category_Values" },
-        { &Zel_PropKey_Category, "Category" }, { &Zel_PropKey_LocatorAnnotationValues, "LocatorAnnotationValues" },
-        { &Zel_PropKey_StoryID, "Story_ID" }, { &Zel_PropKey_ReviewSequence, "ReviewSequence" },
-        { &Zel_PropKey_Path, "Path" }, { &Zel_PropKey_KopServerAuthOwner, "KopServer_AuthOwner" },
-        { &Zel_PropKey_KopServerWGContainsDRMClip, "KopServer_WG_ContainsDRMClip" },
-        { &Zel_PropKey_CustomList, "CustomList" }, { &Zel_PropKey_CreatedBy, "Created By" },
-        { &Zel_PropKey_AppliedDefaults, "AppliedDefaults" }, { &Zel_PropKey_DurationTC, "_DurationTC_" },
-        { &Zel_PropKey_VersionNumber, "VersionNumber" }, { &Zel_PropKey_LockedBy, "Locked By" },
-        { &Zel_PropKey_LockedOn, "Locked On" }, { &Zel_PropKey_Color, "Color" },
-        { &Zel_PropKey_SyncedProjectGUID, "SyncedProject_GUID" },
-        { &Zel_PropKey_SyncedProjectType, "SyncedProject_Type" },
-        { &Zel_MasterAndSonarisSequence, "Master and Sonaris Sequence" },
-        { &Zel_SonarisSequence, "Sonaris_Sequence" },
+        {&Zel_PropKey_Name, "Name"},
+        {&Zel_PropKey_MobID, "MobID"},
+        {&Zel_PropKey_Duration, "Duration"},
+        {&Zel_PropKey_Tape, "Tape"},
+        {&Zel_PropKey_TapeID, "TapeID"},
+        {&Zel_PropKey_ModifiedDate, "ModifiedDate"},
+        {&Zel_PropKey_Tracks, "Tracks"},
+        {&Zel_PropKey_Comments, "Comments"},
+        {&Zel_PropKey_MimeType, "Mime Type"},
+        {&Zel_PropKey_OmmMobComplete, "_OMM_MOB_COMPLETE"},
+        {&Zel_PropKey_EwcExpectedDur, "_EWC_EXPECTED_DUR"},
+        {&Zel_PropKey_EwcKnownMediaDur, "_EWC_KNOWN_MEDIA_DUR"},
+        {&Zel_PropKey_QmOffsetToSource, "_QM_OFFSET_TO_SOURCE"},
+        {&Zel_PropKey_QmSourceMobID, "_QM_SOURCE_MOBID"},
+        {&Zel_PropKey_QmTrackInfo, "_QM_TRACK_INFO"},
+        {&Zel_PropKey_MetadataType, "MetadataType"},
+        {&Zel_PropKey_Frame, "Frame"},
+        {&Zel_PropKey_MarkIN, "MarkIN"},
+        {&Zel_PropKey_MarkOUT, "MarkOUT"},
+        {&Zel_PropKey_KopWorkgroupStatus, "KOP_Workgroup_Status"},
+        {&Zel_PropKey_Position, "Position"},
+        {&Zel_PropKey_Start, "Start"},
+        {&Zel_PropKey_CreationDate, "CreationDate"},
+        {&Zel_PropKey_SCRT, "SCRT"},
+        {&Zel_PropKey_SMOT, "SMOT"},
+        {&Zel_PropKey_SCIT, "SCIT"},
+        {&Zel_PropKey_SIMT, "SIMT"},
+        {&Zel_PropKey_CategoryValues, "Category_Values"},
+        {&Zel_PropKey_Category, "Category"},
+        {&Zel_PropKey_LocatorAnnotationValues, "LocatorAnnotationValues"},
+        {&Zel_PropKey_StoryID, "Story_ID"},
+        {&Zel_PropKey_ReviewSequence, "ReviewSequence"},
+        {&Zel_PropKey_Path, "Path"},
+        {&Zel_PropKey_KopServerAuthOwner, "KopServer_AuthOwner"},
+        {&Zel_PropKey_KopServerWGContainsDRMClip, "KopServer_WG_ContainsDRMClip"},
+        {&Zel_PropKey_CustomList, "CustomList"},
+        {&Zel_PropKey_CreatedBy, "Created By"},
+        {&Zel_PropKey_AppliedDefaults, "AppliedDefaults"},
+        {&Zel_PropKey_DurationTC, "_DurationTC_"},
+        {&Zel_PropKey_VersionNumber, "VersionNumber"},
+        {&Zel_PropKey_LockedBy, "Locked By"},
+        {&Zel_PropKey_LockedOn, "Locked On"},
+        {&Zel_PropKey_Color, "Color"},
+        {&Zel_PropKey_SyncedProjectGUID, "SyncedProject_GUID"},
+        {&Zel_PropKey_SyncedProjectType, "SyncedProject_Type"},
+        {&Zel_MasterAndSonarisSequence, "Master and Sonaris Sequence"},
+        {&Zel_SonarisSequence, "Sonaris_Sequence"},
     };
     ASSERT_EQ(keys.size(), 47u);
     for (const auto& key : keys)
@@ -345,9 +390,10 @@ TEST(Zel_PropertyKeysTest, SpellTheServersKeysExactly)
 TEST(Zel_PropertyManagerTest, VirtualSlotsKeepTheirOrder)
 {
 #define ROW(member) ZEL_SLOT_ROW(Zel_PropertyManager, member)
-    EXPECT_EQ(slotsOutOfOrder(2, {ROW(getDisplayName), ROW(getIsModifiable), ROW(getIsAvailable), ROW(getInternalName),
-                                  ROW(getIsType), ROW(getIsTextSearchable), ROW(getHasCustomValues), ROW(getKeys),
-                                  ROW(getKeyByDisplayName)}),
+    EXPECT_EQ(slotsOutOfOrder(2,
+                              {ROW(getDisplayName), ROW(getIsModifiable), ROW(getIsAvailable), ROW(getInternalName),
+                               ROW(getIsType), ROW(getIsTextSearchable), ROW(getHasCustomValues), ROW(getKeys),
+                               ROW(getKeyByDisplayName)}),
               "");
 #undef ROW
 }

@@ -23,10 +23,9 @@ Zel_PropertyKeyInfo info(const char* key, const char* display, const char* inter
                                QString::fromLatin1(internal), static_cast<Zel_PropertyKeyType>(type), true, false);
 }
 
-const char* const kDuplicateTapeNo =
-    "ZEL: Zel_PropertyKeyInfoList::addIfKeyNotInList() Duplicate\n"
-    "\tcurrent: Zel_PropertyKeyInfo(Tape:Tape Name:tape:T:F:3:T:F)\n"
-    "\tnew:     Zel_PropertyKeyInfo(Tape:Tape No.:tape:T:F:3:T:F)";
+const char* const kDuplicateTapeNo = "ZEL: Zel_PropertyKeyInfoList::addIfKeyNotInList() Duplicate\n"
+                                     "\tcurrent: Zel_PropertyKeyInfo(Tape:Tape Name:tape:T:F:3:T:F)\n"
+                                     "\tnew:     Zel_PropertyKeyInfo(Tape:Tape No.:tape:T:F:3:T:F)";
 
 } // namespace
 
@@ -146,9 +145,10 @@ TEST(Zel_PropertyKeyInfoListTest, LookupsNeverAddAndRenderingIsByAscendingKey)
     list.addIfKeyNotInList(info("MarkIN", "Mark In", "markin"));
     list.addIfKeyNotInList(info("Name", "Name", "name"));
     const QString before = list.toZelString();
-    EXPECT_EQ(str(before), "Zel_PropertyKeyInfo(MarkIN:Mark In:markin:T:F:3:T:F)\n"
-                           "Zel_PropertyKeyInfo(Name:Name:name:T:F:3:T:F)\n"
-                           "Zel_PropertyKeyInfo(Tape:Tape Name:tape:T:F:3:T:F)");
+    EXPECT_EQ(str(before),
+              "Zel_PropertyKeyInfo(MarkIN:Mark In:markin:T:F:3:T:F)\n"
+              "Zel_PropertyKeyInfo(Name:Name:name:T:F:3:T:F)\n"
+              "Zel_PropertyKeyInfo(Tape:Tape Name:tape:T:F:3:T:F)");
 
     EXPECT_TRUE(list.findByKey(QStringLiteral("Absent")) == Zel_PropertyKeyInfo());
     list.findByInternalName(QStringLiteral("absent"));
@@ -159,7 +159,7 @@ TEST(Zel_PropertyKeyInfoListTest, LookupsNeverAddAndRenderingIsByAscendingKey)
     std::vector<std::string> keys;
     for (Zel_PropertyKeyInfoList::const_iterator it = list.begin(); it != list.end(); ++it)
         keys.push_back(str(it.key()));
-    EXPECT_EQ(keys, (std::vector<std::string>{ "MarkIN", "Name", "Tape" }));
+    EXPECT_EQ(keys, (std::vector<std::string>{"MarkIN", "Name", "Tape"}));
 
     Zel_PropertyKeyInfoList copy(list);
     list.clear();

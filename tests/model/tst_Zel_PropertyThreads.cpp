@@ -26,7 +26,10 @@ protected:
 class ConstantManager : public Zel_PropertyManager
 {
 public:
-    explicit ConstantManager(const QString& tag) : mTag(tag) {}
+    explicit ConstantManager(const QString& tag)
+        : mTag(tag)
+    {
+    }
     QString getDisplayName(const QString& key) override { return mTag + QLatin1Char(':') + key; }
     bool getIsModifiable(const QString&) override { return false; }
     bool getIsAvailable(const QString&) override { return false; }

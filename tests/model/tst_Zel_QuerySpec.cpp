@@ -17,7 +17,8 @@ std::string fields(const Zel_QuerySpec& spec)
     const QString lists = spec.getSelectedTypes().join(QLatin1Char(',')) + QLatin1Char('|')
         + spec.getCategories().join(QLatin1Char(',')) + QLatin1Char('|') + properties.join(QLatin1Char(','));
     return (spec.getTextParam() + QLatin1Char('|') + QString::number(spec.getTimeParamAsSeconds()) + QLatin1Char('|')
-            + lists + QLatin1Char('|')).toStdString()
+            + lists + QLatin1Char('|'))
+               .toStdString()
         + char('0' + spec.getReturnReferencedAssets()) + char('0' + spec.getSearchTextInLocatorsAndAnnotations())
         + char('0' + spec.getSearchTextInRestrictions());
 }

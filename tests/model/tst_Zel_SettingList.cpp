@@ -36,7 +36,8 @@ QDomElement parse(const QString& xml)
     int line = 0;
     int column = 0;
     EXPECT_TRUE(document.setContent(xml, &error, &line, &column))
-        << error.toStdString() << " at " << line << ":" << column << " in\n" << xml.toStdString();
+        << error.toStdString() << " at " << line << ":" << column << " in\n"
+        << xml.toStdString();
     return document.documentElement();
 }
 
@@ -105,8 +106,7 @@ TEST(Zel_SettingListTest, FindByKeyGivesTheFirstAndAddIfKeyNotInListKeepsTheOld)
 
 TEST(Zel_SettingListTest, XmlNestsDottedKeysWithOneBlankOfIndentPerLevel)
 {
-    const Zel_SettingList list =
-        settings({{"General.Language", "en"}, {"General.Units", "metric"}, {"Recent", ""}});
+    const Zel_SettingList list = settings({{"General.Language", "en"}, {"General.Units", "metric"}, {"Recent", ""}});
     const QString xml = list.toXML("Settings");
 
     const QDomElement root = parse(xml);
@@ -121,15 +121,22 @@ TEST(Zel_SettingListTest, XmlNestsDottedKeysWithOneBlankOfIndentPerLevel)
     // An empty value is an empty text node, <Recent></Recent>, not <Recent/>.
     const QStringList lines = xml.split('\n');
     EXPECT_TRUE(lines[0].startsWith("<Settings ")) << str(lines[0]);
-    EXPECT_EQ(lines.mid(1), QStringList({" <General>", "  <Language>en</Language>", "  <Units>metric</Units>",
-                                         " </General>", " <Recent></Recent>", "</Settings>", ""}))
+    EXPECT_EQ(lines.mid(1),
+              QStringList({" <General>", "  <Language>en</Language>", "  <Units>metric</Units>", " </General>",
+                           " <Recent></Recent>", "</Settings>", ""}))
         << str(xml);
 }
 
 TEST(Zel_SettingListTest, XmlSharesIntermediatesAndKeepsDuplicateLeavesInOrder)
 {
-    const QDomElement root = parse(settings({{"a.b", "1"}, {"a.d", "2"}, {"a.b", "3"}, {"x.y.z", "v"}, {"a.b", "4"},
-                                             {"x.y.w", "w"}, {"leaf", "first"}, {"leaf", "second"}})
+    const QDomElement root = parse(settings({{"a.b", "1"},
+                                             {"a.d", "2"},
+                                             {"a.b", "3"},
+                                             {"x.y.z", "v"},
+                                             {"a.b", "4"},
+                                             {"x.y.w", "w"},
+                                             {"leaf", "first"},
+                                             {"leaf", "second"}})
                                        .toXML("R"));
     EXPECT_EQ(outline(root), "a(b=1 d=2 b=3 b=4) x(y(z=v w=w)) leaf=first leaf=second");
 }
@@ -138,16 +145,15 @@ TEST(Zel_SettingListTest, XmlLetsALeafGainChildrenThroughTheFirstElementOfThatNa
 {
     // "a" is made as a leaf with text; "a.b" then descends into that same
     // element (the first child named a), not into the second leaf a.
-    const QDomElement root =
-        parse(settings({{"a", "x"}, {"a", "second"}, {"a.b", "y"}, {"a.b.c", "z"}}).toXML("R"));
+    const QDomElement root = parse(settings({{"a", "x"}, {"a", "second"}, {"a.b", "y"}, {"a.b.c", "z"}}).toXML("R"));
     EXPECT_EQ(outline(root), "a=x(b=y(c=z)) a=second");
 }
 
 TEST(Zel_SettingListTest, XmlDropsEmptyKeysAndTheValuesOfKeysEndingInADot)
 {
     TraceCapture trace;
-    const QDomElement root =
-        parse(settings({{"", "lost"}, {"p.", "lost too"}, {"q.r.", "also lost"}, {"s", ""}}).toXML("R"));
+    const QDomElement root
+        = parse(settings({{"", "lost"}, {"p.", "lost too"}, {"q.r.", "also lost"}, {"s", ""}}).toXML("R"));
     EXPECT_EQ(outline(root), "p q(r) s");
     EXPECT_FALSE(root.firstChildElement("p").hasChildNodes());
     EXPECT_FALSE(root.firstChildElement("q").firstChildElement("r").hasChildNodes());
@@ -199,8 +205,9 @@ TEST(Zel_SettingListTest, ModifyDateIsWrittenInBothFormsAndDefaultsToNow)
         EXPECT_LE(before, seconds.toLongLong());
         EXPECT_GE(QDateTime::currentDateTimeUtc().toSecsSinceEpoch(), seconds.toLongLong());
         EXPECT_TRUE(stamped.attribute("modifydate")
-                        .endsWith(QDateTime::fromSecsSinceEpoch(seconds.toLongLong()).toLocalTime().toString(
-                            QStringLiteral(" d hh:mm:ss yyyy"))))
+                        .endsWith(QDateTime::fromSecsSinceEpoch(seconds.toLongLong())
+                                      .toLocalTime()
+                                      .toString(QStringLiteral(" d hh:mm:ss yyyy"))))
             << str(stamped.attribute("modifydate"));
     }
 }
@@ -210,10 +217,19 @@ TEST(Zel_SettingListTest, KeysGivingInvalidNamesAreLeftOutWithOneTraceLineEach)
     TraceCapture trace;
     const QDomImplementation::InvalidDataPolicy policy = QDomImplementation::invalidDataPolicy();
 
-    const QString xml = settings({{"good", "1"}, {"a b", "space"}, {"1x", "digit first"}, {"x<y", "angle"},
-                                  {"ok.a b", "bad leaf"}, {"bad one.ok", "bad intermediate"}, {"a..b", "empty level"},
-                                  {".", "dot"}, {".x", "leading dot"}, {"ns:name", "colon"}, {"-x", "dash first"},
-                                  {"x&y", "ampersand"}, {"tail", "2"}})
+    const QString xml = settings({{"good", "1"},
+                                  {"a b", "space"},
+                                  {"1x", "digit first"},
+                                  {"x<y", "angle"},
+                                  {"ok.a b", "bad leaf"},
+                                  {"bad one.ok", "bad intermediate"},
+                                  {"a..b", "empty level"},
+                                  {".", "dot"},
+                                  {".x", "leading dot"},
+                                  {"ns:name", "colon"},
+                                  {"-x", "dash first"},
+                                  {"x&y", "ampersand"},
+                                  {"tail", "2"}})
                             .toXML("R");
     EXPECT_EQ(policy, QDomImplementation::invalidDataPolicy());
 
@@ -251,7 +267,8 @@ TEST(Zel_SettingListTest, ValuesRoundTripWithCharactersXmlCannotCarryRemoved)
     const QString nonAscii = QString::fromUtf8("Grüße 日本 \xF0\x9F\x98\x80 end");
     // Controls, non-characters, a high surrogate without its low half, a low one alone, NUL.
     QString controls;
-    for (char16_t unit : {u'x', u'\x01', u'\x1B', u'\xFFFE', u'\xFFFF', char16_t(0xD800), u'y', char16_t(0xDC00), u'\0'})
+    for (char16_t unit :
+         {u'x', u'\x01', u'\x1B', u'\xFFFE', u'\xFFFF', char16_t(0xD800), u'y', char16_t(0xDC00), u'\0'})
         controls += QChar(unit);
 
     Zel_SettingList list;
@@ -309,8 +326,8 @@ TEST(Zel_SettingListTest, EveryCharacterInKeysAndValuesGivesWellFormedXml)
             list.append(Zel_Setting(QString(c) + QStringLiteral("s"), "start"));
             list.append(Zel_Setting(QStringLiteral("i") + c, "inner"));
             value += c;
-            const bool carried = (u >= 0x20 || u == 0x9 || u == 0xA || u == 0xD)
-                && (u < 0xD800 || u > 0xDFFF) && u != 0xFFFE && u != 0xFFFF;
+            const bool carried = (u >= 0x20 || u == 0x9 || u == 0xA || u == 0xD) && (u < 0xD800 || u > 0xDFFF)
+                && u != 0xFFFE && u != 0xFFFF;
             if (carried)
                 expected += c;
         }
@@ -327,8 +344,8 @@ TEST(Zel_SettingListTest, EveryCharacterInKeysAndValuesGivesWellFormedXml)
     // Letters of many scripts are kept, not only ASCII ones.
     EXPECT_GT(keptStarts, 30000);
 
-    const QDomElement root =
-        parse(settings({{"_", "1"}, {"a-b.c_d.e1", "2"}, {"xmlns", "3"}, {"É.日本.ß", "4"}}).toXML("R"));
+    const QDomElement root
+        = parse(settings({{"_", "1"}, {"a-b.c_d.e1", "2"}, {"xmlns", "3"}, {"É.日本.ß", "4"}}).toXML("R"));
     EXPECT_EQ(outline(root), "_=1 a-b(c_d(e1=2)) xmlns=3 É(日本(ß=4))");
 }
 
@@ -425,8 +442,14 @@ TEST(Zel_SettingListTest, NameRuleKeepsExactlyTheNamesBothQtReadersReadBack)
     // Examples: modifier letters first (Hawaiian, Armenian) are kept; the
     // comma-below letters of Romanian are not (Qt 6 reads "țara" as an
     // invalid name), nor a middle dot or an estimate sign, nor ':'.
-    const QDomElement root = parse(settings({{"ʻōlelo.ʻāina", "1"}, {"ՙx", "2"}, {"Größe.日本", "3"}, {"țara", "lost"},
-                                             {"a·b", "lost"}, {"℮", "lost"}, {"x:y", "lost"}, {"_-.x", "4"}})
+    const QDomElement root = parse(settings({{"ʻōlelo.ʻāina", "1"},
+                                             {"ՙx", "2"},
+                                             {"Größe.日本", "3"},
+                                             {"țara", "lost"},
+                                             {"a·b", "lost"},
+                                             {"℮", "lost"},
+                                             {"x:y", "lost"},
+                                             {"_-.x", "4"}})
                                        .toXML("R"));
     EXPECT_EQ(outline(root), "ʻōlelo(ʻāina=1) ՙx=2 Größe(日本=3) _-(x=4)");
 }
@@ -462,8 +485,9 @@ TEST(Zel_SettingListTest, KeysOfMoreThanSixtyFourLevelsAreLeftOutWithOneTraceLin
 
     // The line shows the first 64 levels of the key.
     const std::string shown = "ZEL: Zel_SettingList::toXML: key \"" + str(levels(64)) + "...\" has ";
-    EXPECT_EQ(trace.orvLines(), (std::vector<std::string>{shown + "65 levels, more than 64; setting left out",
-                                                          shown + "50000 levels, more than 64; setting left out"}));
+    EXPECT_EQ(trace.orvLines(),
+              (std::vector<std::string>{shown + "65 levels, more than 64; setting left out",
+                                        shown + "50000 levels, more than 64; setting left out"}));
 }
 
 namespace {
@@ -478,8 +502,8 @@ QString xmlChars(const QString& text)
             kept += text.mid(i++, 2);
             continue;
         }
-        const bool carried = (u >= 0x20 || u == 0x9 || u == 0xA || u == 0xD) && !QChar::isSurrogate(u)
-            && u != 0xFFFE && u != 0xFFFF;
+        const bool carried
+            = (u >= 0x20 || u == 0x9 || u == 0xA || u == 0xD) && !QChar::isSurrogate(u) && u != 0xFFFE && u != 0xFFFF;
         if (carried)
             kept += QChar(u);
     }
@@ -555,8 +579,18 @@ private:
                 continue; // a key ending in '.': no leaf
             if (pick(40) == 0) {
                 // The last, empty, one only before a dot ("a..b").
-                static const char* const unusable[] = {"1x", "a b", "x<y", "ns:n", "\xE2\x84\xAE", "a\xC2\xB7" "b",
-                                                       "-x", "x&y", "\xC8\x9B" "ara", ""};
+                static const char* const unusable[] = {"1x",
+                                                       "a b",
+                                                       "x<y",
+                                                       "ns:n",
+                                                       "\xE2\x84\xAE",
+                                                       "a\xC2\xB7"
+                                                       "b",
+                                                       "-x",
+                                                       "x&y",
+                                                       "\xC8\x9B"
+                                                       "ara",
+                                                       ""};
                 made.key += QString::fromUtf8(unusable[pick(last ? 9 : 10)]);
                 made.leftOut = true;
                 continue;
@@ -565,9 +599,20 @@ private:
                 made.key += QStringLiteral("n%1").arg(pick(500));
                 continue;
             }
-            static const char* const names[] = {"a", "b", "c", "Group", "k", "Gr\xC3\xB6\xC3\x9F" "e",
-                                                "\xE6\x97\xA5\xE6\x9C\xAC", "_x", "x-1", "\xCA\xBB\xC5\x8D" "lelo",
-                                                "Settings", "v2"};
+            static const char* const names[] = {"a",
+                                                "b",
+                                                "c",
+                                                "Group",
+                                                "k",
+                                                "Gr\xC3\xB6\xC3\x9F"
+                                                "e",
+                                                "\xE6\x97\xA5\xE6\x9C\xAC",
+                                                "_x",
+                                                "x-1",
+                                                "\xCA\xBB\xC5\x8D"
+                                                "lelo",
+                                                "Settings",
+                                                "v2"};
             made.key += QString::fromUtf8(names[pick(levels > 8 ? 2 : 12)]);
         }
         const int length = pick(3) == 0 ? 0 : pick(14);
@@ -578,9 +623,10 @@ private:
 
     QString character()
     {
-        static const char16_t units[] = {u'<', u'>', u'&', u'"', u'\'', u']', u']', u' ', u'\t', u'\n', u'\r',
-                                         u'\x01', u'\x1B', u'\0', u'\xE9', u'\x65E5', u'\xFFFE', u'\xFFFF',
-                                         u'\xFDD0', u'\x2028', u'\xD800', u'\xDC00', u'\x7F', u'\x85', u'=', u';'};
+        static const char16_t units[]
+            = {u'<',      u'>',      u'&',      u'"',      u'\'',   u']',    u']',      u' ',      u'\t',
+               u'\n',     u'\r',     u'\x01',   u'\x1B',   u'\0',   u'\xE9', u'\x65E5', u'\xFFFE', u'\xFFFF',
+               u'\xFDD0', u'\x2028', u'\xD800', u'\xDC00', u'\x7F', u'\x85', u'=',      u';'};
         const int which = pick(40);
         if (which < int(sizeof units / sizeof units[0]))
             return QString(QChar(units[which]));
@@ -651,7 +697,10 @@ TEST(Zel_SettingListTest, XmlIsExactlyTheTextTheDomWritesForRandomLists)
         RandomSettings random(seed, wide);
         const int count = wide ? 500 + random.pick(2500) : random.pick(40);
         const std::vector<RandomSetting> settings = random.make(count);
-        static const char* const roots[] = {"Settings", "R", "my.Settings", "Gr\xC3\xB6\xC3\x9F" "e", "_"};
+        static const char* const roots[] = {"Settings", "R", "my.Settings",
+                                            "Gr\xC3\xB6\xC3\x9F"
+                                            "e",
+                                            "_"};
         const QString rootName = QString::fromUtf8(roots[random.pick(5)]);
         const QDateTime moment = QDateTime::fromSecsSinceEpoch(random.pick(0x7FFFFFFF), Qt::UTC);
         // The application's choice of QDom policy changes nothing.

@@ -84,7 +84,7 @@ TEST(Zel_DirectoryTest, CopiesCarryComponentsAndRootedFlag)
     const Zel_Directory copy(dir);
     Zel_Directory assigned(QStringLiteral("p"), QStringLiteral("/"));
     assigned = dir;
-    for (const Zel_Directory* d : { &copy, static_cast<const Zel_Directory*>(&assigned) }) {
+    for (const Zel_Directory* d : {&copy, static_cast<const Zel_Directory*>(&assigned)}) {
         EXPECT_TRUE(d->isRooted());
         EXPECT_EQ(str(d->toZelString(QStringLiteral("/"))), "/x/y");
     }
@@ -117,7 +117,8 @@ TEST(Zel_DependencyTest, RendersMonikerUsageAndSignedTypeAndCopiesShareTheMonike
     assigned = dep;
     EXPECT_EQ(copy.getMoniker(), moniker);
     *moniker = QStringLiteral("renamed");
-    EXPECT_EQ(str(copy.toZelString() + assigned.toZelString()), "Zel_Dependency(renamed u 7)Zel_Dependency(renamed u 7)");
+    EXPECT_EQ(str(copy.toZelString() + assigned.toZelString()),
+              "Zel_Dependency(renamed u 7)Zel_Dependency(renamed u 7)");
 
     Zel_DependencySPList list;
     list.append(boost::make_shared<Zel_Dependency>(dep));
@@ -168,7 +169,8 @@ TEST(Zel_SmallValuesTest, VirtualSlotsKeepTheirOrder)
     EXPECT_EQ(vtableSlot(&Zel_Filename::toZelString), 3);
     EXPECT_EQ(vtableSlot(&Zel_Directory::toZelString), 2);
     EXPECT_TRUE(std::has_virtual_destructor<Zel_LoginCredentials>::value
-                && std::has_virtual_destructor<Zel_Dependency>::value && std::has_virtual_destructor<Zel_ResolutionID>::value);
+                && std::has_virtual_destructor<Zel_Dependency>::value
+                && std::has_virtual_destructor<Zel_ResolutionID>::value);
     EXPECT_TRUE(std::has_virtual_destructor<Zel_ResolutionIDList>::value
                 && std::has_virtual_destructor<Zel_DirectoryList>::value
                 && std::has_virtual_destructor<Zel_DependencySPList>::value);

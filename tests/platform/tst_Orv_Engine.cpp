@@ -21,15 +21,25 @@
 
 namespace {
 
-struct LogCB : Orv_ResultsCB {
-    LogCB() : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback)) {}
+struct LogCB : Orv_ResultsCB
+{
+    LogCB()
+        : Orv_ResultsCB(Orv_RequestID(Orv_RequestID::Callback))
+    {
+    }
     std::vector<std::string> delivered; // only touched on the delivering thread
 };
 
 // A result that hands `count` numbered items to its callback, one per call.
-struct CountingResult : Orv_Result {
+struct CountingResult : Orv_Result
+{
     CountingResult(boost::shared_ptr<LogCB> cb, std::string tag, int count, bool final)
-        : Orv_Result(cb, final), mCB(std::move(cb)), mTag(std::move(tag)), mCount(count) {}
+        : Orv_Result(cb, final)
+        , mCB(std::move(cb))
+        , mTag(std::move(tag))
+        , mCount(count)
+    {
+    }
     bool deliverNext() override
     {
         if (mNext < mCount)
@@ -42,9 +52,15 @@ struct CountingResult : Orv_Result {
     int mNext = 0;
 };
 
-struct PushingRequest : Orv_Request {
+struct PushingRequest : Orv_Request
+{
     PushingRequest(boost::shared_ptr<LogCB> cb, std::string tag, int results)
-        : Orv_Request("PushingRequest", cb), mCB(std::move(cb)), mTag(std::move(tag)), mResults(results) {}
+        : Orv_Request("PushingRequest", cb)
+        , mCB(std::move(cb))
+        , mTag(std::move(tag))
+        , mResults(results)
+    {
+    }
     bool process(boost::shared_ptr<Orv_ResultQ> q) override
     {
         ++mProcessed;
@@ -61,9 +77,16 @@ struct PushingRequest : Orv_Request {
 
 // A result of `count` items whose deliverNext() throws instead of delivering
 // the items listed in `throwsAt` (the item counts as handed out all the same).
-struct ThrowingResult : Orv_Result {
+struct ThrowingResult : Orv_Result
+{
     ThrowingResult(boost::shared_ptr<LogCB> cb, std::string tag, int count, std::vector<int> throwsAt)
-        : Orv_Result(cb, true), mCB(std::move(cb)), mTag(std::move(tag)), mCount(count), mThrowsAt(std::move(throwsAt)) {}
+        : Orv_Result(cb, true)
+        , mCB(std::move(cb))
+        , mTag(std::move(tag))
+        , mCount(count)
+        , mThrowsAt(std::move(throwsAt))
+    {
+    }
     bool deliverNext() override
     {
         ++mCalls;
@@ -85,7 +108,8 @@ struct ThrowingResult : Orv_Result {
 };
 
 // Every line the engine logs while it lives.
-struct LogLines {
+struct LogLines
+{
     LogLines()
         : mPrevious(Orv::setLogHandler([this](const char* line) {
             std::lock_guard<std::mutex> lock(mMutex);
@@ -107,7 +131,8 @@ struct LogLines {
 } // namespace
 
 // The sequence of request identifiers, for tests of its wrap-around.
-struct Orv_RequestIDTestAccess {
+struct Orv_RequestIDTestAccess
+{
     static std::int32_t restartAt(std::int32_t value) { return Orv_RequestID::restartAt(value); }
 };
 
@@ -191,8 +216,12 @@ TEST(Orv_EngineTest, CancelledRequestsAreNotProcessed)
 
 TEST(Orv_EngineTest, ThrowingRequestIsLoggedAndCounted)
 {
-    struct Thrower : Orv_Request {
-        Thrower() : Orv_Request("Thrower", boost::shared_ptr<Orv_ResultsCB>()) {}
+    struct Thrower : Orv_Request
+    {
+        Thrower()
+            : Orv_Request("Thrower", boost::shared_ptr<Orv_ResultsCB>())
+        {
+        }
         bool process(boost::shared_ptr<Orv_ResultQ>) override { throw std::runtime_error("boom"); }
     };
     std::vector<std::string> lines;
@@ -219,9 +248,15 @@ TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne
     // std::exception. The one with an answer gets it delivered in place of
     // its work's, the others leave their callbacks unanswered; every one is
     // logged and counted, and requests after them run as usual.
-    struct Thrower : Orv_Request {
+    struct Thrower : Orv_Request
+    {
         Thrower(boost::shared_ptr<LogCB> cb, bool answers, bool stdException)
-            : Orv_Request("Thrower", cb), mCB(std::move(cb)), mAnswers(answers), mStd(stdException) {}
+            : Orv_Request("Thrower", cb)
+            , mCB(std::move(cb))
+            , mAnswers(answers)
+            , mStd(stdException)
+        {
+        }
         bool process(boost::shared_ptr<Orv_ResultQ>) override
         {
             if (mStd)
@@ -264,8 +299,9 @@ TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne
     EXPECT_FALSE(silent->isFinished());
     EXPECT_EQ(foreign->delivered, std::vector<std::string>{"failed:0"});
     EXPECT_EQ(after->delivered, (std::vector<std::string>{"after/0:0", "after/0:1"}));
-    EXPECT_EQ(lines, (std::vector<std::string>{"orv: request Thrower failed: boom", "orv: request Thrower failed: boom",
-                                               "orv: request Thrower failed: unknown exception"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"orv: request Thrower failed: boom", "orv: request Thrower failed: boom",
+                                        "orv: request Thrower failed: unknown exception"}));
 }
 
 TEST(Orv_EngineTest, LogWithoutHandlerDiscardsAndHandlerCanBeReplaced)
@@ -340,8 +376,12 @@ TEST(Orv_EngineTest, ResultThatThrowsOnEveryCallIsEndedInsteadOfSpinning)
     Orv_Engine engine(1);
     auto cb = boost::make_shared<LogCB>();
     // A result that never gets past its first item.
-    struct Stuck : Orv_Result {
-        explicit Stuck(boost::shared_ptr<LogCB> cb) : Orv_Result(std::move(cb), true) {}
+    struct Stuck : Orv_Result
+    {
+        explicit Stuck(boost::shared_ptr<LogCB> cb)
+            : Orv_Result(std::move(cb), true)
+        {
+        }
         bool deliverNext() override
         {
             ++calls;
@@ -443,7 +483,8 @@ TEST(Orv_EngineTest, RequestIdentifiersTakenOnManyThreadsAcrossTheWrapAreDistinc
     for (const std::vector<std::int32_t>& mine : taken) {
         // Each thread sees its numbers in the order of its calls, across the wrap.
         for (std::size_t i = 1; i < mine.size(); ++i)
-            EXPECT_TRUE(mine[i] > mine[i - 1] || (mine[i - 1] > INT32_MAX - 1000 && mine[i] <= 3000)) << mine[i - 1] << " " << mine[i];
+            EXPECT_TRUE(mine[i] > mine[i - 1] || (mine[i - 1] > INT32_MAX - 1000 && mine[i] <= 3000))
+                << mine[i - 1] << " " << mine[i];
         all.insert(all.end(), mine.begin(), mine.end());
     }
     std::sort(all.begin(), all.end());

@@ -14,11 +14,19 @@ TEST(Threads_MutexTest, IsRecursiveAndExcludesOtherThreads)
     {
         Threads::MutexTenure outer(mutex, nullptr);
         Threads::MutexTenure inner(mutex, "again"); // same thread: no deadlock
-        std::thread other([&] { otherGotIn = mutex.try_lock(); if (otherGotIn) mutex.unlock(); });
+        std::thread other([&] {
+            otherGotIn = mutex.try_lock();
+            if (otherGotIn)
+                mutex.unlock();
+        });
         other.join();
     }
     EXPECT_FALSE(otherGotIn.load());
-    std::thread after([&] { otherGotIn = mutex.try_lock(); if (otherGotIn) mutex.unlock(); });
+    std::thread after([&] {
+        otherGotIn = mutex.try_lock();
+        if (otherGotIn)
+            mutex.unlock();
+    });
     after.join();
     EXPECT_TRUE(otherGotIn.load());
 }

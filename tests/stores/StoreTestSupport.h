@@ -39,13 +39,12 @@ ZelSql::StoreError storeErrorOf(Body body)
     return ZelSql::StoreError(ZelSql::StoreError::Internal, QStringLiteral("<nothing thrown>"));
 }
 
-#define EXPECT_STORE_ERROR(expectedKind, expectedMessage, statement)                                   \
-    do {                                                                                                \
-        const ZelSql::StoreError storeError_ = StoreTest::storeErrorOf([&] { statement; });           \
-        EXPECT_STREQ(ZelSql::StoreError::kindName(expectedKind),                                       \
-                     ZelSql::StoreError::kindName(storeError_.kind()))                                 \
-            << storeError_.what();                                                                      \
-        EXPECT_EQ(StoreTest::str(expectedMessage), StoreTest::str(storeError_.message()));              \
+#define EXPECT_STORE_ERROR(expectedKind, expectedMessage, statement)                                               \
+    do {                                                                                                           \
+        const ZelSql::StoreError storeError_ = StoreTest::storeErrorOf([&] { statement; });                        \
+        EXPECT_STREQ(ZelSql::StoreError::kindName(expectedKind), ZelSql::StoreError::kindName(storeError_.kind())) \
+            << storeError_.what();                                                                                 \
+        EXPECT_EQ(StoreTest::str(expectedMessage), StoreTest::str(storeError_.message()));                         \
     } while (false)
 
 // The test cluster's URL (scripts/with-postgresql.sh); empty when none.
@@ -54,11 +53,11 @@ inline QString postgresqlUrl()
     return QString::fromLocal8Bit(qgetenv("ZEL_TEST_POSTGRESQL_URL"));
 }
 
-#define SKIP_WITHOUT_POSTGRESQL()                                                                       \
-    do {                                                                                                \
-        if (StoreTest::postgresqlUrl().isEmpty())                                                       \
-            GTEST_SKIP() << "no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (run the tests "   \
-                            "under scripts/with-postgresql.sh)";                                        \
+#define SKIP_WITHOUT_POSTGRESQL()                                                                      \
+    do {                                                                                               \
+        if (StoreTest::postgresqlUrl().isEmpty())                                                      \
+            GTEST_SKIP() << "no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (run the tests " \
+                            "under scripts/with-postgresql.sh)";                                       \
     } while (false)
 
 // The test URL with its database replaced by name.

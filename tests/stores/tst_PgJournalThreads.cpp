@@ -60,8 +60,8 @@ TEST(PgJournalThreads, NumbersFollowCommitOrderAcrossConcurrentWriters)
                             added.childMoniker = QStringLiteral("zel-mem://W%1-%2").arg(w).arg(t);
                             JournalEntry updated = added;
                             updated.kind = JournalEntry::Updated;
-                            const qint64 last = appendToJournal(*session, {added, updated},
-                                                                QStringLiteral("writer %1").arg(w), 0);
+                            const qint64 last
+                                = appendToJournal(*session, {added, updated}, QStringLiteral("writer %1").arg(w), 0);
                             publishPostgresqlChanges(*session, channel, last);
                             // Some work between the journal and the commit, of
                             // varying length, so that commits overtake each other

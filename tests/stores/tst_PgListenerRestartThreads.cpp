@@ -60,12 +60,14 @@ private:
 
 int cluster(const char* command)
 {
-    const QByteArray line = qgetenv("ZEL_TEST_POSTGRESQL_SCRIPT") + ' ' + command + " '" + qgetenv("ZEL_TEST_POSTGRESQL_CLUSTER") + '\'';
+    const QByteArray line
+        = qgetenv("ZEL_TEST_POSTGRESQL_SCRIPT") + ' ' + command + " '" + qgetenv("ZEL_TEST_POSTGRESQL_CLUSTER") + '\'';
     return std::system(line.constData());
 }
 
 // Starts the server again however the test ends.
-struct ResumeAtEnd {
+struct ResumeAtEnd
+{
     bool paused = false;
     ~ResumeAtEnd()
     {
@@ -79,9 +81,11 @@ struct ResumeAtEnd {
 TEST(PgListenerRestartThreads, ServerStoppedAndStartedGivesLostThenRegainedOnce)
 {
     SKIP_WITHOUT_POSTGRESQL();
-    if (qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_CLUSTER") || qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_SCRIPT"))
-        GTEST_SKIP() << "the server cannot be restarted: ZEL_TEST_POSTGRESQL_CLUSTER and ZEL_TEST_POSTGRESQL_SCRIPT are not set "
-                        "(run the tests under scripts/with-postgresql.sh)";
+    if (qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_CLUSTER")
+        || qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_SCRIPT"))
+        GTEST_SKIP()
+            << "the server cannot be restarted: ZEL_TEST_POSTGRESQL_CLUSTER and ZEL_TEST_POSTGRESQL_SCRIPT are not set "
+               "(run the tests under scripts/with-postgresql.sh)";
     const StoreUrl url = parseStoreUrl(StoreTest::postgresqlUrl());
     Recorder recorder;
     PgListener::Backoff backoff;
@@ -99,7 +103,8 @@ TEST(PgListenerRestartThreads, ServerStoppedAndStartedGivesLostThenRegainedOnce)
     ASSERT_TRUE(recorder.waitFor("regained"));
 
     std::unique_ptr<Connection> sender = openPostgresqlConnection(url);
-    sender->exec(QStringLiteral("SELECT pg_notify(?, ?)"), {QStringLiteral("zel_test_restart"), QStringLiteral("back")});
+    sender->exec(QStringLiteral("SELECT pg_notify(?, ?)"),
+                 {QStringLiteral("zel_test_restart"), QStringLiteral("back")});
     ASSERT_TRUE(recorder.waitFor("notify:back"));
     EXPECT_EQ((std::vector<std::string>{"lost", "regained", "notify:back"}), recorder.events());
     listener.stop();

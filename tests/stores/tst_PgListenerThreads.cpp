@@ -91,7 +91,8 @@ PgListener::Backoff quickBackoff()
 qint64 listenerPid(Connection& connection, const QString& database)
 {
     return connection
-        .value(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = ? AND query LIKE 'LISTEN%'"), {database})
+        .value(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = ? AND query LIKE 'LISTEN%'"),
+               {database})
         .toLongLong();
 }
 
@@ -171,8 +172,9 @@ TEST(PgListenerThreads, StartNamesWhatWasWrong)
     PgListener listener(missing.parameters, Channel, recorder.handlers(), quickBackoff());
     const StoreError error = StoreTest::storeErrorOf([&] { listener.start(); });
     EXPECT_EQ(StoreError::LoginRefused, error.kind()) << error.what();
-    EXPECT_EQ(0, error.message().indexOf(QStringLiteral("PostgreSQL server %1 has no database \"no_such_zel_store\" (")
-                                             .arg(postgresqlServerName(missing.parameters))))
+    EXPECT_EQ(0,
+              error.message().indexOf(QStringLiteral("PostgreSQL server %1 has no database \"no_such_zel_store\" (")
+                                          .arg(postgresqlServerName(missing.parameters))))
         << error.what();
     listener.stop(); // never started: nothing to stop
     EXPECT_TRUE(recorder.events().empty());

@@ -11,23 +11,32 @@ using StoreTest::str;
 
 TEST(PostgresqlConnection, UnreachableServerIsNamedWithLibpqsReason)
 {
+    EXPECT_STORE_ERROR(
+        StoreError::StoreUnavailable,
+        QStringLiteral(
+            "cannot reach the PostgreSQL server at socket /nonexistent-zel-socket (port 5499) (connection to server on "
+            "socket \"/nonexistent-zel-socket/.s.PGSQL.5499\" failed: No such file or directory)"),
+        openPostgresqlStore(
+            parseStoreUrl(QStringLiteral("postgresql://zel_owner@/zel?host=/nonexistent-zel-socket&port=5499"))));
     EXPECT_STORE_ERROR(StoreError::StoreUnavailable,
-                       QStringLiteral("cannot reach the PostgreSQL server at socket /nonexistent-zel-socket (port 5499) (connection to server on socket \"/nonexistent-zel-socket/.s.PGSQL.5499\" failed: No such file or directory)"),
-                       openPostgresqlStore(parseStoreUrl(QStringLiteral("postgresql://zel_owner@/zel?host=/nonexistent-zel-socket&port=5499"))));
-    EXPECT_STORE_ERROR(StoreError::StoreUnavailable,
-                       QStringLiteral("cannot reach the PostgreSQL server at 127.0.0.1:1 (connection to server at \"127.0.0.1\", port 1 failed: Connection refused)"),
-                       openPostgresqlStore(parseStoreUrl(QStringLiteral("postgresql://zel_owner:secret@127.0.0.1:1/zel?connect_timeout=5"))));
+                       QStringLiteral("cannot reach the PostgreSQL server at 127.0.0.1:1 (connection to server at "
+                                      "\"127.0.0.1\", port 1 failed: Connection refused)"),
+                       openPostgresqlStore(parseStoreUrl(
+                           QStringLiteral("postgresql://zel_owner:secret@127.0.0.1:1/zel?connect_timeout=5"))));
     // A value the driver's option list cannot carry is refused as a bad URL.
-    EXPECT_STORE_ERROR(StoreError::BadUrl,
-                       QStringLiteral("bad store URL \"postgresql://u@h/d?application_name=a;b\": the value of application_name may not contain \";\""),
-                       openPostgresqlConnection(parseStoreUrl(QStringLiteral("postgresql://u@h/d?application_name=a;b"))));
+    EXPECT_STORE_ERROR(
+        StoreError::BadUrl,
+        QStringLiteral("bad store URL \"postgresql://u@h/d?application_name=a;b\": the value of application_name may "
+                       "not contain \";\""),
+        openPostgresqlConnection(parseStoreUrl(QStringLiteral("postgresql://u@h/d?application_name=a;b"))));
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
 }
 
 TEST(PostgresqlConnection, MapsSqlStatesToErrorKinds)
 {
     Connection unopened(postgresqlDialect(), QStringLiteral("QPSQL"));
-    struct Case {
+    struct Case
+    {
         const char* state;
         bool commit;
         StoreError::Kind kind;
@@ -35,25 +44,35 @@ TEST(PostgresqlConnection, MapsSqlStatesToErrorKinds)
     };
     const QString text = QStringLiteral("ERROR:  something (%1)");
     const Case cases[] = {
-        {"40001", false, StoreError::Conflict, QStringLiteral("PostgreSQL: the transaction conflicted with a concurrent one (ERROR:  something (40001))")},
-        {"40P01", true, StoreError::Conflict, QStringLiteral("PostgreSQL: the transaction conflicted with a concurrent one (ERROR:  something (40P01))")},
+        {"40001", false, StoreError::Conflict,
+         QStringLiteral("PostgreSQL: the transaction conflicted with a concurrent one (ERROR:  something (40001))")},
+        {"40P01", true, StoreError::Conflict,
+         QStringLiteral("PostgreSQL: the transaction conflicted with a concurrent one (ERROR:  something (40P01))")},
         {"23505", false, StoreError::UniqueViolation, QStringLiteral("PostgreSQL: ERROR:  something (23505)")},
         {"23503", false, StoreError::ForeignKeyViolation, QStringLiteral("PostgreSQL: ERROR:  something (23503)")},
         {"23502", false, StoreError::NotNullViolation, QStringLiteral("PostgreSQL: ERROR:  something (23502)")},
         {"23514", false, StoreError::CheckViolation, QStringLiteral("PostgreSQL: ERROR:  something (23514)")},
-        {"57P01", false, StoreError::StoreUnavailable, QStringLiteral("PostgreSQL: the connection to the server was lost (ERROR:  something (57P01))")},
-        {"08006", false, StoreError::StoreUnavailable, QStringLiteral("PostgreSQL: the connection to the server was lost (ERROR:  something (08006))")},
-        {"08006", true, StoreError::OutcomeUnknown, QStringLiteral("PostgreSQL: the connection was lost during COMMIT; the change may or may not be stored (ERROR:  something (08006))")},
-        {"57P01", true, StoreError::OutcomeUnknown, QStringLiteral("PostgreSQL: the connection was lost during COMMIT; the change may or may not be stored (ERROR:  something (57P01))")},
-        {"53300", false, StoreError::StoreUnavailable, QStringLiteral("PostgreSQL: the server cannot serve the request now (ERROR:  something (53300))")},
+        {"57P01", false, StoreError::StoreUnavailable,
+         QStringLiteral("PostgreSQL: the connection to the server was lost (ERROR:  something (57P01))")},
+        {"08006", false, StoreError::StoreUnavailable,
+         QStringLiteral("PostgreSQL: the connection to the server was lost (ERROR:  something (08006))")},
+        {"08006", true, StoreError::OutcomeUnknown,
+         QStringLiteral("PostgreSQL: the connection was lost during COMMIT; the change may or may not be stored "
+                        "(ERROR:  something (08006))")},
+        {"57P01", true, StoreError::OutcomeUnknown,
+         QStringLiteral("PostgreSQL: the connection was lost during COMMIT; the change may or may not be stored "
+                        "(ERROR:  something (57P01))")},
+        {"53300", false, StoreError::StoreUnavailable,
+         QStringLiteral("PostgreSQL: the server cannot serve the request now (ERROR:  something (53300))")},
         {"28P01", false, StoreError::LoginRefused, QStringLiteral("PostgreSQL: ERROR:  something (28P01)")},
         {"3D000", false, StoreError::LoginRefused, QStringLiteral("PostgreSQL: ERROR:  something (3D000)")},
-        {"42P01", false, StoreError::Internal, QStringLiteral("PostgreSQL: statement failed: ERROR:  something (42P01) [SELECT 1]")},
+        {"42P01", false, StoreError::Internal,
+         QStringLiteral("PostgreSQL: statement failed: ERROR:  something (42P01) [SELECT 1]")},
     };
     for (const Case& c : cases) {
         const QString state = QString::fromLatin1(c.state);
-        const QSqlError error(QStringLiteral("QPSQL: Unable to create query"), text.arg(state) + QStringLiteral("\nLINE 1: ..."),
-                              QSqlError::StatementError, state);
+        const QSqlError error(QStringLiteral("QPSQL: Unable to create query"),
+                              text.arg(state) + QStringLiteral("\nLINE 1: ..."), QSqlError::StatementError, state);
         const StoreError mapped = postgresqlDialect().mapError(error, unopened, QStringLiteral("SELECT 1"), c.commit);
         EXPECT_STREQ(StoreError::kindName(c.kind), StoreError::kindName(mapped.kind())) << c.state;
         EXPECT_EQ(str(c.message), str(mapped.message())) << c.state;

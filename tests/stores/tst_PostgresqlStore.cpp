@@ -86,11 +86,13 @@ TEST(PostgresqlStore, RefusesANewerSchemaAndChangesNothing)
     StoreTest::ScratchDatabase scratch;
     {
         std::unique_ptr<Connection> store = openPostgresqlStore(scratch.url());
-        store->exec(QStringLiteral("UPDATE zel_meta SET value = ? WHERE key = ?"), {QStringLiteral("7"), QStringLiteral("schema_version")});
+        store->exec(QStringLiteral("UPDATE zel_meta SET value = ? WHERE key = ?"),
+                    {QStringLiteral("7"), QStringLiteral("schema_version")});
         store->exec(QStringLiteral("DROP TABLE documents"));
     }
     EXPECT_STORE_ERROR(StoreError::Incompatible,
-                       QStringLiteral("PostgreSQL: the store has schema version 7, newer than this build of zel reads (up to %1); nothing was changed")
+                       QStringLiteral("PostgreSQL: the store has schema version 7, newer than this build of zel reads "
+                                      "(up to %1); nothing was changed")
                            .arg(SchemaVersion),
                        openPostgresqlStore(scratch.url()));
     std::unique_ptr<Connection> look = openPostgresqlConnection(scratch.url());
@@ -108,11 +110,13 @@ TEST(PostgresqlStore, MigratesAnOlderSchemaOneStepPerTransaction)
     }
     std::unique_ptr<Connection> store = openPostgresqlConnection(scratch.url());
     // The failing step's ALTER TABLE is rolled back with it.
-    EXPECT_STORE_ERROR(StoreError::Internal,
-                       QStringLiteral("PostgreSQL: migrating the store from schema version %1 to %2 failed; it keeps version %1: step broke")
-                           .arg(SchemaVersion)
-                           .arg(SchemaVersion + 1),
-                       ensureSchema(*store, planWithColour(*store, true)));
+    EXPECT_STORE_ERROR(
+        StoreError::Internal,
+        QStringLiteral(
+            "PostgreSQL: migrating the store from schema version %1 to %2 failed; it keeps version %1: step broke")
+            .arg(SchemaVersion)
+            .arg(SchemaVersion + 1),
+        ensureSchema(*store, planWithColour(*store, true)));
     EXPECT_EQ(SchemaVersion, storedSchemaVersion(*store));
     EXPECT_FALSE(hasColumn(*store, QStringLiteral("nodes"), QStringLiteral("colour")));
 
@@ -120,9 +124,12 @@ TEST(PostgresqlStore, MigratesAnOlderSchemaOneStepPerTransaction)
     EXPECT_EQ(SchemaVersion, outcome.foundVersion);
     EXPECT_EQ(SchemaVersion + 1, outcome.version);
     EXPECT_EQ(SchemaVersion + 1, storedSchemaVersion(*store));
-    EXPECT_EQ("red", str(store->value(QStringLiteral("SELECT colour FROM nodes WHERE id = ?"), {QStringLiteral("R")}).toString()));
+    EXPECT_EQ(
+        "red",
+        str(store->value(QStringLiteral("SELECT colour FROM nodes WHERE id = ?"), {QStringLiteral("R")}).toString()));
     EXPECT_STORE_ERROR(StoreError::Incompatible,
-                       QStringLiteral("PostgreSQL: the store has schema version %1, newer than this build of zel reads (up to %2); nothing was changed")
+                       QStringLiteral("PostgreSQL: the store has schema version %1, newer than this build of zel reads "
+                                      "(up to %2); nothing was changed")
                            .arg(SchemaVersion + 1)
                            .arg(SchemaVersion),
                        openPostgresqlStore(scratch.url()));
@@ -137,7 +144,8 @@ TEST(PostgresqlStore, RefusesADatabaseOfOtherTablesAndLeavesItAlone)
         foreign->exec(QStringLiteral("CREATE TABLE photos (id BIGINT PRIMARY KEY, file TEXT)"));
     }
     EXPECT_STORE_ERROR(StoreError::Incompatible,
-                       QStringLiteral("PostgreSQL: the database is not a zel store: it holds other tables (photos) and no zel_meta; nothing was changed"),
+                       QStringLiteral("PostgreSQL: the database is not a zel store: it holds other tables (photos) and "
+                                      "no zel_meta; nothing was changed"),
                        openPostgresqlStore(scratch.url()));
     std::unique_ptr<Connection> look = openPostgresqlConnection(scratch.url());
     EXPECT_EQ(QStringList{QStringLiteral("photos")}, StoreTest::sortedTables(*look));
@@ -148,10 +156,12 @@ TEST(PostgresqlStore, LoginRefusalsNameTheRoleTheDatabaseOrThePassword)
     SKIP_WITHOUT_POSTGRESQL();
     const StoreUrl missing = StoreTest::urlOfDatabase(QStringLiteral("no_such_zel_store"));
     const QString server = serverOf(missing);
-    EXPECT_STORE_ERROR(StoreError::LoginRefused,
-                       QStringLiteral("PostgreSQL server %1 has no database \"no_such_zel_store\" (connection to server on socket \"%2/.s.PGSQL.%3\" failed: FATAL:  database \"no_such_zel_store\" does not exist)")
-                           .arg(server, missing.parameter(QStringLiteral("host")), QStringLiteral("5432")),
-                       openPostgresqlStore(missing));
+    EXPECT_STORE_ERROR(
+        StoreError::LoginRefused,
+        QStringLiteral("PostgreSQL server %1 has no database \"no_such_zel_store\" (connection to server on socket "
+                       "\"%2/.s.PGSQL.%3\" failed: FATAL:  database \"no_such_zel_store\" does not exist)")
+            .arg(server, missing.parameter(QStringLiteral("host")), QStringLiteral("5432")),
+        openPostgresqlStore(missing));
 
     StoreUrl ghost = StoreTest::urlOfDatabase(QStringLiteral("zel"));
     for (auto& parameter : ghost.parameters) {
@@ -163,7 +173,11 @@ TEST(PostgresqlStore, LoginRefusalsNameTheRoleTheDatabaseOrThePassword)
     // Other roles than the owner log in with a password: a role that does
     // not exist is refused as a wrong password would be (the server does not
     // tell which).
-    EXPECT_EQ(0, noRole.message().indexOf(QStringLiteral("PostgreSQL server %1 refused the login of role \"zel_ghost\": wrong or missing password (").arg(server)))
+    EXPECT_EQ(
+        0,
+        noRole.message().indexOf(
+            QStringLiteral("PostgreSQL server %1 refused the login of role \"zel_ghost\": wrong or missing password (")
+                .arg(server)))
         << noRole.what();
 
     StoreTest::adminExec(QStringLiteral("DROP ROLE IF EXISTS zel_editor"));
@@ -176,7 +190,9 @@ TEST(PostgresqlStore, LoginRefusalsNameTheRoleTheDatabaseOrThePassword)
     editor.parameters.append(qMakePair(QStringLiteral("password"), QStringLiteral("wrong horse")));
     const StoreError wrong = StoreTest::storeErrorOf([&] { openPostgresqlStore(editor); });
     EXPECT_EQ(StoreError::LoginRefused, wrong.kind());
-    EXPECT_EQ(str(QStringLiteral("PostgreSQL server %1 refused the login of role \"zel_editor\": wrong or missing password (connection to server on socket \"%2/.s.PGSQL.5432\" failed: FATAL:  password authentication failed for user \"zel_editor\")")
+    EXPECT_EQ(str(QStringLiteral("PostgreSQL server %1 refused the login of role \"zel_editor\": wrong or missing "
+                                 "password (connection to server on socket \"%2/.s.PGSQL.5432\" failed: FATAL:  "
+                                 "password authentication failed for user \"zel_editor\")")
                       .arg(server, editor.parameter(QStringLiteral("host")))),
               str(wrong.message()));
     EXPECT_EQ(-1, wrong.message().indexOf(QStringLiteral("horse")));
@@ -205,7 +221,9 @@ TEST(PostgresqlStore, ConcurrentSerializableWritersConflict)
     EXPECT_EQ(StoreError::Conflict, lost.kind()) << lost.what();
     EXPECT_EQ("40001", str(lost.nativeCode()));
     EXPECT_TRUE(lost.retryTransaction());
-    EXPECT_EQ(0, lost.message().indexOf(QStringLiteral("PostgreSQL: the transaction conflicted with a concurrent one (ERROR:  could not serialize access")))
+    EXPECT_EQ(0,
+              lost.message().indexOf(QStringLiteral(
+                  "PostgreSQL: the transaction conflicted with a concurrent one (ERROR:  could not serialize access")))
         << lost.what();
     second->rollback();
     // Run again in a fresh transaction, the second writer succeeds.
@@ -225,10 +243,12 @@ TEST(PostgresqlStore, LostConnectionIsUnavailableAndALostCommitHasAnUnknownOutco
 
     qint64 pid = victim->value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     EXPECT_TRUE(admin->value(terminate, {pid}).toBool());
-    const StoreError gone = StoreTest::storeErrorOf([&] { victim->exec(QStringLiteral("SELECT count(*) FROM nodes")); });
+    const StoreError gone
+        = StoreTest::storeErrorOf([&] { victim->exec(QStringLiteral("SELECT count(*) FROM nodes")); });
     EXPECT_EQ(StoreError::StoreUnavailable, gone.kind()) << gone.what();
     EXPECT_TRUE(gone.retryCall());
-    EXPECT_EQ(0, gone.message().indexOf(QStringLiteral("PostgreSQL: the connection to the server was lost ("))) << gone.what();
+    EXPECT_EQ(0, gone.message().indexOf(QStringLiteral("PostgreSQL: the connection to the server was lost (")))
+        << gone.what();
 
     std::unique_ptr<Connection> writer = openPostgresqlStore(scratch.url());
     pid = writer->value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
@@ -239,7 +259,9 @@ TEST(PostgresqlStore, LostConnectionIsUnavailableAndALostCommitHasAnUnknownOutco
     EXPECT_EQ(StoreError::OutcomeUnknown, unknown.kind()) << unknown.what();
     EXPECT_FALSE(unknown.retryCall());
     EXPECT_FALSE(unknown.retryTransaction());
-    EXPECT_EQ(0, unknown.message().indexOf(QStringLiteral("PostgreSQL: the connection was lost during COMMIT; the change may or may not be stored (")))
+    EXPECT_EQ(0,
+              unknown.message().indexOf(QStringLiteral(
+                  "PostgreSQL: the connection was lost during COMMIT; the change may or may not be stored (")))
         << unknown.what();
     EXPECT_EQ(0, count(*admin, QStringLiteral("SELECT count(*) FROM nodes")));
 }
@@ -257,8 +279,9 @@ TEST(PostgresqlStore, PreparedStatementsAreKeptAcrossTransactionsAndFailures)
     store->commit();
     // The same statement fails inside a transaction, which aborts it ...
     beginPostgresqlWrite(*store);
-    const StoreError twice = StoreTest::storeErrorOf(
-        [&] { store->execPrepared(insert, {QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Ann Again"), true}); });
+    const StoreError twice = StoreTest::storeErrorOf([&] {
+        store->execPrepared(insert, {QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Ann Again"), true});
+    });
     EXPECT_EQ(StoreError::UniqueViolation, twice.kind()) << twice.what();
     store->rollback();
     // ... and still serves the next transaction, with new values.

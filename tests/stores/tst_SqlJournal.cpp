@@ -26,8 +26,8 @@ std::string describe(const std::vector<JournalEntry>& entries)
 {
     std::string text;
     for (const JournalEntry& e : entries) {
-        text += std::to_string(e.seq) + ":" + std::to_string(e.kind) + " " + str(e.parentMoniker) + ">" + str(e.childMoniker)
-            + " by " + str(e.origin) + " at " + std::to_string(e.committedMs) + "\n";
+        text += std::to_string(e.seq) + ":" + std::to_string(e.kind) + " " + str(e.parentMoniker) + ">"
+            + str(e.childMoniker) + " by " + str(e.origin) + " at " + std::to_string(e.committedMs) + "\n";
     }
     return text;
 }
@@ -41,14 +41,16 @@ TEST(SqlJournal, CommittedEntriesComeBackInOrderAfterANumber)
     EXPECT_EQ(0, lastJournalSeq(*store));
 
     beginSqliteWrite(*store);
-    const qint64 first = appendToJournal(*store, {entry(JournalEntry::Added, "zel-mem://R", "zel-mem://A"),
-                                                  entry(JournalEntry::Updated, "zel-mem://R", "zel-mem://B")},
+    const qint64 first = appendToJournal(*store,
+                                         {entry(JournalEntry::Added, "zel-mem://R", "zel-mem://A"),
+                                          entry(JournalEntry::Updated, "zel-mem://R", "zel-mem://B")},
                                          QStringLiteral("session 1"), 1000);
     store->commit();
     EXPECT_EQ(2, first);
 
     beginSqliteWrite(*store);
-    appendToJournal(*store, {entry(JournalEntry::Removed, "zel-mem://R", "zel-mem://gone")}, QStringLiteral("session 2"), 2000);
+    appendToJournal(*store, {entry(JournalEntry::Removed, "zel-mem://R", "zel-mem://gone")},
+                    QStringLiteral("session 2"), 2000);
     store->rollback();
 
     beginSqliteWrite(*store);

@@ -35,7 +35,8 @@ public:
             std::lock_guard<std::mutex> lock(mMutex);
             mBatches.push_back(entries.size());
             for (const JournalEntry& entry : entries)
-                mEntries.push_back(std::to_string(entry.seq) + ":" + std::to_string(entry.kind) + ":" + str(entry.childMoniker));
+                mEntries.push_back(std::to_string(entry.seq) + ":" + std::to_string(entry.kind) + ":"
+                                   + str(entry.childMoniker));
             mChanged.notify_all();
         };
         handlers.failed = [this](const QString& reason) {
@@ -101,7 +102,9 @@ TEST(SqliteJournalWatcherThreads, HearsEachCommittedEntryOnceInOrder)
     Recorder recorder;
     SqliteJournalWatcher watcher(path, recorder.handlers(), 5);
     watcher.start(lastJournalSeq(*writer));
-    commitChanges(*writer, {change(JournalEntry::Added, QStringLiteral("A")), change(JournalEntry::Updated, QStringLiteral("A"))});
+    commitChanges(
+        *writer,
+        {change(JournalEntry::Added, QStringLiteral("A")), change(JournalEntry::Updated, QStringLiteral("A"))});
     commitChanges(*writer, {change(JournalEntry::Removed, QStringLiteral("rolled back"))}, false);
     commitChanges(*writer, {change(JournalEntry::Added, QStringLiteral("B"))});
     commitChanges(*writer, {change(JournalEntry::Removed, QStringLiteral("A"))});
@@ -145,13 +148,15 @@ TEST(SqliteJournalWatcherThreads, StartRefusesAFileThatIsNoStore)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("These are notes, not a database. They are long enough to fill SQLite's header of a hundred bytes.\n");
+        file.write(
+            "These are notes, not a database. They are long enough to fill SQLite's header of a hundred bytes.\n");
     }
     Recorder recorder;
     SqliteJournalWatcher watcher(path, recorder.handlers(), 5);
-    EXPECT_STORE_ERROR(StoreError::Damaged,
-                       QStringLiteral("SQLite: %1 is not a zel store: not a SQLite database (file is not a database)").arg(path),
-                       watcher.start(0));
+    EXPECT_STORE_ERROR(
+        StoreError::Damaged,
+        QStringLiteral("SQLite: %1 is not a zel store: not a SQLite database (file is not a database)").arg(path),
+        watcher.start(0));
     watcher.stop();
     EXPECT_TRUE(recorder.entries().empty());
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());

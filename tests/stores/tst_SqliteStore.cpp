@@ -104,13 +104,16 @@ TEST(SqliteStore, IndexesServeChildrenInOrderMonikersMediaAndProperties)
 {
     QTemporaryDir dir;
     std::unique_ptr<Connection> store = openSqliteStore(dir.filePath(QStringLiteral("t.zel")));
-    const QString children = queryPlan(*store, QStringLiteral("SELECT nid, name FROM nodes WHERE parent_nid = ? ORDER BY position"), {1});
+    const QString children
+        = queryPlan(*store, QStringLiteral("SELECT nid, name FROM nodes WHERE parent_nid = ? ORDER BY position"), {1});
     EXPECT_NE(-1, children.indexOf(QStringLiteral("nodes_children_in_order"))) << str(children);
     EXPECT_EQ(-1, children.indexOf(QStringLiteral("TEMP B-TREE"))) << str(children);
-    const QString moniker = queryPlan(*store, QStringLiteral("SELECT nid FROM nodes WHERE moniker = ?"), {QStringLiteral("m")});
+    const QString moniker
+        = queryPlan(*store, QStringLiteral("SELECT nid FROM nodes WHERE moniker = ?"), {QStringLiteral("m")});
     EXPECT_NE(-1, moniker.indexOf(QStringLiteral("INDEX"))) << str(moniker);
     EXPECT_NE(-1, moniker.indexOf(QStringLiteral("(moniker=?)"))) << str(moniker);
-    const QString media = queryPlan(*store, QStringLiteral("SELECT nid FROM nodes WHERE mob_id = ?"), {QStringLiteral("m")});
+    const QString media
+        = queryPlan(*store, QStringLiteral("SELECT nid FROM nodes WHERE mob_id = ?"), {QStringLiteral("m")});
     EXPECT_NE(-1, media.indexOf(QStringLiteral("nodes_by_mob_id (mob_id=?)"))) << str(media);
     const QString properties = queryPlan(
         *store, QStringLiteral("SELECT key, value FROM node_properties WHERE nid = ? ORDER BY position"), {1});
@@ -125,12 +128,14 @@ TEST(SqliteStore, RefusesANewerSchemaAndChangesNothing)
     const QString path = dir.filePath(QStringLiteral("t.zel"));
     {
         std::unique_ptr<Connection> store = openSqliteStore(path);
-        store->exec(QStringLiteral("UPDATE zel_meta SET value = ? WHERE key = ?"), {QStringLiteral("7"), QStringLiteral("schema_version")});
+        store->exec(QStringLiteral("UPDATE zel_meta SET value = ? WHERE key = ?"),
+                    {QStringLiteral("7"), QStringLiteral("schema_version")});
     }
     const QByteArray before = contentOf(path);
     ASSERT_FALSE(before.isEmpty());
     EXPECT_STORE_ERROR(StoreError::Incompatible,
-                       QStringLiteral("SQLite: the store has schema version 7, newer than this build of zel reads (up to %1); nothing was changed")
+                       QStringLiteral("SQLite: the store has schema version 7, newer than this build of zel reads (up "
+                                      "to %1); nothing was changed")
                            .arg(SchemaVersion),
                        openSqliteStore(path));
     EXPECT_EQ(before, contentOf(path));
@@ -138,7 +143,8 @@ TEST(SqliteStore, RefusesANewerSchemaAndChangesNothing)
     // A zel_meta without a version is damage, not a version.
     {
         std::unique_ptr<Connection> store = openSqliteConnection(path);
-        store->exec(QStringLiteral("UPDATE zel_meta SET value = ? WHERE key = ?"), {QStringLiteral("seven"), QStringLiteral("schema_version")});
+        store->exec(QStringLiteral("UPDATE zel_meta SET value = ? WHERE key = ?"),
+                    {QStringLiteral("seven"), QStringLiteral("schema_version")});
     }
     EXPECT_STORE_ERROR(StoreError::Damaged,
                        QStringLiteral("SQLite: the store's table zel_meta holds no valid schema version (\"seven\")"),
@@ -157,11 +163,13 @@ TEST(SqliteStore, MigratesAnOlderSchemaOneStepPerTransaction)
     {
         std::unique_ptr<Connection> store = openSqliteConnection(path);
         const SchemaPlan failing = planWithColour(*store, true);
-        EXPECT_STORE_ERROR(StoreError::Internal,
-                           QStringLiteral("SQLite: migrating the store from schema version %1 to %2 failed; it keeps version %1: step broke")
-                               .arg(SchemaVersion)
-                               .arg(SchemaVersion + 1),
-                           ensureSchema(*store, failing));
+        EXPECT_STORE_ERROR(
+            StoreError::Internal,
+            QStringLiteral(
+                "SQLite: migrating the store from schema version %1 to %2 failed; it keeps version %1: step broke")
+                .arg(SchemaVersion)
+                .arg(SchemaVersion + 1),
+            ensureSchema(*store, failing));
         EXPECT_EQ(SchemaVersion, storedSchemaVersion(*store));
         EXPECT_FALSE(hasColumn(*store, QStringLiteral("nodes"), QStringLiteral("colour")));
     }
@@ -173,7 +181,9 @@ TEST(SqliteStore, MigratesAnOlderSchemaOneStepPerTransaction)
         EXPECT_EQ(SchemaVersion + 1, outcome.version);
         EXPECT_FALSE(outcome.created);
         EXPECT_EQ(SchemaVersion + 1, storedSchemaVersion(*store));
-        EXPECT_EQ("red", str(store->value(QStringLiteral("SELECT colour FROM nodes WHERE id = ?"), {QStringLiteral("R")}).toString()));
+        EXPECT_EQ("red",
+                  str(store->value(QStringLiteral("SELECT colour FROM nodes WHERE id = ?"), {QStringLiteral("R")})
+                          .toString()));
         // Opening again with the same plan finds nothing to do.
         const SchemaOutcome again = ensureSchema(*store, plan);
         EXPECT_EQ(SchemaVersion + 1, again.foundVersion);
@@ -181,7 +191,8 @@ TEST(SqliteStore, MigratesAnOlderSchemaOneStepPerTransaction)
     }
     // This build's own plan now meets a newer store.
     EXPECT_STORE_ERROR(StoreError::Incompatible,
-                       QStringLiteral("SQLite: the store has schema version %1, newer than this build of zel reads (up to %2); nothing was changed")
+                       QStringLiteral("SQLite: the store has schema version %1, newer than this build of zel reads (up "
+                                      "to %2); nothing was changed")
                            .arg(SchemaVersion + 1)
                            .arg(SchemaVersion),
                        openSqliteStore(path));
@@ -195,22 +206,25 @@ TEST(SqliteStore, MigratesAnOlderSchemaOneStepPerTransaction)
     // A version with no step to it cannot be reached.
     SchemaPlan gap = planWithColour(*fresh);
     gap.version = SchemaVersion + 3;
-    EXPECT_STORE_ERROR(StoreError::Incompatible,
-                       QStringLiteral("SQLite: the store has schema version %1, which this build of zel cannot migrate to version %2")
-                           .arg(SchemaVersion + 1)
-                           .arg(SchemaVersion + 3),
-                       ensureSchema(*fresh, gap));
+    EXPECT_STORE_ERROR(
+        StoreError::Incompatible,
+        QStringLiteral("SQLite: the store has schema version %1, which this build of zel cannot migrate to version %2")
+            .arg(SchemaVersion + 1)
+            .arg(SchemaVersion + 3),
+        ensureSchema(*fresh, gap));
 }
 
 TEST(SqliteStore, RefusesFilesThatAreNoZelStoreAndLeavesThemAlone)
 {
     QTemporaryDir dir;
     const QString text = dir.filePath(QStringLiteral("notes.txt"));
-    const QByteArray notes("These are notes, not a database. They are long enough to fill SQLite's header of a hundred bytes.\n");
+    const QByteArray notes(
+        "These are notes, not a database. They are long enough to fill SQLite's header of a hundred bytes.\n");
     writeFile(text, notes);
-    EXPECT_STORE_ERROR(StoreError::Damaged,
-                       QStringLiteral("SQLite: %1 is not a zel store: not a SQLite database (file is not a database)").arg(text),
-                       openSqliteStore(text));
+    EXPECT_STORE_ERROR(
+        StoreError::Damaged,
+        QStringLiteral("SQLite: %1 is not a zel store: not a SQLite database (file is not a database)").arg(text),
+        openSqliteStore(text));
     EXPECT_EQ(notes, contentOf(text));
 
     const QString other = dir.filePath(QStringLiteral("photos.db"));
@@ -221,7 +235,8 @@ TEST(SqliteStore, RefusesFilesThatAreNoZelStoreAndLeavesThemAlone)
     }
     const QByteArray photos = contentOf(other);
     EXPECT_STORE_ERROR(StoreError::Incompatible,
-                       QStringLiteral("SQLite: the database is not a zel store: it holds other tables (albums, photos) and no zel_meta; nothing was changed"),
+                       QStringLiteral("SQLite: the database is not a zel store: it holds other tables (albums, photos) "
+                                      "and no zel_meta; nothing was changed"),
                        openSqliteStore(other));
     EXPECT_EQ(photos, contentOf(other));
     EXPECT_FALSE(QFile::exists(other + QStringLiteral("-wal")));
@@ -248,10 +263,14 @@ TEST(SqliteStore, ReportsADamagedPageAsDamage)
         const qint64 root = StoreTest::insertNode(*store, QStringLiteral("R"), 0, QStringLiteral("Root"));
         store->exec(QStringLiteral("BEGIN"));
         for (int i = 0; i < 300; ++i)
-            StoreTest::insertNode(*store, QStringLiteral("N%1").arg(i), root, QStringLiteral("Clip %1 ").arg(i) + QString(60, QLatin1Char('x')));
+            StoreTest::insertNode(*store, QStringLiteral("N%1").arg(i), root,
+                                  QStringLiteral("Clip %1 ").arg(i) + QString(60, QLatin1Char('x')));
         store->commit();
         pageSize = store->value(QStringLiteral("PRAGMA page_size")).toInt();
-        nodesPage = store->value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {QStringLiteral("nodes")}).toInt();
+        nodesPage = store
+                        ->value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                                {QStringLiteral("nodes")})
+                        .toInt();
         store->value(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
     ASSERT_GT(pageSize, 0);
@@ -262,7 +281,8 @@ TEST(SqliteStore, ReportsADamagedPageAsDamage)
     writeFile(path, content);
 
     std::unique_ptr<Connection> store = openSqliteStore(path);
-    EXPECT_STORE_ERROR(StoreError::Damaged, QStringLiteral("SQLite: the store %1 is damaged (database disk image is malformed)").arg(path),
+    EXPECT_STORE_ERROR(StoreError::Damaged,
+                       QStringLiteral("SQLite: the store %1 is damaged (database disk image is malformed)").arg(path),
                        store->exec(QStringLiteral("SELECT sum(length(mime_type)) FROM nodes")));
 }
 
@@ -278,7 +298,8 @@ TEST(SqliteStore, BusyWriterIsAnsweredAfterTheTimeoutAndReadersGoOn)
     beginSqliteWrite(*holder);
     StoreTest::insertNode(*holder, QStringLiteral("R"), 0, QStringLiteral("Root"));
     EXPECT_STORE_ERROR(StoreError::StoreUnavailable,
-                       QStringLiteral("SQLite: the store %1 is busy: another connection held it for longer than the busy timeout (100 ms) (database is locked)")
+                       QStringLiteral("SQLite: the store %1 is busy: another connection held it for longer than the "
+                                      "busy timeout (100 ms) (database is locked)")
                            .arg(path),
                        beginSqliteWrite(*waiter));
     // WAL: a reader is not held up by the writer, and sees the last commit.

@@ -43,9 +43,11 @@ TEST(SqliteStoreThreads, ConnectionsOfManyThreadsCreateTheSchemaOnceAndWriteInTu
                     beginSqliteWrite(*store);
                     const QString id = QStringLiteral("T%1-%2").arg(t).arg(i);
                     StoreTest::insertNode(*store, id, 0, id);
-                    store->exec(QStringLiteral("INSERT INTO change_journal (kind, parent_moniker, child_moniker, origin, committed_ms)"
-                                               " VALUES (1, '', ?, ?, 0)"),
-                                {id, QStringLiteral("thread %1").arg(t)});
+                    store->exec(
+                        QStringLiteral(
+                            "INSERT INTO change_journal (kind, parent_moniker, child_moniker, origin, committed_ms)"
+                            " VALUES (1, '', ?, ?, 0)"),
+                        {id, QStringLiteral("thread %1").arg(t)});
                     store->commit();
                 }
             } catch (const std::exception& error) {
@@ -68,11 +70,13 @@ TEST(SqliteStoreThreads, ConnectionsOfManyThreadsCreateTheSchemaOnceAndWriteInTu
     EXPECT_EQ(1, count(*store, QStringLiteral("SELECT count(*) FROM zel_meta")));
     // Each thread's changes appear in the journal in the order it made them.
     for (int t = 0; t < threads; ++t) {
-        QSqlQuery rows = store->exec(QStringLiteral("SELECT child_moniker FROM change_journal WHERE origin = ? ORDER BY seq"),
-                                     {QStringLiteral("thread %1").arg(t)});
+        QSqlQuery rows
+            = store->exec(QStringLiteral("SELECT child_moniker FROM change_journal WHERE origin = ? ORDER BY seq"),
+                          {QStringLiteral("thread %1").arg(t)});
         int i = 0;
         while (rows.next())
-            EXPECT_EQ(StoreTest::str(QStringLiteral("T%1-%2").arg(t).arg(i++)), StoreTest::str(rows.value(0).toString()));
+            EXPECT_EQ(StoreTest::str(QStringLiteral("T%1-%2").arg(t).arg(i++)),
+                      StoreTest::str(rows.value(0).toString()));
         EXPECT_EQ(writes, i);
     }
 }

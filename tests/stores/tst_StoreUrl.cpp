@@ -8,13 +8,14 @@ using namespace ZelSql;
 using StoreTest::str;
 
 namespace {
-const QString Expected = QStringLiteral(
-    "expected memory:, memory:FILE.json, sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE");
+const QString Expected
+    = QStringLiteral("expected memory:, memory:FILE.json, sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE");
 }
 
 TEST(StoreUrl, ReadsMemoryAndSqliteForms)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         StoreUrl::Type type;
         const char* path;
@@ -67,7 +68,8 @@ TEST(StoreUrl, ReadsPostgresqlUrlsAsLibpqDoes)
 
 TEST(StoreUrl, RefusesBadUrlsNamingTheFault)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         QString message;
     };
@@ -76,18 +78,26 @@ TEST(StoreUrl, RefusesBadUrlsNamingTheFault)
         {"  ", QStringLiteral("empty store URL: ") + Expected},
         {"tree.json", QStringLiteral("bad store URL \"tree.json\": no store type before a colon; ") + Expected},
         {":memory:", QStringLiteral("bad store URL \":memory:\": no store type before a colon; ") + Expected},
-        {"mysql://db/assets", QStringLiteral("bad store URL \"mysql://db/assets\": unknown store type \"mysql\"; ") + Expected},
+        {"mysql://db/assets",
+         QStringLiteral("bad store URL \"mysql://db/assets\": unknown store type \"mysql\"; ") + Expected},
         {"sqlite:", QStringLiteral("bad store URL \"sqlite:\": the SQLite store needs a file path (sqlite:PATH)")},
-        {"sqlite://", QStringLiteral("bad store URL \"sqlite://\": a SQLite store is a local file: write sqlite:PATH or sqlite:///ABSOLUTE/PATH")},
+        {"sqlite://",
+         QStringLiteral("bad store URL \"sqlite://\": a SQLite store is a local file: write sqlite:PATH or "
+                        "sqlite:///ABSOLUTE/PATH")},
         {"sqlite://server/t.zel",
-         QStringLiteral("bad store URL \"sqlite://server/t.zel\": a SQLite store is a local file: write sqlite:PATH or sqlite:///ABSOLUTE/PATH")},
-        {"postgresql:assets", QStringLiteral("bad store URL \"postgresql:assets\": a PostgreSQL URL starts with postgresql://")},
+         QStringLiteral("bad store URL \"sqlite://server/t.zel\": a SQLite store is a local file: write sqlite:PATH or "
+                        "sqlite:///ABSOLUTE/PATH")},
+        {"postgresql:assets",
+         QStringLiteral("bad store URL \"postgresql:assets\": a PostgreSQL URL starts with postgresql://")},
         {"postgresql://editor:secret@db/assets?colour=blue",
-         QStringLiteral("bad store URL \"postgresql://editor:***@db/assets?colour=blue\": invalid URI query parameter: \"colour\"")},
+         QStringLiteral("bad store URL \"postgresql://editor:***@db/assets?colour=blue\": invalid URI query parameter: "
+                        "\"colour\"")},
         {"postgresql://db/assets?password=secret&sslmode",
-         QStringLiteral("bad store URL \"postgresql://db/assets?password=***&sslmode\": missing key/value separator \"=\" in URI query parameter: \"sslmode\"")},
+         QStringLiteral("bad store URL \"postgresql://db/assets?password=***&sslmode\": missing key/value separator "
+                        "\"=\" in URI query parameter: \"sslmode\"")},
         {"postgresql://[::1/assets",
-         QStringLiteral("bad store URL \"postgresql://[::1/assets\": end of string reached when looking for matching \"]\" in IPv6 host address in URI: \"postgresql://[::1/assets\"")},
+         QStringLiteral("bad store URL \"postgresql://[::1/assets\": end of string reached when looking for matching "
+                        "\"]\" in IPv6 host address in URI: \"postgresql://[::1/assets\"")},
     };
     for (const Case& c : cases)
         EXPECT_STORE_ERROR(StoreError::BadUrl, c.message, parseStoreUrl(QString::fromUtf8(c.text)));
@@ -103,7 +113,7 @@ TEST(StoreUrl, MasksEveryPasswordItShows)
     EXPECT_EQ("x?password=***&password=***", str(maskedUrl(QStringLiteral("x?password=a&password=b"))));
     EXPECT_EQ("sqlite:/tmp/my:file@x.zel", str(maskedUrl(QStringLiteral("sqlite:/tmp/my:file@x.zel"))));
     // libpq's own complaint quotes the URL; the password stays hidden there too.
-    const StoreError error = StoreTest::storeErrorOf(
-        [] { parseStoreUrl(QStringLiteral("postgresql://u:topsecret@[::1/d")); });
+    const StoreError error
+        = StoreTest::storeErrorOf([] { parseStoreUrl(QStringLiteral("postgresql://u:topsecret@[::1/d")); });
     EXPECT_EQ(-1, error.message().indexOf(QStringLiteral("topsecret"))) << error.what();
 }

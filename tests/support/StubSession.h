@@ -19,11 +19,11 @@ public:
     }
 
     // The protected parts, for tests and node listeners.
+    using Zel_Session::getBackendDataSP;
     using Zel_Session::getEventCBSP;
     using Zel_Session::isValidName;
-    using Zel_Session::setConnectedStatus;
-    using Zel_Session::getBackendDataSP;
     using Zel_Session::setBackendDataSP;
+    using Zel_Session::setConnectedStatus;
 
     QString getServerName() const override { return QString(); }
     QString getServerVersion() const override { return QString(); }
@@ -33,26 +33,32 @@ public:
     QString getSessionID() const override { return QString(); }
     bool isLoggedIn() const override { return false; }
     QDateTime getLoginTime() const override { return QDateTime(); }
-    void logout() override {}
+    void logout() override { }
     MonikerSP getRootMonikerSP() const override { return MonikerSP(); }
     MonikerSP getHomeMonikerSP() const override { return MonikerSP(); }
     QString getPathSeparator() const override { return QString(); }
     bool isValidMoniker(const QString& moniker) const override { return false; }
     boost::shared_ptr<Orv_ResultQ> getResultQSP() const override { return boost::shared_ptr<Orv_ResultQ>(); }
     bool submitRequest(boost::shared_ptr<Orv_Request> request) override { return false; }
-    void cancelAllRequests() override {}
+    void cancelAllRequests() override { }
     bool supportsRequest(const QString& requestName) const override { return false; }
     QDateTime getServerTime() const override { return QDateTime(); }
     bool isReadOnly() const override { return false; }
     int getMaxNameLength() const override { return 0; }
-    void setStatusNotificationCB(boost::shared_ptr<Zel_StatusNotificationCB> callback) override {}
-    boost::shared_ptr<Zel_StatusNotificationCB> getStatusNotificationCBSP() const override { return boost::shared_ptr<Zel_StatusNotificationCB>(); }
+    void setStatusNotificationCB(boost::shared_ptr<Zel_StatusNotificationCB> callback) override { }
+    boost::shared_ptr<Zel_StatusNotificationCB> getStatusNotificationCBSP() const override
+    {
+        return boost::shared_ptr<Zel_StatusNotificationCB>();
+    }
     // Every request factory answers an empty pointer.
-#define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames) \
-    boost::shared_ptr<Zel_##Stem##Req> make##Stem##ReqSP Params override { return boost::shared_ptr<Zel_##Stem##Req>(); }
+#define ZEL_REQUEST(Stem, Base, Name, Params, ArgNames)                  \
+    boost::shared_ptr<Zel_##Stem##Req> make##Stem##ReqSP Params override \
+    {                                                                    \
+        return boost::shared_ptr<Zel_##Stem##Req>();                     \
+    }
 #include "zel_requests.def"
 #undef ZEL_REQUEST
-    void close() override {}
+    void close() override { }
 };
 
 #endif

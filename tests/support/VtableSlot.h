@@ -29,7 +29,11 @@ struct SlotRow
     const char* name;
     std::ptrdiff_t slot;
 };
-#define ZEL_SLOT_ROW(Class, member) SlotRow{#member, vtableSlot(&Class::member)}
+#define ZEL_SLOT_ROW(Class, member)         \
+    SlotRow                                 \
+    {                                       \
+#member, vtableSlot(&Class::member) \
+    }
 
 // The rows whose slots do not run first, first + 1, ... in table order, as
 // "name=slot (want n)" words; empty when every row is in its place.

@@ -156,22 +156,24 @@ void requireDepth(Work& work, const Node& parent, int height);
 // Reports node as updated under its parent (none for the root).
 void reportUpdated(WriteWork& work, const Node& node);
 
-#define ZEL_MEMORY_OPERATION_STRUCT(Name, WorkClass, CallbackClass, ResultClass, needsLogin, Extra, ...)        \
-    struct Name {                                                                                                  \
-        typedef CallbackClass Callback;                                                                            \
-        typedef ResultClass Result;                                                                                \
-        typedef WorkClass WorkType;                                                                                \
-        static const bool NeedsLogin = needsLogin;                                                                 \
-        struct Args {                                                                                              \
-            __VA_ARGS__                                                                                            \
-        };                                                                                                         \
-        static constexpr const char* OperationName = #Name;                                                        \
-        static void run(WorkClass& work, const Args& args, Result& result);                                        \
-        static boost::shared_ptr<Orv_Result> execute(SessionState& session,                                       \
+#define ZEL_MEMORY_OPERATION_STRUCT(Name, WorkClass, CallbackClass, ResultClass, needsLogin, Extra, ...)             \
+    struct Name                                                                                                      \
+    {                                                                                                                \
+        typedef CallbackClass Callback;                                                                              \
+        typedef ResultClass Result;                                                                                  \
+        typedef WorkClass WorkType;                                                                                  \
+        static const bool NeedsLogin = needsLogin;                                                                   \
+        struct Args                                                                                                  \
+        {                                                                                                            \
+            __VA_ARGS__                                                                                              \
+        };                                                                                                           \
+        static constexpr const char* OperationName = #Name;                                                          \
+        static void run(WorkClass& work, const Args& args, Result& result);                                          \
+        static boost::shared_ptr<Orv_Result> execute(SessionState& session,                                          \
                                                      const boost::shared_ptr<Callback>& callback, const Args& args); \
-        static boost::shared_ptr<Orv_Result> failure(const boost::shared_ptr<Callback>& callback,                 \
-                                                     const boost::shared_ptr<Zel_Error>& error);                   \
-        Extra                                                                                                      \
+        static boost::shared_ptr<Orv_Result> failure(const boost::shared_ptr<Callback>& callback,                    \
+                                                     const boost::shared_ptr<Zel_Error>& error);                     \
+        Extra                                                                                                        \
     };
 
 // An operation: its callback, its result, whether it needs a login, and its
@@ -179,27 +181,29 @@ void reportUpdated(WriteWork& work, const Node& node);
 // (zel_requests.def); members past those start value-initialised. It runs in
 // a read transaction (Work); the WRITE forms run in a write transaction
 // (WriteWork).
-#define ZEL_MEMORY_OPERATION(Name, CallbackClass, ResultClass, needsLogin, ...)                                   \
+#define ZEL_MEMORY_OPERATION(Name, CallbackClass, ResultClass, needsLogin, ...) \
     ZEL_MEMORY_OPERATION_STRUCT(Name, Work, CallbackClass, ResultClass, needsLogin, , __VA_ARGS__)
-#define ZEL_MEMORY_WRITE_OPERATION(Name, CallbackClass, ResultClass, needsLogin, ...)                             \
+#define ZEL_MEMORY_WRITE_OPERATION(Name, CallbackClass, ResultClass, needsLogin, ...) \
     ZEL_MEMORY_OPERATION_STRUCT(Name, WriteWork, CallbackClass, ResultClass, needsLogin, , __VA_ARGS__)
 
 // The same for an operation that also sets up its arguments or callback when
 // its request is made, on the caller's thread (prepare()).
-#define ZEL_MEMORY_PREPARED_OPERATION(Name, CallbackClass, ResultClass, needsLogin, ...)                          \
-    ZEL_MEMORY_OPERATION_STRUCT(Name, Work, CallbackClass, ResultClass, needsLogin,                               \
-                                static void prepare(const boost::shared_ptr<Callback>& callback, Args& args);,     \
-                                __VA_ARGS__)
-#define ZEL_MEMORY_PREPARED_WRITE_OPERATION(Name, CallbackClass, ResultClass, needsLogin, ...)                    \
-    ZEL_MEMORY_OPERATION_STRUCT(Name, WriteWork, CallbackClass, ResultClass, needsLogin,                          \
-                                static void prepare(const boost::shared_ptr<Callback>& callback, Args& args);,     \
-                                __VA_ARGS__)
+#define ZEL_MEMORY_PREPARED_OPERATION(Name, CallbackClass, ResultClass, needsLogin, ...)                      \
+    ZEL_MEMORY_OPERATION_STRUCT(Name, Work, CallbackClass, ResultClass, needsLogin,                           \
+                                static void prepare(const boost::shared_ptr<Callback>& callback, Args& args); \
+                                , __VA_ARGS__)
+#define ZEL_MEMORY_PREPARED_WRITE_OPERATION(Name, CallbackClass, ResultClass, needsLogin, ...)                \
+    ZEL_MEMORY_OPERATION_STRUCT(Name, WriteWork, CallbackClass, ResultClass, needsLogin,                      \
+                                static void prepare(const boost::shared_ptr<Callback>& callback, Args& args); \
+                                , __VA_ARGS__)
 
 template <class Op, class = void>
-struct HasPrepare : std::false_type {
+struct HasPrepare : std::false_type
+{
 };
 template <class Op>
-struct HasPrepare<Op, std::void_t<decltype(&Op::prepare)>> : std::true_type {
+struct HasPrepare<Op, std::void_t<decltype(&Op::prepare)>> : std::true_type
+{
 };
 
 // Runs the operation's prepare(), where it has one.
@@ -212,16 +216,16 @@ void prepareOperation(const boost::shared_ptr<typename Op::Callback>& callback, 
 
 // Defines execute() and failure() in the operation's source file, where its
 // result class is complete.
-#define ZEL_MEMORY_EXECUTE(Name)                                                                                   \
+#define ZEL_MEMORY_EXECUTE(Name)                                                                                    \
     boost::shared_ptr<Orv_Result> Name::execute(SessionState& session, const boost::shared_ptr<Callback>& callback, \
-                                                const Args& args)                                                  \
-    {                                                                                                              \
-        return runOperation<Name>(session, callback, args);                                                        \
-    }                                                                                                              \
-    boost::shared_ptr<Orv_Result> Name::failure(const boost::shared_ptr<Callback>& callback,                       \
-                                                const boost::shared_ptr<Zel_Error>& error)                         \
-    {                                                                                                              \
-        return failureResult<Name>(callback, error);                                                               \
+                                                const Args& args)                                                   \
+    {                                                                                                               \
+        return runOperation<Name>(session, callback, args);                                                         \
+    }                                                                                                               \
+    boost::shared_ptr<Orv_Result> Name::failure(const boost::shared_ptr<Callback>& callback,                        \
+                                                const boost::shared_ptr<Zel_Error>& error)                          \
+    {                                                                                                               \
+        return failureResult<Name>(callback, error);                                                                \
     }
 
 // --- Browsing -------------------------------------------------------------
@@ -235,8 +239,9 @@ ZEL_MEMORY_OPERATION(GetChildrenOp, Zel_ResultCB, Zel_GetChildrenRes, true, Moni
 ZEL_MEMORY_OPERATION(ChildrenOp, Zel_ChildrenCB, Zel_ChildrenRes, true, MonikerSP moniker;)
 ZEL_MEMORY_OPERATION(ChildrenAtOp, Zel_ChildrenAtCB, MemoryRes<Zel_ChildrenAtCB>, true, Zel_Directory path;)
 // The callback is told the parent node (setParentNode) once it is found.
-ZEL_MEMORY_PREPARED_OPERATION(ChildrenAtMonikerOp, Zel_ChildrenAtMonikerCB, MemoryRes<Zel_ChildrenAtMonikerCB>,
-                              true, MonikerSP moniker; boost::shared_ptr<Zel_ChildrenAtMonikerCB> callback;)
+ZEL_MEMORY_PREPARED_OPERATION(ChildrenAtMonikerOp, Zel_ChildrenAtMonikerCB, MemoryRes<Zel_ChildrenAtMonikerCB>, true,
+                              MonikerSP moniker;
+                              boost::shared_ptr<Zel_ChildrenAtMonikerCB> callback;)
 ZEL_MEMORY_OPERATION(GetLinkedProjectsOp, Zel_ResultCB, Zel_GetLinkedProjectsRes, true, MonikerSP moniker;)
 ZEL_MEMORY_OPERATION(GetSyncedProjRootOp, Zel_ResultCB, Zel_GetSyncedProjRootRes, true, MonikerSP moniker;)
 ZEL_MEMORY_OPERATION(AssociationsOp, Zel_AssociationsCB, Zel_AssociationsRes, true, MonikerSP moniker;)
@@ -252,38 +257,42 @@ ZEL_MEMORY_OPERATION(GetPropertiesOp, Zel_PropertyListCB, MemoryRes<Zel_Property
 // property's custom values text then holds the value the application expects
 // the property to have now.
 ZEL_MEMORY_PREPARED_WRITE_OPERATION(SetPropertiesOp, Zel_SetPropertiesCB, MemoryRes<Zel_SetPropertiesCB>, true,
-                              MonikerSP moniker; Zel_PropertyList properties; bool conditional;)
+                                    MonikerSP moniker;
+                                    Zel_PropertyList properties; bool conditional;)
 ZEL_MEMORY_WRITE_OPERATION(CreatePropertyOp, Zel_CreatePropertyCB, MemoryRes<Zel_CreatePropertyCB>, true,
-                     MonikerSP moniker; Zel_Property property;)
+                           MonikerSP moniker;
+                           Zel_Property property;)
 ZEL_MEMORY_OPERATION(MediaResolutionsOp, Zel_MediaResolutionsCB, Zel_MediaResolutionsRes, true, int unused;)
 ZEL_MEMORY_OPERATION(NodeResolutionsOp, Zel_NodeResolutionsCB, Zel_NodeResolutionsRes, true, MonikerSP moniker;)
 
 // --- Changing the tree ----------------------------------------------------
 ZEL_MEMORY_WRITE_OPERATION(CreateFolderOp, Zel_CreateFolderCB, MemoryRes<Zel_CreateFolderCB>, true, MonikerSP parent;
-                     QString name;)
+                           QString name;)
 ZEL_MEMORY_WRITE_OPERATION(CreateFolderUniqueOp, Zel_CreateFolderUniqueCB, Zel_CreateFolderUniqueRes, true,
-                     MonikerSP parent; QString name;)
+                           MonikerSP parent;
+                           QString name;)
 ZEL_MEMORY_WRITE_OPERATION(CreateNodeUniqueOp, Zel_ResultCB, Zel_CreateNodeUniqueRes, true, MonikerSP parent;
-                     QString name; Zel_PropertyList properties;)
+                           QString name; Zel_PropertyList properties;)
 ZEL_MEMORY_WRITE_OPERATION(RenameNodeOp, Zel_RenameNodeCB, MemoryRes<Zel_RenameNodeCB>, true, MonikerSP moniker;
-                     QString name;)
+                           QString name;)
 ZEL_MEMORY_WRITE_OPERATION(RenameUniqueOp, Zel_RenameUniqueCB, Zel_RenameUniqueRes, true, MonikerSP moniker;
-                     QString name;)
+                           QString name;)
 ZEL_MEMORY_WRITE_OPERATION(MoveNodeOp, Zel_MoveNodeCB, MemoryRes<Zel_MoveNodeCB>, true, MonikerSP moniker;
-                     MonikerSP destination;)
+                           MonikerSP destination;)
 ZEL_MEMORY_WRITE_OPERATION(CopyNodeOp, Zel_CopyNodeCB, MemoryRes<Zel_CopyNodeCB>, true, MonikerSP moniker;
-                     MonikerSP destination;)
+                           MonikerSP destination;)
 ZEL_MEMORY_WRITE_OPERATION(DeleteNodeOp, Zel_ResultBoolCB, Zel_DeleteNodeRes, true, MonikerSP moniker;)
 ZEL_MEMORY_WRITE_OPERATION(DeleteOp, Zel_DeleteCB, Zel_DeleteRes, true, QStringList monikers; bool remoteMedia;
-                     bool localMedia;)
+                           bool localMedia;)
 ZEL_MEMORY_WRITE_OPERATION(AddDependencyOp, Zel_DependencyCB, Zel_AddDependencyRes, true, MonikerSP moniker;
-                     Zel_DependencySPList dependencies;)
+                           Zel_DependencySPList dependencies;)
 
 // --- Reservations and permissions -----------------------------------------
 ZEL_MEMORY_WRITE_OPERATION(CreateReservationOp, Zel_CreateReservationCB, Zel_CreateReservationRes, true,
-                     MonikerSP moniker; QDateTime expiry;)
+                           MonikerSP moniker;
+                           QDateTime expiry;)
 ZEL_MEMORY_WRITE_OPERATION(RemoveReservationOp, Zel_RemoveReservationCB, Zel_RemoveReservationRes, true,
-                     MonikerSP moniker;)
+                           MonikerSP moniker;)
 ZEL_MEMORY_OPERATION(GetReservationsOp, Zel_GetReservationsCB, Zel_GetReservationsRes, true, MonikerSP moniker;)
 ZEL_MEMORY_OPERATION(NodePermissionsOp, Zel_NodePermissionsCB, Zel_NodePermissionsRes, true, MonikerSP moniker;)
 ZEL_MEMORY_OPERATION(GetUserPriviledgesOp, Zel_NodePermissionsCB, Zel_NodePermissionsRes, true, QString user;
@@ -294,15 +303,19 @@ ZEL_MEMORY_OPERATION(GetUserPriviledgesOp, Zel_NodePermissionsCB, Zel_NodePermis
 ZEL_MEMORY_OPERATION(GetFrameLocatorListOp, Zel_FrameLocatorListCB, MemoryRes<Zel_FrameLocatorListCB>, true,
                      MonikerSP moniker;)
 ZEL_MEMORY_WRITE_OPERATION(AddFrameLocatorListOp, Zel_FrameLocatorListCB, MemoryRes<Zel_FrameLocatorListCB>, true,
-                     MonikerSP moniker; QList<Zel_FrameLocator> markers;)
+                           MonikerSP moniker;
+                           QList<Zel_FrameLocator> markers;)
 ZEL_MEMORY_WRITE_OPERATION(DeleteFrameLocatorListOp, Zel_FrameLocatorListCB, MemoryRes<Zel_FrameLocatorListCB>, true,
-                     MonikerSP moniker; QList<Zel_FrameLocator> markers;)
-ZEL_MEMORY_OPERATION(GetFrameRestrictionListOp, Zel_FrameRestrictionListCB, MemoryRes<Zel_FrameRestrictionListCB>,
-                     true, MonikerSP moniker;)
+                           MonikerSP moniker;
+                           QList<Zel_FrameLocator> markers;)
+ZEL_MEMORY_OPERATION(GetFrameRestrictionListOp, Zel_FrameRestrictionListCB, MemoryRes<Zel_FrameRestrictionListCB>, true,
+                     MonikerSP moniker;)
 ZEL_MEMORY_WRITE_OPERATION(AddFrameRestrictionListOp, Zel_FrameRestrictionListCB, MemoryRes<Zel_FrameRestrictionListCB>,
-                     true, MonikerSP moniker; QList<Zel_FrameLocator> markers;)
+                           true, MonikerSP moniker;
+                           QList<Zel_FrameLocator> markers;)
 ZEL_MEMORY_WRITE_OPERATION(DeleteFrameRestrictionListOp, Zel_FrameRestrictionListCB,
-                     MemoryRes<Zel_FrameRestrictionListCB>, true, MonikerSP moniker; QList<Zel_FrameLocator> markers;)
+                           MemoryRes<Zel_FrameRestrictionListCB>, true, MonikerSP moniker;
+                           QList<Zel_FrameLocator> markers;)
 
 // --- Media objects ----------------------------------------------------------
 ZEL_MEMORY_OPERATION(AnalyzeOp, Zel_AnalyzeCB, MemoryRes<Zel_AnalyzeCB>, true, QStringList files;)
@@ -322,29 +335,35 @@ ZEL_MEMORY_OPERATION(StartupOp, Zel_StartupCB, Zel_StartupRes, true, int unused;
 ZEL_MEMORY_OPERATION(GetApplicationSettingsOp, Zel_GetApplicationSettingsCB, Zel_GetApplicationSettingsRes, true,
                      QString application;)
 ZEL_MEMORY_WRITE_OPERATION(SetApplicationSettingsOp, Zel_SetApplicationSettingsCB, Zel_SetApplicationSettingsRes, true,
-                     QString application; QString xml;)
+                           QString application;
+                           QString xml;)
 ZEL_MEMORY_OPERATION(GetUserSettingsOp, Zel_GetUserSettingsCB, Zel_GetUserSettingsRes, true,
                      Zel_GetUserSettingsCB::UserSettingsType type;)
 ZEL_MEMORY_WRITE_OPERATION(SetUserSettingsOp, Zel_SetUserSettingsCB, Zel_SetUserSettingsRes, true,
-                     Zel_GetUserSettingsCB::UserSettingsType type; QString xml;)
+                           Zel_GetUserSettingsCB::UserSettingsType type;
+                           QString xml;)
 ZEL_MEMORY_OPERATION(GetWorkgroupSettingsOp, Zel_SettingsCB, Zel_SettingsRes, true, int unused;)
 ZEL_MEMORY_OPERATION(GetSettingsOp, Zel_GetSettingsCB, MemoryRes<Zel_GetSettingsCB>, true, QString name;)
 ZEL_MEMORY_WRITE_OPERATION(SaveSettingsOp, Zel_SaveSettingsCB, MemoryRes<Zel_SaveSettingsCB>, true, QString name;
-                     QString xml;)
+                           QString xml;)
 
 // The operations that answer a folder's children release their snapshots in
 // the order they were taken (ReleaseInOrder).
 template <>
-struct ReleasesInOrder<GetChildrenOp> : std::true_type {
+struct ReleasesInOrder<GetChildrenOp> : std::true_type
+{
 };
 template <>
-struct ReleasesInOrder<ChildrenOp> : std::true_type {
+struct ReleasesInOrder<ChildrenOp> : std::true_type
+{
 };
 template <>
-struct ReleasesInOrder<ChildrenAtOp> : std::true_type {
+struct ReleasesInOrder<ChildrenAtOp> : std::true_type
+{
 };
 template <>
-struct ReleasesInOrder<ChildrenAtMonikerOp> : std::true_type {
+struct ReleasesInOrder<ChildrenAtMonikerOp> : std::true_type
+{
 };
 
 // Every backend result: an error answer is a failure.

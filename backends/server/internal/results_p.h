@@ -26,10 +26,12 @@
 namespace ZelMemory {
 
 template <class CB, class = void>
-struct HasFinished : std::false_type {
+struct HasFinished : std::false_type
+{
 };
 template <class CB>
-struct HasFinished<CB, decltype(std::declval<CB&>().finished())> : std::true_type {
+struct HasFinished<CB, decltype(std::declval<CB&>().finished())> : std::true_type
+{
 };
 
 template <class CB>
@@ -67,7 +69,8 @@ public:
     void doFinished() override { finish(HasFinished<CB>()); }
 
 private:
-    struct Item {
+    struct Item
+    {
         std::function<void(CB&)> handler;
         boost::shared_ptr<Zel_Error> error;
     };
@@ -93,7 +96,7 @@ private:
             mCallback->finished();
         }
     }
-    void finish(std::false_type) {}
+    void finish(std::false_type) { }
 
     boost::shared_ptr<CB> mCallback;
     std::vector<Item> mItems;

@@ -49,7 +49,8 @@ class Zel_NodeListener;
 
 namespace ZelMemory {
 
-struct Failure {
+struct Failure
+{
     boost::shared_ptr<Zel_Error> error;
 };
 
@@ -160,7 +161,8 @@ private:
 // What the snapshots of one parent's children have in common, worked out
 // once: a folder's children are snapshotted without walking up the tree for
 // each of them.
-struct SnapshotContext {
+struct SnapshotContext
+{
     const Node* parent = nullptr;  // null for the root
     const User* account = nullptr; // the requesting user's record
     QStringList path;              // pathOf(parent)
@@ -226,7 +228,8 @@ public:
 // they share are released in the order the records lie in memory, rather
 // than in node order, which in a large folder waits for memory at every step.
 template <class Result>
-struct ReleaseInOrder {
+struct ReleaseInOrder
+{
     std::vector<boost::shared_ptr<Zel_Node>> snapshots;
     void operator()(Result* result)
     {
@@ -237,7 +240,8 @@ struct ReleaseInOrder {
 
 // Operations whose results release their snapshots in order (ops_p.h).
 template <class Op>
-struct ReleasesInOrder : std::false_type {
+struct ReleasesInOrder : std::false_type
+{
 };
 
 // The snapshot of node that the requests of user answer with (owner: the
@@ -267,7 +271,8 @@ void runFaultHook(const SessionState& session, const char* operationName);
 // answer (the transaction then rolls back); only the unwinding that ends a
 // thread (which carries no C++ exception object) goes on.
 template <class Op>
-boost::shared_ptr<Orv_Result> runOperation(SessionState& session, const boost::shared_ptr<typename Op::Callback>& callback,
+boost::shared_ptr<Orv_Result> runOperation(SessionState& session,
+                                           const boost::shared_ptr<typename Op::Callback>& callback,
                                            const typename Op::Args& args)
 {
     typedef typename Op::Result Result;
@@ -276,43 +281,43 @@ boost::shared_ptr<Orv_Result> runOperation(SessionState& session, const boost::s
     // runs again, whole, in a fresh transaction, at most this many times.
     const int MaxAttempts = 8;
     for (int attempt = 1;; ++attempt) {
-    try {
-        boost::shared_ptr<Result> result;
-        if constexpr (ReleasesInOrder<Op>::value)
-            result.reset(new Result(callback, true), ReleaseInOrder<Result>());
-        else
-            result = boost::make_shared<Result>(callback, true);
-        const QString user = checkSession(session, Op::NeedsLogin);
-        runFaultHook(session, Op::OperationName);
-        auto run = [&](typename Op::WorkType& work, ReadTxn& txn) {
+        try {
+            boost::shared_ptr<Result> result;
             if constexpr (ReleasesInOrder<Op>::value)
-                work.releasedInOrder = &boost::get_deleter<ReleaseInOrder<Result>>(result)->snapshots;
-            Op::run(work, args, *result);
-            txn.commit();
-        };
-        if constexpr (std::is_same<typename Op::WorkType, WriteWork>::value) {
-            const std::unique_ptr<WriteTxn> txn = session.store().beginWrite();
-            WriteWork work(session, *txn, user);
-            run(work, *txn);
-        } else {
-            const std::unique_ptr<ReadTxn> txn = session.store().beginRead();
-            Work work(session, *txn, user);
-            run(work, *txn);
+                result.reset(new Result(callback, true), ReleaseInOrder<Result>());
+            else
+                result = boost::make_shared<Result>(callback, true);
+            const QString user = checkSession(session, Op::NeedsLogin);
+            runFaultHook(session, Op::OperationName);
+            auto run = [&](typename Op::WorkType& work, ReadTxn& txn) {
+                if constexpr (ReleasesInOrder<Op>::value)
+                    work.releasedInOrder = &boost::get_deleter<ReleaseInOrder<Result>>(result)->snapshots;
+                Op::run(work, args, *result);
+                txn.commit();
+            };
+            if constexpr (std::is_same<typename Op::WorkType, WriteWork>::value) {
+                const std::unique_ptr<WriteTxn> txn = session.store().beginWrite();
+                WriteWork work(session, *txn, user);
+                run(work, *txn);
+            } else {
+                const std::unique_ptr<ReadTxn> txn = session.store().beginRead();
+                Work work(session, *txn, user);
+                run(work, *txn);
+            }
+            return result;
+        } catch (const Failure& failure) {
+            error = failure.error;
+        } catch (const std::exception& e) {
+            const Store::FailureKind kind = session.store().failureKind(e);
+            if (kind == Store::FailureKind::Conflict && attempt < MaxAttempts)
+                continue;
+            error = storeFailureError(kind, e.what());
+        } catch (...) {
+            if (!std::current_exception())
+                throw;
+            error = internalError(nullptr);
         }
-        return result;
-    } catch (const Failure& failure) {
-        error = failure.error;
-    } catch (const std::exception& e) {
-        const Store::FailureKind kind = session.store().failureKind(e);
-        if (kind == Store::FailureKind::Conflict && attempt < MaxAttempts)
-            continue;
-        error = storeFailureError(kind, e.what());
-    } catch (...) {
-        if (!std::current_exception())
-            throw;
-        error = internalError(nullptr);
-    }
-    break;
+        break;
     }
     return failureResult<Op>(callback, error);
 }

@@ -82,7 +82,10 @@ enum KeyType {
     KeyTypeDate = 5,
     KeyTypeNumber = 6
 };
-inline bool isKnownKeyType(int type) { return type >= KeyTypeText && type <= KeyTypeNumber; }
+inline bool isKnownKeyType(int type)
+{
+    return type >= KeyTypeText && type <= KeyTypeNumber;
+}
 
 // The thirty permission flags of Zel_NodePermissions, one bit each, in the
 // order of that class.
@@ -129,13 +132,15 @@ const char* permissionName(int index);
 bool permissionsFromNames(const QStringList& names, std::uint32_t& bits, QString& unknown);
 QStringList permissionNames(std::uint32_t bits);
 
-struct Property {
+struct Property
+{
     QString key;
     QString value;
     QString customValues;
 };
 
-struct Reservation {
+struct Reservation
+{
     QString user; // empty: not reserved
     QDateTime since;
     QDateTime until; // null: no end
@@ -144,23 +149,27 @@ struct Reservation {
 };
 
 // A frame locator or a frame restriction: an identifier and ordered properties.
-struct Marker {
+struct Marker
+{
     QString id;
     QList<QPair<QString, QString>> properties;
 };
 
-struct Dependency {
+struct Dependency
+{
     QString moniker;
     QString usage;
     int type = 0;
 };
 
-struct Media {
+struct Media
+{
     QString path;       // the media file's path
     QString resolution; // the resolution identifier it is stored in
 };
 
-struct Node {
+struct Node
+{
     QString id;
     QString moniker;
     QString parentId; // empty for the root
@@ -180,14 +189,16 @@ struct Node {
     QDateTime modified;
 };
 
-struct User {
+struct User
+{
     QString name;
     QString password;
     QString fullName;
     bool admin = false;
 };
 
-struct KeyDesc {
+struct KeyDesc
+{
     QString key;
     QString displayName;
     QString internalName;
@@ -201,7 +212,8 @@ struct KeyDesc {
 // The library's description of a key.
 Zel_PropertyKeyInfo keyInfo(const KeyDesc& key);
 
-struct Resolution {
+struct Resolution
+{
     QString label;
     QString id;
     int type = 2; // 2 video, 3 audio (the two resolution key types)
@@ -214,21 +226,23 @@ typedef QList<QPair<QString, QString>> SettingPairs;
 const char* userSettingsTypeName(int type);
 
 // Everything a store holds besides its nodes, for copying a whole store.
-struct ServerTables {
+struct ServerTables
+{
     QString serverName;
     QList<User> users;
     QList<KeyDesc> keys;
     QList<Resolution> resolutions;
     SettingPairs workgroupSettings;
-    QMap<QString, SettingPairs> applicationSettings;          // application -> settings
-    QMap<QString, QMap<int, SettingPairs>> userSettings;     // user -> settings type -> settings
-    QMap<QString, QString> documents;                        // named settings documents (XML)
-    QStringList linkedProjects;                              // monikers
+    QMap<QString, SettingPairs> applicationSettings;     // application -> settings
+    QMap<QString, QMap<int, SettingPairs>> userSettings; // user -> settings type -> settings
+    QMap<QString, QString> documents;                    // named settings documents (XML)
+    QStringList linkedProjects;                          // monikers
 };
 
 // One change for the observers: a child of parentMoniker was added, removed
 // or updated.
-struct Change {
+struct Change
+{
     enum Kind { Added, Removed, Updated };
     Kind kind;
     QString parentMoniker;
@@ -310,7 +324,7 @@ protected:
     std::size_t effectCount() const { return mEffects.size(); }
     void dropEffectsFrom(std::size_t count) { mEffects.resize(std::min(count, mEffects.size())); }
     // After the effects: a write transaction hands out its change reports.
-    virtual void publishCommitted() {}
+    virtual void publishCommitted() { }
 
 private:
     ReadTxn(const ReadTxn&) = delete;
@@ -370,10 +384,11 @@ public:
     }
 
     // A point to roll back to without ending the transaction.
-    struct Savepoint {
-        int store;            // the store's own mark (setSavepoint)
-        std::size_t changes;  // change reports before it
-        std::size_t effects;  // effects before it
+    struct Savepoint
+    {
+        int store;           // the store's own mark (setSavepoint)
+        std::size_t changes; // change reports before it
+        std::size_t effects; // effects before it
     };
     Savepoint savepoint() { return Savepoint{setSavepoint(), mChanges.size(), effectCount()}; }
     // Undoes every change, report and effect made since the savepoint; the

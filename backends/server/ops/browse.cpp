@@ -48,7 +48,6 @@ boost::shared_ptr<QString> sharedText(const QString& text)
     return boost::shared_ptr<QString>(new QString(text));
 }
 
-
 std::vector<boost::shared_ptr<Zel_Node>> readableChildren(Work& work, const Node& parent)
 {
     // The snapshots are taken in the order the records are stored, then put
@@ -148,7 +147,8 @@ bool matchesQuery(ReadTxn& txn, const Node& node, const Zel_QuerySpec& query)
     if (!query.getSelectedTypes().isEmpty() && !query.getSelectedTypes().contains(node.mimeType))
         return false;
     if (!query.getCategories().isEmpty()) {
-        const QStringList categories = propertyValue(node, QStringLiteral("Category")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const QStringList categories
+            = propertyValue(node, QStringLiteral("Category")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         bool any = false;
         for (const QString& category : query.getCategories())
             any = any || categories.contains(category, Qt::CaseInsensitive);
@@ -350,7 +350,8 @@ void QueryOp::run(Work& work, const Args& args, Result& result)
     const Zel_QuerySpec& query = *args.query;
     if (query.getTextParam().isEmpty() && query.getSelectedTypes().isEmpty() && query.getCategories().isEmpty()
         && query.getProperties().isEmpty() && query.getTimeParamAsSeconds() <= 0)
-        fail(Zel_MemoryErrorCodes::InvalidArgument, QStringLiteral("The query is empty: give a text, types, categories, properties or a time."));
+        fail(Zel_MemoryErrorCodes::InvalidArgument,
+             QStringLiteral("The query is empty: give a text, types, categories, properties or a time."));
     QList<boost::shared_ptr<Zel_Node>> found;
     std::vector<const Node*> nodes;
     work.txn.allNodes(nodes);
@@ -386,7 +387,8 @@ void GetPropertiesOp::run(Work& work, const Args& args, Result& result)
         if (!property.key().isNull())
             chosen.addIfKeyNotInList(property);
         else if (!work.txn.key(key))
-            fail(Zel_MemoryErrorCodes::UnknownProperty, QStringLiteral("The server knows no property \"%1\".").arg(key));
+            fail(Zel_MemoryErrorCodes::UnknownProperty,
+                 QStringLiteral("The server knows no property \"%1\".").arg(key));
         else
             chosen.addIfKeyNotInList(Zel_Property(key, QString(), QString()));
     }
@@ -426,8 +428,8 @@ ZEL_MEMORY_EXECUTE(NodeResolutionsOp)
 void NodePermissionsOp::run(Work& work, const Args& args, Result& result)
 {
     const Node& node = work.node(args.moniker);
-    result.setResult(boost::shared_ptr<Zel_NodePermissions>(new Zel_NodePermissions(
-                         permissionsObject(node.moniker, work.permissions(node)))),
+    result.setResult(boost::shared_ptr<Zel_NodePermissions>(
+                         new Zel_NodePermissions(permissionsObject(node.moniker, work.permissions(node)))),
                      ok());
 }
 ZEL_MEMORY_EXECUTE(NodePermissionsOp)

@@ -34,12 +34,12 @@ namespace ZelMemory {
 
 namespace {
 
-
 const Node& parentOrFail(Work& work, const Node& node, const QString& action)
 {
     const Node* parent = parentOf(work.txn, node);
     if (!parent)
-        fail(Zel_MemoryErrorCodes::InvalidTarget, QStringLiteral("The root %1 cannot be %2.").arg(work.describe(node), action));
+        fail(Zel_MemoryErrorCodes::InvalidTarget,
+             QStringLiteral("The root %1 cannot be %2.").arg(work.describe(node), action));
     return *parent;
 }
 
@@ -180,7 +180,8 @@ const Node& copySubtree(WriteWork& work, const Node& source, const Node& target,
             copy.mobId = newMobId();
         return work.write.insertNode(std::move(copy), under);
     };
-    struct Pending {
+    struct Pending
+    {
         const Node* source;
         const Node* target;
     };
@@ -268,7 +269,8 @@ void CreateNodeUniqueOp::run(WriteWork& work, const Args& args, Result& result)
             continue;
         }
         if (!work.session.isValidPropertyName(key))
-            fail(Zel_MemoryErrorCodes::InvalidName, QStringLiteral("The session rejects the property name \"%1\".").arg(key));
+            fail(Zel_MemoryErrorCodes::InvalidName,
+                 QStringLiteral("The session rejects the property name \"%1\".").arg(key));
         bool replaced = false;
         for (Property& existing : node.properties) {
             if (existing.key == key) {
@@ -388,7 +390,8 @@ void DeleteOp::run(WriteWork& work, const Args& args, Result& result)
                         result.setRemoteMediaDeleteSuccessPartialResult(mob, ok());
                     } else {
                         for (const Media& media : n->media) {
-                            const QString reason = QStringLiteral("User \"%1\" may not destroy media; the file is kept.").arg(work.user);
+                            const QString reason
+                                = QStringLiteral("User \"%1\" may not destroy media; the file is kept.").arg(work.user);
                             result.setRemoteMediaDeleteErrorPartialResult(
                                 sharedText(n->mobId), sharedText(n->name), sharedText(media.path),
                                 sharedText(media.resolution), sharedText(reason),
@@ -401,8 +404,9 @@ void DeleteOp::run(WriteWork& work, const Args& args, Result& result)
                         result.setLocalDeleteMediaSuccessPartialResult(mob, ok());
                     else if (Zel_MimeTypeSpec(Zel_MimeTypes_Media).isType(n->mimeType))
                         result.setLocalDeleteMobNotFoundErrorPartialResult(
-                            mob, Zel_MemoryError::make(Zel_MemoryErrorCodes::NotFound,
-                                                       QStringLiteral("No local media of %1.").arg(work.describe(*n))));
+                            mob,
+                            Zel_MemoryError::make(Zel_MemoryErrorCodes::NotFound,
+                                                  QStringLiteral("No local media of %1.").arg(work.describe(*n))));
                 }
             }
             const QString parentMoniker = parent.moniker;
@@ -450,7 +454,8 @@ void SetPropertiesOp::run(WriteWork& work, const Args& args, Result& result)
             fail(Zel_MemoryErrorCodes::UnknownProperty,
                  QStringLiteral("The server knows no property \"%1\" (create it first).").arg(key));
         if (desc && !desc->modifiable)
-            fail(Zel_MemoryErrorCodes::PropertyNotModifiable, QStringLiteral("The property \"%1\" cannot be changed.").arg(key));
+            fail(Zel_MemoryErrorCodes::PropertyNotModifiable,
+                 QStringLiteral("The property \"%1\" cannot be changed.").arg(key));
     }
     if (args.conditional) {
         Zel_PropertyList current;
@@ -493,10 +498,12 @@ void CreatePropertyOp::run(WriteWork& work, const Args& args, Result& result)
     const QString key = args.property.key();
     if (!work.session.isValidPropertyName(key))
         fail(Zel_MemoryErrorCodes::InvalidName,
-             QStringLiteral("The session rejects the property name \"%1\": it needs a letter, digit or underscore.").arg(key));
+             QStringLiteral("The session rejects the property name \"%1\": it needs a letter, digit or underscore.")
+                 .arg(key));
     if (key == QLatin1String("Name") || key == QLatin1String("Mime Type") || key == QLatin1String("MobID")
         || !propertyValue(node, key).isNull())
-        fail(Zel_MemoryErrorCodes::PropertyExists, QStringLiteral("%1 already has the property \"%2\".").arg(work.describe(node), key));
+        fail(Zel_MemoryErrorCodes::PropertyExists,
+             QStringLiteral("%1 already has the property \"%2\".").arg(work.describe(node), key));
     work.require(node, PermWriteUserAttributes, QStringLiteral("add properties to"));
     const bool newKey = work.txn.key(key) == nullptr;
     if (newKey)
@@ -570,7 +577,8 @@ void CreateReservationOp::run(WriteWork& work, const Args& args, Result& result)
     const QDateTime now = work.txn.now();
     if (args.expiry.isValid() && args.expiry <= now)
         fail(Zel_MemoryErrorCodes::InvalidArgument,
-             QStringLiteral("The reservation would end in the past (%1).").arg(args.expiry.toUTC().toString(Qt::ISODate)));
+             QStringLiteral("The reservation would end in the past (%1).")
+                 .arg(args.expiry.toUTC().toString(Qt::ISODate)));
     Reservation& reservation = work.write.edit(node).reservation;
     if (!reservation.isActiveAt(now) || reservation.user != work.user)
         reservation.since = now;
@@ -586,10 +594,10 @@ void RemoveReservationOp::run(WriteWork& work, const Args& args, Result& result)
     const Node& node = work.node(args.moniker);
     if (!isReserved(work.txn, node.reservation))
         fail(Zel_MemoryErrorCodes::NotReserved, QStringLiteral("%1 is not reserved.").arg(work.describe(node)));
-    if (node.reservation.user != work.user
-        && !(work.permissions(node) & PermOverrideReservation))
+    if (node.reservation.user != work.user && !(work.permissions(node) & PermOverrideReservation))
         fail(Zel_MemoryErrorCodes::ReservedByOtherUser,
-             QStringLiteral("%1 is reserved by \"%2\"; only they (or a user who may override reservations) can release it.")
+             QStringLiteral(
+                 "%1 is reserved by \"%2\"; only they (or a user who may override reservations) can release it.")
                  .arg(work.describe(node), node.reservation.user));
     work.write.edit(node).reservation = Reservation();
     reportUpdated(work, node);

@@ -19,10 +19,9 @@ namespace ZelMemory {
 
 namespace {
 
-const QStringList MediaSuffixes = {QStringLiteral("mxf"), QStringLiteral("mov"), QStringLiteral("mp4"),
-                                   QStringLiteral("wav"), QStringLiteral("aif"), QStringLiteral("aiff"),
-                                   QStringLiteral("aaf"), QStringLiteral("omf"), QStringLiteral("avi"),
-                                   QStringLiteral("mp3")};
+const QStringList MediaSuffixes = {
+    QStringLiteral("mxf"),  QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("wav"), QStringLiteral("aif"),
+    QStringLiteral("aiff"), QStringLiteral("aaf"), QStringLiteral("omf"), QStringLiteral("avi"), QStringLiteral("mp3")};
 
 QString mediaFileOf(const Zel_MobDesc& desc)
 {
@@ -73,8 +72,9 @@ void AnalyzeOp::run(Work& work, const Args& args, Result& result)
     for (const QString& file : args.files) {
         const QFileInfo info(file);
         if (file.isEmpty() || !MediaSuffixes.contains(info.suffix().toLower())) {
-            result.fail(Zel_MemoryError::make(Zel_MemoryErrorCodes::InvalidMedia,
-                                              QStringLiteral("\"%1\" is not a media file this server can check in.").arg(file)));
+            result.fail(Zel_MemoryError::make(
+                Zel_MemoryErrorCodes::InvalidMedia,
+                QStringLiteral("\"%1\" is not a media file this server can check in.").arg(file)));
             continue;
         }
         boost::shared_ptr<Zel_MobDesc> desc(new Zel_MobDesc(newMobId(), file, QString()));
@@ -103,17 +103,20 @@ void CheckinOp::run(WriteWork& work, const Args& args, Result& result)
     for (unsigned long long i = 0; i < args.mobs.size(); ++i) {
         boost::shared_ptr<Zel_MobDesc> desc = args.mobs.getMobDesc(i);
         if (!desc || desc->isNull()) {
-            result.addItem(desc, boost::shared_ptr<Zel_Node>(), boost::shared_ptr<QString>(),
-                           Zel_MemoryError::make(Zel_MemoryErrorCodes::InvalidMedia,
-                                                 QStringLiteral("Media object %1 has no ID and no media file.").arg(i + 1)));
+            result.addItem(
+                desc, boost::shared_ptr<Zel_Node>(), boost::shared_ptr<QString>(),
+                Zel_MemoryError::make(Zel_MemoryErrorCodes::InvalidMedia,
+                                      QStringLiteral("Media object %1 has no ID and no media file.").arg(i + 1)));
             continue;
         }
         const QString file = mediaFileOf(*desc);
         QString mobID = desc->getMobID().isEmpty() ? newMobId() : desc->getMobID();
         if (work.txn.nodeByMobId(mobID)) {
-            result.addItem(desc, boost::shared_ptr<Zel_Node>(), boost::shared_ptr<QString>(),
-                           Zel_MemoryError::make(Zel_MemoryErrorCodes::InvalidMedia,
-                                                 QStringLiteral("Media object \"%1\" is checked in already; update it instead.").arg(mobID)));
+            result.addItem(
+                desc, boost::shared_ptr<Zel_Node>(), boost::shared_ptr<QString>(),
+                Zel_MemoryError::make(
+                    Zel_MemoryErrorCodes::InvalidMedia,
+                    QStringLiteral("Media object \"%1\" is checked in already; update it instead.").arg(mobID)));
             continue;
         }
         QString name = QFileInfo(file).completeBaseName();
@@ -155,7 +158,8 @@ void CheckinLocalBinOp::run(WriteWork& work, const Args& args, Result& result)
     const Node& created = work.write.insertNode(std::move(bin), folder);
     work.write.reportAdded(folder.moniker, created.moniker);
     boost::shared_ptr<Zel_MobDesc> desc(new Zel_MobDesc(QString(), args.binFile, QString()));
-    result.addItem(desc, work.snapshot(created), sharedText(QStringLiteral("checked in bin \"%1\"").arg(created.name)), ok());
+    result.addItem(desc, work.snapshot(created), sharedText(QStringLiteral("checked in bin \"%1\"").arg(created.name)),
+                   ok());
 }
 ZEL_MEMORY_EXECUTE(CheckinLocalBinOp)
 
@@ -173,7 +177,8 @@ void CheckinUpdateOp::run(WriteWork& work, const Args& args, Result& result)
             work.require(node, PermWriteNewVersions, QStringLiteral("update the media of"));
             work.requireNotReservedByOther(node, QStringLiteral("update"), false);
             const QString file = mediaFileOf(*desc);
-            const QString resolution = file.isEmpty() || !node.media.isEmpty() ? QString() : defaultResolution(work.txn);
+            const QString resolution
+                = file.isEmpty() || !node.media.isEmpty() ? QString() : defaultResolution(work.txn);
             Node& record = work.write.edit(node);
             if (!file.isEmpty()) {
                 if (record.media.isEmpty())

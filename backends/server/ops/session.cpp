@@ -63,7 +63,10 @@ SettingPairs settingsFromXml(const QString& xml)
     bool blank = true;             // that text is only white space outside CDATA
     auto refuse = [&reader](const QString& what) {
         fail(Zel_MemoryErrorCodes::InvalidArgument,
-             QStringLiteral("The settings %1 (line %2, column %3).").arg(what).arg(reader.lineNumber()).arg(reader.columnNumber()));
+             QStringLiteral("The settings %1 (line %2, column %3).")
+                 .arg(what)
+                 .arg(reader.lineNumber())
+                 .arg(reader.columnNumber()));
     };
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -117,8 +120,7 @@ SettingPairs settingsFromXml(const QString& xml)
             leaf = false;
             text.clear();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (reader.hasError())
@@ -134,7 +136,8 @@ void requireType(Zel_GetUserSettingsCB::UserSettingsType type)
 {
     if (userSettingsTypeName(static_cast<int>(type))[0] == '\0')
         fail(Zel_MemoryErrorCodes::InvalidArgument,
-             QStringLiteral("Unknown user settings type %1 (expected general, project or site).").arg(static_cast<int>(type)));
+             QStringLiteral("Unknown user settings type %1 (expected general, project or site).")
+                 .arg(static_cast<int>(type)));
 }
 
 void requireName(const QString& name, const QString& what)
@@ -170,7 +173,8 @@ ZEL_MEMORY_EXECUTE(StartupOp)
 void GetApplicationSettingsOp::run(Work& work, const Args& args, Result& result)
 {
     requireName(args.application, QStringLiteral("application name"));
-    result.setResult(settingsXml(work.txn.applicationSettings(args.application), QStringLiteral("ApplicationSettings")), ok());
+    result.setResult(settingsXml(work.txn.applicationSettings(args.application), QStringLiteral("ApplicationSettings")),
+                     ok());
 }
 ZEL_MEMORY_EXECUTE(GetApplicationSettingsOp)
 
@@ -211,7 +215,8 @@ void GetSettingsOp::run(Work& work, const Args& args, Result& result)
     requireName(args.name, QStringLiteral("settings name"));
     QString xml;
     if (!work.txn.document(args.name, xml))
-        fail(Zel_MemoryErrorCodes::NotFound, QStringLiteral("No settings are stored under the name \"%1\".").arg(args.name));
+        fail(Zel_MemoryErrorCodes::NotFound,
+             QStringLiteral("No settings are stored under the name \"%1\".").arg(args.name));
     result.succeed(xml);
 }
 ZEL_MEMORY_EXECUTE(GetSettingsOp)

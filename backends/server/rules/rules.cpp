@@ -10,13 +10,36 @@ namespace ZelMemory {
 
 namespace {
 
-const char* const kPermissionNames[PermissionCount] = {
-    "Owner", "Admin", "SendToPlayback", "ReadAllLogs", "UseHighResolution", "UseLowResolution",
-    "ArchiveRestore", "UserAttributeManagement", "CanCreateColumns", "CanModifyColumns",
-    "CanModifyPropertiesInAccess", "Read", "Copy", "AddFiles", "AddFolders", "WriteAttributes",
-    "WriteUserAttributes", "WriteNewVersions", "CanWriteLocators", "CanWriteDRMs", "DeleteAssets",
-    "DestroyAssets", "DestroyMedia", "Reserve", "OverrideReservation", "PermissionsManagement",
-    "CanCreateLocators", "CanModifyLocators", "CanCreateRestrictions", "CanModifyRestrictions"};
+const char* const kPermissionNames[PermissionCount] = {"Owner",
+                                                       "Admin",
+                                                       "SendToPlayback",
+                                                       "ReadAllLogs",
+                                                       "UseHighResolution",
+                                                       "UseLowResolution",
+                                                       "ArchiveRestore",
+                                                       "UserAttributeManagement",
+                                                       "CanCreateColumns",
+                                                       "CanModifyColumns",
+                                                       "CanModifyPropertiesInAccess",
+                                                       "Read",
+                                                       "Copy",
+                                                       "AddFiles",
+                                                       "AddFolders",
+                                                       "WriteAttributes",
+                                                       "WriteUserAttributes",
+                                                       "WriteNewVersions",
+                                                       "CanWriteLocators",
+                                                       "CanWriteDRMs",
+                                                       "DeleteAssets",
+                                                       "DestroyAssets",
+                                                       "DestroyMedia",
+                                                       "Reserve",
+                                                       "OverrideReservation",
+                                                       "PermissionsManagement",
+                                                       "CanCreateLocators",
+                                                       "CanModifyLocators",
+                                                       "CanCreateRestrictions",
+                                                       "CanModifyRestrictions"};
 
 } // namespace
 
@@ -67,14 +90,10 @@ Zel_PropertyKeyInfo keyInfo(const KeyDesc& k)
 const char* userSettingsTypeName(int type)
 {
     switch (type) {
-    case 0:
-        return "general";
-    case 1:
-        return "project";
-    case 2:
-        return "site";
-    default:
-        return "";
+    case 0: return "general";
+    case 1: return "project";
+    case 2: return "site";
+    default: return "";
     }
 }
 
@@ -92,7 +111,8 @@ Zel_PropertyList nodeProperties(ReadTxn& txn, const Node& node)
     if (locked) {
         list.addIfKeyNotInList(Zel_Property(QStringLiteral("Locked By"), node.reservation.user, QString()));
         if (node.reservation.since.isValid())
-            list.addIfKeyNotInList(Zel_Property(QStringLiteral("Locked On"), node.reservation.since.toString(Qt::ISODate), QString()));
+            list.addIfKeyNotInList(
+                Zel_Property(QStringLiteral("Locked On"), node.reservation.since.toString(Qt::ISODate), QString()));
     }
     return list;
 }
@@ -270,8 +290,7 @@ QString newMobId()
     // Shaped like the AAF MobIDs of the sample tree: a fixed label, then a
     // unique part.
     return QStringLiteral("060a2b340101010101010f00.13000000.")
-        + QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(
-            QLatin1Char('-'));
+        + QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
 }
 
 } // namespace ZelMemory

@@ -36,7 +36,8 @@ namespace {
 
 const char* const kFormat = "zel-memory-tree";
 
-struct Failure {
+struct Failure
+{
     QString message;
 };
 
@@ -44,7 +45,8 @@ struct Failure {
 // path of a node is kept as a step (its parent's step and its index among the
 // children) and written out only when a message needs it, so that loading a
 // large tree spends nothing on the paths of values that are fine.
-struct PathStep {
+struct PathStep
+{
     int parent; // the parent's step; -1 for the root
     int index;  // among the parent's children
 };
@@ -97,7 +99,8 @@ public:
     {
         const QString format = optString(top, QStringLiteral("format"), QString(), QString());
         if (!format.isEmpty() && format != QLatin1String(kFormat))
-            fail(QStringLiteral("format"), QStringLiteral("expected \"%1\", found \"%2\"").arg(QLatin1String(kFormat), format));
+            fail(QStringLiteral("format"),
+                 QStringLiteral("expected \"%1\", found \"%2\"").arg(QLatin1String(kFormat), format));
         const int version = optInt(top, QStringLiteral("version"), QString(), TreeFileVersion);
         if (version != TreeFileVersion)
             fail(QStringLiteral("version"),
@@ -203,7 +206,10 @@ private:
         return array.at(i).toObject();
     }
 
-    static QString at(const QString& path, int i) { return path + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'); }
+    static QString at(const QString& path, int i)
+    {
+        return path + QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
+    }
     static QString dot(const QString& path, const QString& key) { return path + QLatin1Char('.') + key; }
     // The path of a member: its key alone at the top, otherwise parent.key.
     static QString fieldPath(const Where& parent, const QString& key)
@@ -246,7 +252,8 @@ private:
             User user;
             user.name = reqString(o, QStringLiteral("name"), path);
             if (user.name == QLatin1String("*"))
-                fail(dot(path, QStringLiteral("name")), QStringLiteral("\"*\" stands for every user and cannot be a user's name"));
+                fail(dot(path, QStringLiteral("name")),
+                     QStringLiteral("\"*\" stands for every user and cannot be a user's name"));
             if (mTree.user(user.name))
                 fail(dot(path, QStringLiteral("name")), QStringLiteral("a second user named \"%1\"").arg(user.name));
             user.password = optString(o, QStringLiteral("password"), path, QString());
@@ -265,7 +272,8 @@ private:
             KeyDesc key;
             key.key = reqString(o, QStringLiteral("key"), path);
             if (mTree.key(key.key))
-                fail(dot(path, QStringLiteral("key")), QStringLiteral("a second description of the key \"%1\"").arg(key.key));
+                fail(dot(path, QStringLiteral("key")),
+                     QStringLiteral("a second description of the key \"%1\"").arg(key.key));
             key.displayName = optString(o, QStringLiteral("displayName"), path, key.key);
             key.internalName = optString(o, QStringLiteral("internalName"), path, key.key);
             key.modifiable = optBool(o, QStringLiteral("modifiable"), path, true);
@@ -302,8 +310,8 @@ private:
     {
         const QString base = QStringLiteral("settings");
         const QJsonObject settings = optObject(top, base, QString());
-        mTree.workgroupSettings = readPairs(optObject(settings, QStringLiteral("workgroup"), base),
-                                            dot(base, QStringLiteral("workgroup")));
+        mTree.workgroupSettings
+            = readPairs(optObject(settings, QStringLiteral("workgroup"), base), dot(base, QStringLiteral("workgroup")));
         const QString appsPath = dot(base, QStringLiteral("applications"));
         const QJsonObject apps = optObject(settings, QStringLiteral("applications"), base);
         for (auto it = apps.begin(); it != apps.end(); ++it) {
@@ -326,7 +334,8 @@ private:
                 while (type < 3 && t.key() != QLatin1String(userSettingsTypeName(type)))
                     ++type;
                 if (type == 3)
-                    fail(dot(userPath, t.key()), QStringLiteral("unknown settings type (expected general, project or site)"));
+                    fail(dot(userPath, t.key()),
+                         QStringLiteral("unknown settings type (expected general, project or site)"));
                 if (!t.value().isObject())
                     fail(dot(userPath, t.key()), QStringLiteral("expected an object"));
                 byType.insert(type, readPairs(t.value().toObject(), dot(userPath, t.key())));
@@ -351,8 +360,8 @@ private:
             const QJsonObject m = element(list, i, p);
             Marker marker;
             marker.id = reqString(m, QStringLiteral("id"), p);
-            marker.properties = readPairs(optObject(m, QStringLiteral("properties"), p),
-                                          dot(p, QStringLiteral("properties")));
+            marker.properties
+                = readPairs(optObject(m, QStringLiteral("properties"), p), dot(p, QStringLiteral("properties")));
             markers.append(marker);
         }
         return markers;
@@ -412,7 +421,8 @@ private:
     {
         for (;;) {
             const QString id = mTree.nextNodeId();
-            if (!mExplicitIds.contains(id) && (mExplicitMonikers.isEmpty() || !mExplicitMonikers.contains(monikerOfId(id))))
+            if (!mExplicitIds.contains(id)
+                && (mExplicitMonikers.isEmpty() || !mExplicitMonikers.contains(monikerOfId(id))))
                 return id;
         }
     }
@@ -425,10 +435,13 @@ private:
         mSteps.push_back(PathStep{-1, 0});
         StoredNode& root = readNode(rootObject, 0, nullptr);
         if (!Zel_MimeTypeSpec(Zel_MimeTypes_Containers).isType(root.mimeType))
-            fail(QStringLiteral("root.mimeType"), QStringLiteral("the root must be a container (project, bin, folder, catalog, workspace), not \"%1\"").arg(root.mimeType));
+            fail(QStringLiteral("root.mimeType"),
+                 QStringLiteral("the root must be a container (project, bin, folder, catalog, workspace), not \"%1\"")
+                     .arg(root.mimeType));
         mTree.rootId = root.id;
 
-        struct Pending {
+        struct Pending
+        {
             QJsonValue value;
             int step;
             StoredNode* parent; // references into the node table stay valid
@@ -455,7 +468,10 @@ private:
             const QJsonObject child = next.value.toObject();
             StoredNode* parent = next.parent;
             if (next.depth > MaxDepth)
-                fail(where.text(), QStringLiteral("lies %1 levels below the root; the server allows at most %2").arg(next.depth).arg(MaxDepth));
+                fail(where.text(),
+                     QStringLiteral("lies %1 levels below the root; the server allows at most %2")
+                         .arg(next.depth)
+                         .arg(MaxDepth));
             StoredNode& stored = readNode(child, next.step, parent);
             pushChildren(child, next.step, stored, next.depth);
         }
@@ -474,14 +490,16 @@ private:
         if (generated)
             node.id = generatedId();
         else if (mTree.byId(node.id))
-            fail(dot(path.text(), QStringLiteral("id")), QStringLiteral("a second node with the ID \"%1\"").arg(node.id));
+            fail(dot(path.text(), QStringLiteral("id")),
+                 QStringLiteral("a second node with the ID \"%1\"").arg(node.id));
         const QJsonValue givenMoniker = o.value(QStringLiteral("moniker"));
         const bool defaultMoniker = givenMoniker.isUndefined() || givenMoniker.isNull();
         node.moniker = defaultMoniker ? monikerOfId(node.id) : optString(o, QStringLiteral("moniker"), path, QString());
         if (node.moniker.isEmpty())
             fail(dot(path.text(), QStringLiteral("moniker")), QStringLiteral("must not be empty"));
         if (!(generated && defaultMoniker) && mTree.byMoniker(node.moniker))
-            fail(dot(path.text(), QStringLiteral("moniker")), QStringLiteral("a second node with the moniker \"%1\"").arg(node.moniker));
+            fail(dot(path.text(), QStringLiteral("moniker")),
+                 QStringLiteral("a second node with the moniker \"%1\"").arg(node.moniker));
         node.name = reqString(o, QStringLiteral("name"), path);
         if (node.name.contains(QLatin1Char('/')))
             fail(dot(path.text(), QStringLiteral("name")),
@@ -492,10 +510,13 @@ private:
         node.mimeType = reqString(o, QStringLiteral("mimeType"), path);
         Zel_MimeTypeValue mimeValue;
         if (!Zel_MimeTypeSpec::getType(node.mimeType, mimeValue))
-            fail(dot(path.text(), QStringLiteral("mimeType")), QStringLiteral("unknown mime type \"%1\"").arg(node.mimeType));
+            fail(dot(path.text(), QStringLiteral("mimeType")),
+                 QStringLiteral("unknown mime type \"%1\"").arg(node.mimeType));
         node.mimeType = shared(node.mimeType);
         if (parent && !Zel_MimeTypeSpec(Zel_MimeTypes_Containers).isType(parent->mimeType))
-            fail(path.text(), QStringLiteral("the parent \"%1\" is a %2, which cannot hold children").arg(parent->name, parent->mimeType));
+            fail(path.text(),
+                 QStringLiteral("the parent \"%1\" is a %2, which cannot hold children")
+                     .arg(parent->name, parent->mimeType));
         node.mobId = optString(o, QStringLiteral("mobID"), path, QString());
         if (!node.mobId.isEmpty()) {
             if (mMobIds.contains(node.mobId))
@@ -513,8 +534,10 @@ private:
         for (auto it = props.begin(); it != props.end(); ++it) {
             Property p;
             p.key = shared(it.key());
-            if (p.key == QLatin1String("Name") || p.key == QLatin1String("Mime Type") || p.key == QLatin1String("MobID"))
-                fail(dot(propsPath(), p.key), QStringLiteral("set by \"name\", \"mimeType\" and \"mobID\", not as a property"));
+            if (p.key == QLatin1String("Name") || p.key == QLatin1String("Mime Type")
+                || p.key == QLatin1String("MobID"))
+                fail(dot(propsPath(), p.key),
+                     QStringLiteral("set by \"name\", \"mimeType\" and \"mobID\", not as a property"));
             if (it.value().isString()) {
                 p.value = it.value().toString();
             } else if (it.value().isObject()) {
@@ -522,7 +545,8 @@ private:
                 p.value = optString(po, QStringLiteral("value"), dot(propsPath(), p.key), QString());
                 p.customValues = optString(po, QStringLiteral("customValues"), dot(propsPath(), p.key), QString());
             } else {
-                fail(dot(propsPath(), p.key), QStringLiteral("expected a string or an object with \"value\" and \"customValues\""));
+                fail(dot(propsPath(), p.key),
+                     QStringLiteral("expected a string or an object with \"value\" and \"customValues\""));
             }
             node.properties.append(p);
         }
@@ -532,7 +556,8 @@ private:
             const QString resPath = dot(path.text(), QStringLiteral("reservation"));
             node.reservation.user = reqString(reservation, QStringLiteral("user"), resPath);
             if (!mTree.user(node.reservation.user))
-                fail(dot(resPath, QStringLiteral("user")), QStringLiteral("no user is named \"%1\"").arg(node.reservation.user));
+                fail(dot(resPath, QStringLiteral("user")),
+                     QStringLiteral("no user is named \"%1\"").arg(node.reservation.user));
             node.reservation.since = optDate(reservation, QStringLiteral("since"), resPath);
             node.reservation.until = optDate(reservation, QStringLiteral("until"), resPath);
         }
@@ -641,7 +666,7 @@ private:
 
     Tree& mTree;
     QString mSource;
-    std::vector<PathStep> mSteps;      // every node's place in the file; the root's first
+    std::vector<PathStep> mSteps;                      // every node's place in the file; the root's first
     std::vector<std::pair<StoredNode*, int>> mMasters; // the nodes that name a master, with their steps, in file order
     QSet<QString> mExplicitIds;
     QSet<QString> mExplicitMonikers;
@@ -774,7 +799,8 @@ QJsonObject nodeFieldsToJson(const Node& node)
 template <class ChildrenOf>
 QJsonObject nodeToJson(const Node& node, ChildrenOf childrenOf)
 {
-    struct Open {
+    struct Open
+    {
         const Node* node;
         QJsonObject object;
         QJsonArray children;
@@ -818,16 +844,18 @@ bool findDuplicateMember(const QByteArray& json, int& offset, int& firstOffset, 
     // its start: nothing is allocated per object. A name of plain ASCII
     // without escapes is compared as it is written; any other is unescaped
     // (and decoded) once. An object with many names looks them up in a hash.
-    struct Name {
-        int offset;    // of the opening quote
-        int length;    // of the text between the quotes
-        bool plain;    // ASCII without escapes: the text is the name
-        QString text;  // the name, when it is not plain
+    struct Name
+    {
+        int offset;   // of the opening quote
+        int length;   // of the text between the quotes
+        bool plain;   // ASCII without escapes: the text is the name
+        QString text; // the name, when it is not plain
     };
-    struct Level {
+    struct Level
+    {
         bool object;
         bool expectName;
-        std::size_t firstName;            // index into names
+        std::size_t firstName;                      // index into names
         std::unique_ptr<QHash<QString, int>> index; // name -> index into names, for large objects
     };
     const std::size_t HashFrom = 16;
@@ -835,9 +863,8 @@ bool findDuplicateMember(const QByteArray& json, int& offset, int& firstOffset, 
     std::vector<Name> names;
     const char* data = json.constData();
     const int size = json.size();
-    auto textOf = [data](const Name& n) {
-        return n.plain ? QString::fromLatin1(data + n.offset + 1, n.length) : n.text;
-    };
+    auto textOf
+        = [data](const Name& n) { return n.plain ? QString::fromLatin1(data + n.offset + 1, n.length) : n.text; };
     auto same = [data](const Name& a, const Name& b) {
         if (a.plain && b.plain)
             return a.length == b.length && std::memcmp(data + a.offset + 1, data + b.offset + 1, a.length) == 0;
@@ -850,12 +877,8 @@ bool findDuplicateMember(const QByteArray& json, int& offset, int& firstOffset, 
     for (int i = 0; i < size; ++i) {
         const char c = data[i];
         switch (c) {
-        case '{':
-            levels.push_back(Level{true, true, names.size(), nullptr});
-            break;
-        case '[':
-            levels.push_back(Level{false, false, names.size(), nullptr});
-            break;
+        case '{': levels.push_back(Level{true, true, names.size(), nullptr}); break;
+        case '[': levels.push_back(Level{false, false, names.size(), nullptr}); break;
         case '}':
         case ']':
             if (levels.empty() || levels.back().object != (c == '}'))
@@ -887,7 +910,8 @@ bool findDuplicateMember(const QByteArray& json, int& offset, int& firstOffset, 
             Level& level = levels.back();
             level.expectName = false;
             int colon = j + 1;
-            while (colon < size && (data[colon] == ' ' || data[colon] == '\t' || data[colon] == '\n' || data[colon] == '\r'))
+            while (colon < size
+                   && (data[colon] == ' ' || data[colon] == '\t' || data[colon] == '\n' || data[colon] == '\r'))
                 ++colon;
             if (colon >= size || data[colon] != ':')
                 return false;
@@ -932,8 +956,7 @@ bool findDuplicateMember(const QByteArray& json, int& offset, int& firstOffset, 
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return false;

@@ -227,7 +227,8 @@ void Tree::publish(std::uint64_t ticket, const std::vector<Change>& changes)
                 observers.push_back(held);
         }
     }
-    struct PassTurn {
+    struct PassTurn
+    {
         Tree* tree;
         ~PassTurn()
         {
@@ -243,7 +244,6 @@ void Tree::publish(std::uint64_t ticket, const std::vector<Change>& changes)
             observer->treeChanged(changes);
     }
 }
-
 
 // --- Transactions -----------------------------------------------------------------
 
@@ -513,7 +513,8 @@ public:
     }
     void removeEverything() override
     {
-        struct Everything {
+        struct Everything
+        {
             ServerTables tables;
             std::unordered_map<QString, StoredNode, NodeIdHash> nodes;
             QHash<QString, QString> idByGivenMoniker;

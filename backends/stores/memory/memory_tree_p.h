@@ -42,7 +42,8 @@ const int TreeFileVersion = 1;
 
 // A node record as the memory store keeps it: with its children, in order
 // and by name.
-struct StoredNode : Node {
+struct StoredNode : Node
+{
     QStringList children; // node IDs, in the order they were added
     // The same children by name (names are unique among siblings). Kept by
     // the tree's insertNode, attach, detach and rename.
@@ -54,7 +55,8 @@ struct StoredNode : Node {
 // after another fall into neighbouring buckets: loading or building a large
 // tree then walks the bucket table in order instead of at random. Any other
 // text hashes as Qt hashes it.
-struct NodeIdHash {
+struct NodeIdHash
+{
     std::size_t operator()(const QString& id) const
     {
         const int size = id.size();
@@ -93,12 +95,12 @@ public:
     QList<User> users;
     QList<KeyDesc> keys;
     QList<Resolution> resolutions;
-    QMap<QString, SettingPairs> applicationSettings; // application -> settings
+    QMap<QString, SettingPairs> applicationSettings;     // application -> settings
     QMap<QString, QMap<int, SettingPairs>> userSettings; // user -> settings type -> settings
-    QMap<QString, QString> documents;                   // named settings documents (XML)
+    QMap<QString, QString> documents;                    // named settings documents (XML)
     SettingPairs workgroupSettings;
     QStringList linkedProjects; // monikers
-    std::uint64_t serial = 0;  // for new node IDs
+    std::uint64_t serial = 0;   // for new node IDs
 
     // --- Lookups (lock held). ---
     StoredNode* byId(const QString& id);
@@ -123,7 +125,8 @@ public:
     int removeSubtree(const QString& id);
     // A subtree taken out of the tables: its records, the top first, and
     // where the top was among its parent's children.
-    struct Taken {
+    struct Taken
+    {
         QString parentId;
         int index = -1;
         std::vector<StoredNode> records;
@@ -167,7 +170,10 @@ private:
 class ReadHold
 {
 public:
-    explicit ReadHold(const Tree& tree) : mLock(tree.mutex) {}
+    explicit ReadHold(const Tree& tree)
+        : mLock(tree.mutex)
+    {
+    }
 
 private:
     std::shared_lock<std::shared_mutex> mLock;

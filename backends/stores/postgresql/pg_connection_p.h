@@ -33,7 +33,7 @@
 namespace ZelSql {
 
 // Advisory lock keys (pg_advisory_xact_lock): schema changes, journal writes.
-const qint64 SchemaLockKey = 0x7a656c5343484dLL; // "zelSCHM"
+const qint64 SchemaLockKey = 0x7a656c5343484dLL;  // "zelSCHM"
 const qint64 JournalLockKey = 0x7a656c4a524e4cLL; // "zelJRNL"
 
 // The PostgreSQL dialect (stateless; one for the process).

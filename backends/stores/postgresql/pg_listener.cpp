@@ -21,14 +21,12 @@ const int ConnectTimeoutMs = 10000;
 
 // Parameters that make a dead TCP peer show up as a lost connection within
 // seconds rather than hours; a URL that sets them keeps its own.
-const char* const KeepaliveDefaults[][2] = {
-    {"keepalives", "1"}, {"keepalives_idle", "5"}, {"keepalives_interval", "2"}, {"keepalives_count", "3"}};
+const char* const KeepaliveDefaults[][2]
+    = {{"keepalives", "1"}, {"keepalives_idle", "5"}, {"keepalives_interval", "2"}, {"keepalives_count", "3"}};
 
 // The server's notices (such as the reason it gives when it ends the
 // connection) are the owner's business through lost(), not stderr's.
-void ignoreNotice(void*, const char*)
-{
-}
+void ignoreNotice(void*, const char*) { }
 
 QString libpqError(PGconn* connection)
 {
@@ -37,7 +35,8 @@ QString libpqError(PGconn* connection)
 
 } // namespace
 
-struct PgListener::Private {
+struct PgListener::Private
+{
     std::vector<QByteArray> keys;
     std::vector<QByteArray> values;
     QList<QPair<QString, QString>> parameters;
@@ -96,7 +95,8 @@ struct PgListener::Private {
                 PQfinish(attempt);
                 return Failed;
             }
-            const int ready = wait(PQsocket(attempt), status == PGRES_POLLING_READING ? POLLIN : POLLOUT, ConnectTimeoutMs);
+            const int ready
+                = wait(PQsocket(attempt), status == PGRES_POLLING_READING ? POLLIN : POLLOUT, ConnectTimeoutMs);
             if (ready < 0) {
                 PQfinish(attempt);
                 return Woken;
@@ -236,8 +236,7 @@ void PgListener::stop()
     if (!d->thread.joinable())
         return;
     const char byte = 0;
-    while (write(d->wakeWrite, &byte, 1) < 0 && errno == EINTR) {
-    }
+    while (write(d->wakeWrite, &byte, 1) < 0 && errno == EINTR) { }
     d->thread.join();
     if (d->connection)
         d->drop();

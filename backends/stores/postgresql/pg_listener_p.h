@@ -32,13 +32,15 @@
 
 namespace ZelSql {
 
-struct PgListenerHandlers {
+struct PgListenerHandlers
+{
     std::function<void(const QByteArray& payload, int senderPid)> notified;
     std::function<void(const QString& reason)> lost;
     std::function<void()> regained;
 };
 
-struct PgListenerBackoff {
+struct PgListenerBackoff
+{
     int firstRetryMs = 50;
     int maxRetryMs = 2000;
 };

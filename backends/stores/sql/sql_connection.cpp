@@ -7,17 +7,15 @@ namespace ZelSql {
 
 Dialect::~Dialect() = default;
 
-void Dialect::beforeJournalWrite(Connection&) const
-{
-}
+void Dialect::beforeJournalWrite(Connection&) const { }
 
 namespace {
 std::atomic<unsigned long long> connectionCounter{0};
 }
 
 Connection::Connection(const Dialect& dialect, const QString& driver)
-    : mDialect(dialect),
-      mName(QStringLiteral("zel-store-%1-%2").arg(driver).arg(++connectionCounter))
+    : mDialect(dialect)
+    , mName(QStringLiteral("zel-store-%1-%2").arg(driver).arg(++connectionCounter))
 {
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         throw StoreError(StoreError::Internal,

@@ -98,7 +98,8 @@ private:
     // the driver frees a prepared statement when its query is destroyed,
     // which an aborted PostgreSQL transaction refuses.
     QSqlQuery mFailed;
-    struct TextHash {
+    struct TextHash
+    {
         std::size_t operator()(const QString& text) const { return qHash(text); }
     };
     // The prepared statements of execPrepared, by their text.

@@ -3,7 +3,10 @@
 namespace ZelSql {
 
 StoreError::StoreError(Kind kind, const QString& message, const QString& nativeCode)
-    : mKind(kind), mMessage(message), mNativeCode(nativeCode), mWhat(message.toUtf8())
+    : mKind(kind)
+    , mMessage(message)
+    , mNativeCode(nativeCode)
+    , mWhat(message.toUtf8())
 {
 }
 

@@ -10,12 +10,13 @@ qint64 appendToJournal(Connection& connection, const std::vector<JournalEntry>& 
     if (entries.empty())
         return 0;
     connection.dialect().beforeJournalWrite(connection);
-    const QString insert = QStringLiteral(
-        "INSERT INTO change_journal (kind, parent_moniker, child_moniker, origin, committed_ms)"
-        " VALUES (?, ?, ?, ?, ?) RETURNING seq");
+    const QString insert
+        = QStringLiteral("INSERT INTO change_journal (kind, parent_moniker, child_moniker, origin, committed_ms)"
+                         " VALUES (?, ?, ?, ?, ?) RETURNING seq");
     qint64 last = 0;
     for (const JournalEntry& entry : entries) {
-        QSqlQuery& query = connection.execPrepared(insert, {entry.kind, entry.parentMoniker, entry.childMoniker, origin, nowMs});
+        QSqlQuery& query
+            = connection.execPrepared(insert, {entry.kind, entry.parentMoniker, entry.childMoniker, origin, nowMs});
         if (!query.next()) {
             connection.checkRows(query, insert);
             throw StoreError(StoreError::Internal,
@@ -38,9 +39,9 @@ QString ownCopy(const QString& text)
 
 std::vector<JournalEntry> journalAfter(Connection& connection, qint64 seq, int limit)
 {
-    const QString select = QStringLiteral(
-        "SELECT seq, kind, parent_moniker, child_moniker, origin, committed_ms FROM change_journal"
-        " WHERE seq > ? ORDER BY seq LIMIT ?");
+    const QString select
+        = QStringLiteral("SELECT seq, kind, parent_moniker, child_moniker, origin, committed_ms FROM change_journal"
+                         " WHERE seq > ? ORDER BY seq LIMIT ?");
     QSqlQuery& query = connection.execPrepared(select, {seq, limit});
     std::vector<JournalEntry> entries;
     while (query.next()) {

@@ -19,13 +19,14 @@ namespace ZelSql {
 
 class Connection;
 
-struct JournalEntry {
+struct JournalEntry
+{
     enum Kind { Added = 1, Removed = 2, Updated = 4 }; // the event type codes
     qint64 seq = 0;
     int kind = Added;
     QString parentMoniker;
     QString childMoniker;
-    QString origin;      // the session (or process) that made the change
+    QString origin; // the session (or process) that made the change
     qint64 committedMs = 0;
 };
 

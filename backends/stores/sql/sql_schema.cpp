@@ -111,8 +111,8 @@ SchemaPlan currentSchemaPlan(Connection& connection)
     // Version 2: users keep the order they were stored in (a tree file's
     // order, for exact round trips); those of version 1 keep theirs by name.
     plan.steps.push_back({1, [](Connection& c) {
-        c.exec(QStringLiteral("ALTER TABLE users ADD COLUMN position BIGINT NOT NULL DEFAULT 0"));
-    }});
+                              c.exec(QStringLiteral("ALTER TABLE users ADD COLUMN position BIGINT NOT NULL DEFAULT 0"));
+                          }});
     // Steps from older versions are added here as the schema grows.
     return plan;
 }
@@ -124,15 +124,15 @@ const QString VersionKey = QStringLiteral("schema_version");
 // The version in zel_meta; throws Damaged when it is missing or not a number.
 int readVersion(Connection& connection)
 {
-    const QVariant value = connection.value(
-        QStringLiteral("SELECT value FROM zel_meta WHERE key = ?"), {VersionKey});
+    const QVariant value = connection.value(QStringLiteral("SELECT value FROM zel_meta WHERE key = ?"), {VersionKey});
     bool ok = false;
     const int version = value.toString().toInt(&ok);
     if (value.isNull() || !ok || version < 1) {
-        throw StoreError(StoreError::Damaged,
-                         QStringLiteral("%1: the store's table zel_meta holds no valid schema version (%2)")
-                             .arg(connection.dialect().name(),
-                                  value.isNull() ? QStringLiteral("none") : QLatin1Char('"') + value.toString() + QLatin1Char('"')));
+        throw StoreError(
+            StoreError::Damaged,
+            QStringLiteral("%1: the store's table zel_meta holds no valid schema version (%2)")
+                .arg(connection.dialect().name(),
+                     value.isNull() ? QStringLiteral("none") : QLatin1Char('"') + value.toString() + QLatin1Char('"')));
     }
     return version;
 }
@@ -148,18 +148,22 @@ int inspect(Connection& connection)
         return 0;
     QStringList sorted = tables;
     sorted.sort();
-    throw StoreError(StoreError::Incompatible,
-                     QStringLiteral("%1: the database is not a zel store: it holds other tables (%2) and no zel_meta; nothing was changed")
-                         .arg(connection.dialect().name(), sorted.join(QStringLiteral(", "))));
+    throw StoreError(
+        StoreError::Incompatible,
+        QStringLiteral(
+            "%1: the database is not a zel store: it holds other tables (%2) and no zel_meta; nothing was changed")
+            .arg(connection.dialect().name(), sorted.join(QStringLiteral(", "))));
 }
 
 void refuseNewer(Connection& connection, int found, int known)
 {
-    throw StoreError(StoreError::Incompatible,
-                     QStringLiteral("%1: the store has schema version %2, newer than this build of zel reads (up to %3); nothing was changed")
-                         .arg(connection.dialect().name())
-                         .arg(found)
-                         .arg(known));
+    throw StoreError(
+        StoreError::Incompatible,
+        QStringLiteral(
+            "%1: the store has schema version %2, newer than this build of zel reads (up to %3); nothing was changed")
+            .arg(connection.dialect().name())
+            .arg(found)
+            .arg(known));
 }
 
 // Runs body inside a schema-change transaction; rolls back on any failure.
@@ -221,11 +225,13 @@ SchemaOutcome ensureSchema(Connection& connection, const SchemaPlan& plan)
                 step = &candidate;
         }
         if (!step) {
-            throw StoreError(StoreError::Incompatible,
-                             QStringLiteral("%1: the store has schema version %2, which this build of zel cannot migrate to version %3")
-                                 .arg(connection.dialect().name())
-                                 .arg(from)
-                                 .arg(plan.version));
+            throw StoreError(
+                StoreError::Incompatible,
+                QStringLiteral(
+                    "%1: the store has schema version %2, which this build of zel cannot migrate to version %3")
+                    .arg(connection.dialect().name())
+                    .arg(from)
+                    .arg(plan.version));
         }
         try {
             inSchemaTransaction(connection, [&] {
@@ -240,13 +246,14 @@ SchemaOutcome ensureSchema(Connection& connection, const SchemaPlan& plan)
                 outcome.version = from + 1;
             });
         } catch (const StoreError& error) {
-            throw StoreError(error.kind(),
-                             QStringLiteral("%1: migrating the store from schema version %2 to %3 failed; it keeps version %2: %4")
-                                 .arg(connection.dialect().name())
-                                 .arg(from)
-                                 .arg(from + 1)
-                                 .arg(error.message()),
-                             error.nativeCode());
+            throw StoreError(
+                error.kind(),
+                QStringLiteral("%1: migrating the store from schema version %2 to %3 failed; it keeps version %2: %4")
+                    .arg(connection.dialect().name())
+                    .arg(from)
+                    .arg(from + 1)
+                    .arg(error.message()),
+                error.nativeCode());
         }
         if (outcome.version > plan.version)
             refuseNewer(connection, outcome.version, plan.version);

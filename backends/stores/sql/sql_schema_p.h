@@ -52,14 +52,16 @@ QStringList commonSchemaStatements();
 
 // One migration: from version `from` to `from + 1`, run inside the
 // transaction that also records the new version.
-struct MigrationStep {
+struct MigrationStep
+{
     int from;
     std::function<void(Connection&)> apply;
 };
 
 // What ensureSchema builds: the version, the statements that create it in
 // an empty database, and the steps that bring older versions up to it.
-struct SchemaPlan {
+struct SchemaPlan
+{
     int version = SchemaVersion;
     QStringList create;
     std::vector<MigrationStep> steps;
@@ -68,7 +70,8 @@ struct SchemaPlan {
 // The plan of this build for the connection's dialect.
 SchemaPlan currentSchemaPlan(Connection& connection);
 
-struct SchemaOutcome {
+struct SchemaOutcome
+{
     int foundVersion = 0; // 0: the database was empty
     int version = 0;      // the version now
     bool created = false;

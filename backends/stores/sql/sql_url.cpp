@@ -12,8 +12,7 @@ const char* const Expected = "expected memory:, memory:FILE.json, sqlite:PATH or
 
 [[noreturn]] void bad(const QString& text, const QString& what)
 {
-    throw StoreError(StoreError::BadUrl,
-                     QStringLiteral("bad store URL \"%1\": %2").arg(maskedUrl(text), what));
+    throw StoreError(StoreError::BadUrl, QStringLiteral("bad store URL \"%1\": %2").arg(maskedUrl(text), what));
 }
 
 // The parameters of a libpq URL, or a BadUrl error with libpq's reason.
@@ -113,7 +112,8 @@ StoreUrl parseStoreUrl(const QString& text)
         if (rest.startsWith(QLatin1String("//"))) {
             // sqlite:///ABSOLUTE/PATH: a URL with an empty host.
             if (!rest.startsWith(QLatin1String("///")))
-                bad(text, QStringLiteral("a SQLite store is a local file: write sqlite:PATH or sqlite:///ABSOLUTE/PATH"));
+                bad(text,
+                    QStringLiteral("a SQLite store is a local file: write sqlite:PATH or sqlite:///ABSOLUTE/PATH"));
             url.path = rest.mid(2);
         } else {
             url.path = rest;

@@ -19,7 +19,8 @@
 
 namespace ZelSql {
 
-struct StoreUrl {
+struct StoreUrl
+{
     enum Type { Memory, Sqlite, Postgresql };
     Type type = Memory;
     // The URL as given, its password masked: for messages.

@@ -40,42 +40,40 @@ public:
         QStringList statements;
         statements << QStringLiteral("CREATE TABLE zel_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         // nid is the rowid: the fastest key SQLite has.
-        statements << QStringLiteral(
-            "CREATE TABLE nodes ("
-            " nid INTEGER PRIMARY KEY,"
-            " id TEXT NOT NULL UNIQUE,"
-            " moniker TEXT NOT NULL UNIQUE,"
-            " parent_nid INTEGER REFERENCES nodes (nid) ON DELETE CASCADE,"
-            " position BIGINT NOT NULL,"
-            " name TEXT NOT NULL,"
-            " mime_type TEXT NOT NULL,"
-            " master_moniker TEXT NOT NULL DEFAULT '',"
-            " mob_id TEXT,"
-            " user_placed BOOLEAN NOT NULL DEFAULT 1,"
-            " created_ms BIGINT NOT NULL,"
-            " modified_ms BIGINT NOT NULL,"
-            " reserved_by TEXT,"
-            " reserved_since_ms BIGINT,"
-            " reserved_until_ms BIGINT,"
-            " UNIQUE (parent_nid, name))");
+        statements << QStringLiteral("CREATE TABLE nodes ("
+                                     " nid INTEGER PRIMARY KEY,"
+                                     " id TEXT NOT NULL UNIQUE,"
+                                     " moniker TEXT NOT NULL UNIQUE,"
+                                     " parent_nid INTEGER REFERENCES nodes (nid) ON DELETE CASCADE,"
+                                     " position BIGINT NOT NULL,"
+                                     " name TEXT NOT NULL,"
+                                     " mime_type TEXT NOT NULL,"
+                                     " master_moniker TEXT NOT NULL DEFAULT '',"
+                                     " mob_id TEXT,"
+                                     " user_placed BOOLEAN NOT NULL DEFAULT 1,"
+                                     " created_ms BIGINT NOT NULL,"
+                                     " modified_ms BIGINT NOT NULL,"
+                                     " reserved_by TEXT,"
+                                     " reserved_since_ms BIGINT,"
+                                     " reserved_until_ms BIGINT,"
+                                     " UNIQUE (parent_nid, name))");
         statements << commonSchemaStatements();
         // AUTOINCREMENT: a number is never used twice, even after the newest
         // rows are pruned. One writer at a time makes number order commit order.
-        statements << QStringLiteral(
-            "CREATE TABLE change_journal ("
-            " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-            " kind SMALLINT NOT NULL CHECK (kind IN (1, 2, 4)),"
-            " parent_moniker TEXT NOT NULL,"
-            " child_moniker TEXT NOT NULL,"
-            " origin TEXT NOT NULL,"
-            " committed_ms BIGINT NOT NULL)");
+        statements << QStringLiteral("CREATE TABLE change_journal ("
+                                     " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                     " kind SMALLINT NOT NULL CHECK (kind IN (1, 2, 4)),"
+                                     " parent_moniker TEXT NOT NULL,"
+                                     " child_moniker TEXT NOT NULL,"
+                                     " origin TEXT NOT NULL,"
+                                     " committed_ms BIGINT NOT NULL)");
         return statements;
     }
 
     QStringList tables(Connection& connection) const override
     {
-        QSqlQuery query = connection.exec(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
+        QSqlQuery query = connection.exec(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
         QStringList names;
         while (query.next())
             names << query.value(0).toString();
@@ -96,14 +94,16 @@ public:
         case SqliteBusy:
         case SqliteLocked:
             return StoreError(StoreError::StoreUnavailable,
-                              QStringLiteral("SQLite: the store %1 is busy: another connection held it for longer than the busy timeout (%2 ms) (%3)")
+                              QStringLiteral("SQLite: the store %1 is busy: another connection held it for longer than "
+                                             "the busy timeout (%2 ms) (%3)")
                                   .arg(file)
                                   .arg(busyTimeoutOf(connection))
                                   .arg(text),
                               code);
         case SqliteNotADatabase:
-            return StoreError(StoreError::Damaged,
-                              QStringLiteral("SQLite: %1 is not a zel store: not a SQLite database (%2)").arg(file, text), code);
+            return StoreError(
+                StoreError::Damaged,
+                QStringLiteral("SQLite: %1 is not a zel store: not a SQLite database (%2)").arg(file, text), code);
         case SqliteCorrupt:
             return StoreError(StoreError::Damaged,
                               QStringLiteral("SQLite: the store %1 is damaged (%2)").arg(file, text), code);
@@ -111,7 +111,8 @@ public:
         case SqliteReadOnly:
         case SqliteIoError:
         case SqliteFull:
-            return StoreError(commit && primary == SqliteIoError ? StoreError::OutcomeUnknown : StoreError::StoreUnavailable,
+            return StoreError(commit && primary == SqliteIoError ? StoreError::OutcomeUnknown
+                                                                 : StoreError::StoreUnavailable,
                               QStringLiteral("SQLite: cannot use the store file %1 (%2)").arg(file, text), code);
         case SqliteConstraint: {
             StoreError::Kind kind = StoreError::CheckViolation;
@@ -124,8 +125,9 @@ public:
             return StoreError(kind, QStringLiteral("SQLite: %1").arg(text), code);
         }
         default:
-            return StoreError(StoreError::Internal,
-                              QStringLiteral("SQLite: statement failed on %1: %2 [%3]").arg(file, text, statement.left(80)), code);
+            return StoreError(
+                StoreError::Internal,
+                QStringLiteral("SQLite: statement failed on %1: %2 [%3]").arg(file, text, statement.left(80)), code);
         }
     }
 };
@@ -156,7 +158,8 @@ std::unique_ptr<Connection> openSqliteConnection(const QString& path, const Sqli
             why = QStringLiteral("its folder %1 does not exist").arg(info.absolutePath());
         else if (info.isDir())
             why = QStringLiteral("it is a folder");
-        throw StoreError(StoreError::StoreUnavailable, QStringLiteral("SQLite: cannot open the store file %1: %2").arg(path, why),
+        throw StoreError(StoreError::StoreUnavailable,
+                         QStringLiteral("SQLite: cannot open the store file %1: %2").arg(path, why),
                          database.lastError().nativeErrorCode());
     }
     // SQLite reads the file only now: a file that is no database fails here.
@@ -179,7 +182,8 @@ SchemaOutcome prepareStore(Connection& connection, const QString& path, const Sc
         const QString mode = connection.value(QStringLiteral("PRAGMA journal_mode = WAL")).toString();
         if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
             throw StoreError(StoreError::StoreUnavailable,
-                             QStringLiteral("SQLite: the store file %1 cannot use WAL mode (journal mode stays \"%2\")").arg(path, mode));
+                             QStringLiteral("SQLite: the store file %1 cannot use WAL mode (journal mode stays \"%2\")")
+                                 .arg(path, mode));
         }
     }
     return ensureSchema(connection, wanted);

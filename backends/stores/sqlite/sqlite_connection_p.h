@@ -24,7 +24,8 @@ namespace ZelSql {
 // before the request is answered with StoreUnavailable: 5 seconds.
 const int SqliteBusyTimeoutMs = 5000;
 
-struct SqliteOptions {
+struct SqliteOptions
+{
     int busyTimeoutMs = SqliteBusyTimeoutMs;
 };
 

@@ -12,9 +12,10 @@ namespace ZelSql {
 namespace {
 // Entries read per query: a large burst is delivered in batches of this size.
 const int BatchSize = 1000;
-}
+} // namespace
 
-struct SqliteJournalWatcher::Private {
+struct SqliteJournalWatcher::Private
+{
     QString path;
     SqliteWatcherHandlers handlers;
     int pollMs;

@@ -33,7 +33,8 @@ namespace ZelSql {
 // How often a watcher looks at the file by default: 50 ms.
 const int SqliteWatchIntervalMs = 50;
 
-struct SqliteWatcherHandlers {
+struct SqliteWatcherHandlers
+{
     std::function<void(const std::vector<JournalEntry>& entries)> changed;
     std::function<void(const QString& reason)> failed;
 };

@@ -66,12 +66,14 @@ QVariant nullableText(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-struct TextHash {
+struct TextHash
+{
     std::size_t operator()(const QString& text) const { return qHash(text); }
 };
 
 // A node record of a transaction's identity map.
-struct Record : Node {
+struct Record : Node
+{
     qint64 nid = 0;
     qint64 parentNid = 0; // 0 for the root
     bool dirty = false;
@@ -85,19 +87,18 @@ const QString NodeSelect = QStringLiteral(
 JournalEntry::Kind journalKind(Change::Kind kind)
 {
     switch (kind) {
-    case Change::Added:
-        return JournalEntry::Added;
-    case Change::Removed:
-        return JournalEntry::Removed;
-    case Change::Updated:
-        break;
+    case Change::Added: return JournalEntry::Added;
+    case Change::Removed: return JournalEntry::Removed;
+    case Change::Updated: break;
     }
     return JournalEntry::Updated;
 }
 
 Change::Kind changeKind(int kind)
 {
-    return kind == JournalEntry::Added ? Change::Added : kind == JournalEntry::Removed ? Change::Removed : Change::Updated;
+    return kind == JournalEntry::Added  ? Change::Added
+        : kind == JournalEntry::Removed ? Change::Removed
+                                        : Change::Updated;
 }
 
 } // namespace
@@ -106,7 +107,8 @@ class SqlStore;
 
 // The connections of one thread to the store, each used by one transaction
 // at a time.
-struct ThreadConnections {
+struct ThreadConnections
+{
     std::vector<std::unique_ptr<Connection>> all;
     std::vector<bool> busy;
 };
@@ -242,16 +244,11 @@ public:
         if (!error)
             return FailureKind::Other;
         switch (error->kind()) {
-        case StoreError::Conflict:
-            return FailureKind::Conflict;
-        case StoreError::StoreUnavailable:
-            return FailureKind::Unavailable;
-        case StoreError::OutcomeUnknown:
-            return FailureKind::OutcomeUnknown;
-        case StoreError::UniqueViolation:
-            return FailureKind::NameTaken;
-        default:
-            return FailureKind::Other;
+        case StoreError::Conflict: return FailureKind::Conflict;
+        case StoreError::StoreUnavailable: return FailureKind::Unavailable;
+        case StoreError::OutcomeUnknown: return FailureKind::OutcomeUnknown;
+        case StoreError::UniqueViolation: return FailureKind::NameTaken;
+        default: return FailureKind::Other;
         }
     }
     QString displayName() const override
@@ -317,7 +314,8 @@ public:
         std::lock_guard<std::mutex> lock(mHeardMutex);
         heardBefore = mHeardSeq;
         if (ownLastSeq > 0) {
-            const std::vector<JournalEntry> entries = journalAfter(connection, mHeardSeq, std::numeric_limits<int>::max());
+            const std::vector<JournalEntry> entries
+                = journalAfter(connection, mHeardSeq, std::numeric_limits<int>::max());
             collect(entries, foreign); // own entries (this origin) are skipped, and marked heard
         }
         return takeTicket();
@@ -578,10 +576,11 @@ private:
     {
         const qint64 nid = record.nid;
         record.properties.clear();
-        rows(QStringLiteral("SELECT key, value, custom_values FROM node_properties WHERE nid = ? ORDER BY position"), nid,
-             [&](QSqlQuery& q) {
-                 record.properties.append(Property{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
-             });
+        rows(
+            QStringLiteral("SELECT key, value, custom_values FROM node_properties WHERE nid = ? ORDER BY position"),
+            nid, [&](QSqlQuery& q) {
+                record.properties.append(Property{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+            });
         record.permissions.clear();
         rows(QStringLiteral("SELECT principal, bits FROM node_permissions WHERE nid = ?"), nid, [&](QSqlQuery& q) {
             record.permissions.insert(q.value(0).toString(), static_cast<std::uint32_t>(q.value(1).toLongLong()));
@@ -615,7 +614,9 @@ private:
              });
         record.media.clear();
         rows(QStringLiteral("SELECT path, resolution FROM node_media WHERE nid = ? ORDER BY position"), nid,
-             [&](QSqlQuery& q) { record.media.append(Media{q.value(0).toString(), q.value(1).toString()}); });
+             [&](QSqlQuery& q) {
+                 record.media.append(Media{q.value(0).toString(), q.value(1).toString()});
+             });
     }
 
     SqlStore& mStore;
@@ -661,9 +662,9 @@ public:
     }
     void forEachChild(const Node& parent, const std::function<void(const Node&)>& visit) override
     {
-        const std::vector<qint64> nids = mMap.nids(
-            QStringLiteral("SELECT nid FROM nodes WHERE parent_nid = ? ORDER BY position"),
-            {QVariant(static_cast<const Record&>(parent).nid)});
+        const std::vector<qint64> nids
+            = mMap.nids(QStringLiteral("SELECT nid FROM nodes WHERE parent_nid = ? ORDER BY position"),
+                        {QVariant(static_cast<const Record&>(parent).nid)});
         for (qint64 nid : nids) {
             if (const Record* child = mMap.byNid(nid))
                 visit(*child);
@@ -741,15 +742,17 @@ public:
     QList<Resolution> resolutions() override
     {
         QList<Resolution> out;
-        QSqlQuery query = connection().exec(QStringLiteral("SELECT label, id, type FROM resolutions ORDER BY position"));
+        QSqlQuery query
+            = connection().exec(QStringLiteral("SELECT label, id, type FROM resolutions ORDER BY position"));
         while (query.next())
             out.append(Resolution{query.value(0).toString(), query.value(1).toString(), query.value(2).toInt()});
         return out;
     }
     SettingPairs applicationSettings(const QString& application) override
     {
-        return pairs(QStringLiteral("SELECT key, value FROM application_settings WHERE application = ? ORDER BY position"),
-                     {application});
+        return pairs(
+            QStringLiteral("SELECT key, value FROM application_settings WHERE application = ? ORDER BY position"),
+            {application});
     }
     SettingPairs userSettings(const QString& user, int type) override
     {
@@ -819,9 +822,9 @@ public:
             tables.applicationSettings[apps.value(0).toString()].append(
                 qMakePair(apps.value(1).toString(), apps.value(2).toString()));
         connection().checkRows(apps, QStringLiteral("application_settings"));
-        QSqlQuery userSettings = connection().exec(
-            QStringLiteral("SELECT user_name, settings_type, key, value FROM user_settings"
-                           " ORDER BY user_name, settings_type, position"));
+        QSqlQuery userSettings
+            = connection().exec(QStringLiteral("SELECT user_name, settings_type, key, value FROM user_settings"
+                                               " ORDER BY user_name, settings_type, position"));
         while (userSettings.next())
             tables.userSettings[userSettings.value(0).toString()][userSettings.value(1).toInt()].append(
                 qMakePair(userSettings.value(2).toString(), userSettings.value(3).toString()));
@@ -836,7 +839,7 @@ public:
 
 protected:
     // Before a lookup whose answer depends on fields edit() may change.
-    virtual void beforeLookup() {}
+    virtual void beforeLookup() { }
 
     void commitData() override
     {
@@ -916,16 +919,19 @@ public:
         record->parentNid = parentNid;
         const QVariant parentValue = parentNid ? QVariant(parentNid) : QVariant();
         const qint64 position = parentNid ? nextPosition(parentNid) : 0;
-        connection().execPrepared(
-            QStringLiteral("INSERT INTO nodes (id, moniker, parent_nid, position, name, mime_type, master_moniker, mob_id,"
-                           " user_placed, created_ms, modified_ms, reserved_by, reserved_since_ms, reserved_until_ms)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {record->id, record->moniker, parentValue, position, nn(record->name), nn(record->mimeType), nn(record->masterMoniker),
-             nullableText(record->mobId), record->userPlaced, msOf(record->created), msOf(record->modified),
-             nullableText(record->reservation.user), nullableMs(record->reservation.since),
-             nullableMs(record->reservation.until)})
+        connection()
+            .execPrepared(
+                QStringLiteral(
+                    "INSERT INTO nodes (id, moniker, parent_nid, position, name, mime_type, master_moniker, mob_id,"
+                    " user_placed, created_ms, modified_ms, reserved_by, reserved_since_ms, reserved_until_ms)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {record->id, record->moniker, parentValue, position, nn(record->name), nn(record->mimeType),
+                 nn(record->masterMoniker), nullableText(record->mobId), record->userPlaced, msOf(record->created),
+                 msOf(record->modified), nullableText(record->reservation.user), nullableMs(record->reservation.since),
+                 nullableMs(record->reservation.until)})
             .finish();
-        record->nid = connection().value(QStringLiteral("SELECT nid FROM nodes WHERE id = ?"), {record->id}).toLongLong();
+        record->nid
+            = connection().value(QStringLiteral("SELECT nid FROM nodes WHERE id = ?"), {record->id}).toLongLong();
         writeParts(*record, false);
         return mMap.adopt(std::move(record));
     }
@@ -933,7 +939,9 @@ public:
     void renameNode(const Node& node, const QString& name) override
     {
         Record& record = const_cast<Record&>(static_cast<const Record&>(node));
-        connection().execPrepared(QStringLiteral("UPDATE nodes SET name = ? WHERE nid = ?"), {nn(name), record.nid}).finish();
+        connection()
+            .execPrepared(QStringLiteral("UPDATE nodes SET name = ? WHERE nid = ?"), {nn(name), record.nid})
+            .finish();
         record.name = name;
     }
 
@@ -965,13 +973,14 @@ public:
 
     void insertKey(const KeyDesc& key) override
     {
-        const qint64 position
-            = connection().value(QStringLiteral("SELECT COALESCE(MAX(position), -1) + 1 FROM property_keys")).toLongLong();
+        const qint64 position = connection()
+                                    .value(QStringLiteral("SELECT COALESCE(MAX(position), -1) + 1 FROM property_keys"))
+                                    .toLongLong();
         connection().exec(QStringLiteral("INSERT INTO property_keys (key, position, display_name, internal_name,"
                                          " modifiable, available, type, text_searchable, has_custom_values)"
                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {nn(key.key), position, nn(key.displayName), nn(key.internalName), key.modifiable, key.available,
-                           key.type, key.textSearchable, key.hasCustomValues});
+                          {nn(key.key), position, nn(key.displayName), nn(key.internalName), key.modifiable,
+                           key.available, key.type, key.textSearchable, key.hasCustomValues});
         mKeys.erase(key.key);
     }
     void setApplicationSettings(const QString& application, const SettingPairs& settings) override
@@ -979,9 +988,12 @@ public:
         connection().exec(QStringLiteral("DELETE FROM application_settings WHERE application = ?"), {application});
         qint64 position = 0;
         for (const auto& pair : settings) {
-            connection().execPrepared(
-                QStringLiteral("INSERT INTO application_settings (application, position, key, value) VALUES (?, ?, ?, ?)"),
-                {nn(application), position++, nn(pair.first), nn(pair.second)}).finish();
+            connection()
+                .execPrepared(
+                    QStringLiteral(
+                        "INSERT INTO application_settings (application, position, key, value) VALUES (?, ?, ?, ?)"),
+                    {nn(application), position++, nn(pair.first), nn(pair.second)})
+                .finish();
         }
     }
     void setUserSettings(const QString& user, int type, const SettingPairs& settings) override
@@ -990,9 +1002,11 @@ public:
                           {user, type});
         qint64 position = 0;
         for (const auto& pair : settings) {
-            connection().execPrepared(QStringLiteral("INSERT INTO user_settings (user_name, settings_type, position,"
-                                                     " key, value) VALUES (?, ?, ?, ?, ?)"),
-                                      {nn(user), type, position++, nn(pair.first), nn(pair.second)}).finish();
+            connection()
+                .execPrepared(QStringLiteral("INSERT INTO user_settings (user_name, settings_type, position,"
+                                             " key, value) VALUES (?, ?, ?, ?, ?)"),
+                              {nn(user), type, position++, nn(pair.first), nn(pair.second)})
+                .finish();
         }
     }
     void setDocument(const QString& name, const QString& xml) override
@@ -1039,7 +1053,8 @@ public:
             setDocument(it.key(), it.value());
         position = 0;
         for (const QString& moniker : tables.linkedProjects)
-            run(QStringLiteral("INSERT INTO linked_projects (position, moniker) VALUES (?, ?)"), {position++, nn(moniker)});
+            run(QStringLiteral("INSERT INTO linked_projects (position, moniker) VALUES (?, ?)"),
+                {position++, nn(moniker)});
         tablesReplaced();
     }
 
@@ -1061,7 +1076,8 @@ public:
             bool ok = false;
             const qint64 serial = record.id.mid(1).toLongLong(&ok);
             if (ok && serial > 0)
-                run(QStringLiteral("UPDATE counters SET value = ? WHERE name = 'node_id' AND value < ?"), {serial, serial});
+                run(QStringLiteral("UPDATE counters SET value = ? WHERE name = 'node_id' AND value < ?"),
+                    {serial, serial});
         }
         return record;
     }
@@ -1163,8 +1179,10 @@ private:
                 = connection().value(QStringLiteral("SELECT value FROM counters WHERE name = 'node_id'")).toLongLong();
             // The memory store's form: "N" and at least six digits.
             const QString id = QStringLiteral("N%1").arg(serial, 6, 10, QLatin1Char('0'));
-            if (connection().value(QStringLiteral("SELECT nid FROM nodes WHERE id = ? OR moniker = ?"),
-                                   {id, ZelMemory::monikerOfId(id)}).isNull())
+            if (connection()
+                    .value(QStringLiteral("SELECT nid FROM nodes WHERE id = ? OR moniker = ?"),
+                           {id, ZelMemory::monikerOfId(id)})
+                    .isNull())
                 return id;
         }
     }
@@ -1184,13 +1202,14 @@ private:
             if (!record.dirty)
                 continue;
             record.dirty = false;
-            connection().execPrepared(
-                QStringLiteral("UPDATE nodes SET mime_type = ?, master_moniker = ?, mob_id = ?, user_placed = ?,"
-                               " created_ms = ?, modified_ms = ?, reserved_by = ?, reserved_since_ms = ?,"
-                               " reserved_until_ms = ? WHERE nid = ?"),
-                {nn(record.mimeType), nn(record.masterMoniker), nullableText(record.mobId), record.userPlaced,
-                 msOf(record.created), msOf(record.modified), nullableText(record.reservation.user),
-                 nullableMs(record.reservation.since), nullableMs(record.reservation.until), record.nid})
+            connection()
+                .execPrepared(
+                    QStringLiteral("UPDATE nodes SET mime_type = ?, master_moniker = ?, mob_id = ?, user_placed = ?,"
+                                   " created_ms = ?, modified_ms = ?, reserved_by = ?, reserved_since_ms = ?,"
+                                   " reserved_until_ms = ? WHERE nid = ?"),
+                    {nn(record.mimeType), nn(record.masterMoniker), nullableText(record.mobId), record.userPlaced,
+                     msOf(record.created), msOf(record.modified), nullableText(record.reservation.user),
+                     nullableMs(record.reservation.since), nullableMs(record.reservation.until), record.nid})
                 .finish();
             writeParts(record, true);
         }
@@ -1210,7 +1229,8 @@ private:
         }
         qint64 position = 0;
         for (const Property& property : record.properties)
-            run(QStringLiteral("INSERT INTO node_properties (nid, position, key, value, custom_values) VALUES (?, ?, ?, ?, ?)"),
+            run(QStringLiteral(
+                    "INSERT INTO node_properties (nid, position, key, value, custom_values) VALUES (?, ?, ?, ?, ?)"),
                 {nid, position++, nn(property.key), nn(property.value), nn(property.customValues)});
         for (auto it = record.permissions.cbegin(); it != record.permissions.cend(); ++it)
             run(QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES (?, ?, ?)"),
@@ -1219,7 +1239,8 @@ private:
         writeMarkers(nid, 1, record.restrictions);
         position = 0;
         for (const Dependency& dependency : record.dependencies)
-            run(QStringLiteral("INSERT INTO node_dependencies (nid, position, moniker, usage, type) VALUES (?, ?, ?, ?, ?)"),
+            run(QStringLiteral(
+                    "INSERT INTO node_dependencies (nid, position, moniker, usage, type) VALUES (?, ?, ?, ?, ?)"),
                 {nid, position++, nn(dependency.moniker), nn(dependency.usage), dependency.type});
         position = 0;
         for (const Media& media : record.media)
@@ -1300,9 +1321,9 @@ void SqlStore::loadNameAndKeys()
     Zel_PropertyKeyInfoList keys;
     for (const QString& keyName : names) {
         if (const KeyDesc* k = txn.key(keyName)) {
-            keys.addIfKeyNotInList(Zel_PropertyKeyInfo(k->key, k->displayName, k->modifiable, k->available, k->internalName,
-                                            static_cast<Zel_PropertyKeyType>(k->type), k->textSearchable,
-                                            k->hasCustomValues));
+            keys.addIfKeyNotInList(Zel_PropertyKeyInfo(k->key, k->displayName, k->modifiable, k->available,
+                                                       k->internalName, static_cast<Zel_PropertyKeyType>(k->type),
+                                                       k->textSearchable, k->hasCustomValues));
         }
     }
     txn.commit();
@@ -1355,14 +1376,9 @@ ZelMemory::OpenedStore openSqlStore(const StoreUrl& url)
 {
     boost::shared_ptr<SqlStore> store;
     switch (url.type) {
-    case StoreUrl::Sqlite:
-        store.reset(new SqlStore(SqlStore::Sqlite, url.path, url));
-        break;
-    case StoreUrl::Postgresql:
-        store.reset(new SqlStore(SqlStore::Postgresql, QString(), url));
-        break;
-    default:
-        throw StoreError(StoreError::BadUrl, QStringLiteral("%1: not a SQL store's URL").arg(url.display));
+    case StoreUrl::Sqlite: store.reset(new SqlStore(SqlStore::Sqlite, url.path, url)); break;
+    case StoreUrl::Postgresql: store.reset(new SqlStore(SqlStore::Postgresql, QString(), url)); break;
+    default: throw StoreError(StoreError::BadUrl, QStringLiteral("%1: not a SQL store's URL").arg(url.display));
     }
     try {
         store->open();
