@@ -164,6 +164,59 @@ boost::shared_ptr<CB> callback(Handlers&&... handlers)
 
 } // namespace zel
 
+namespace zel {
+namespace detail {
+
+/// The failure handler every adapter has.
+template <class CB>
+class FailedHandler : public CB
+{
+public:
+    typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;
+
+    void failed(boost::shared_ptr<Zel_Error> error) override
+    {
+        if (mFailed)
+            mFailed(std::move(error));
+    }
+
+protected:
+    explicit FailedHandler(Failed failed)
+        : mFailed(std::move(failed))
+    {
+    }
+
+private:
+    Failed mFailed;
+};
+
+/// The failure and end-notice handlers of the classes that have an end notice.
+template <class CB>
+class FailedFinishedHandlers : public FailedHandler<CB>
+{
+public:
+    typedef std::function<void()> Finished;
+
+    void finished() override
+    {
+        if (mFinished)
+            mFinished();
+    }
+
+protected:
+    FailedFinishedHandlers(typename FailedHandler<CB>::Failed failed, Finished finished)
+        : FailedHandler<CB>(std::move(failed))
+        , mFinished(std::move(finished))
+    {
+    }
+
+private:
+    Finished mFinished;
+};
+
+} // namespace detail
+} // namespace zel
+
 // The adapters. Each ZEL_CALLBACK_* line below declares the adapter of one
 // class from its success handler's parameters (SParams) and the names of those
 // parameters (SArgs). Besides its handlers, an adapter tells the wait helper
@@ -172,135 +225,91 @@ boost::shared_ptr<CB> callback(Handlers&&... handlers)
 // (collecting: push receives a success answer's arguments, fail a failure's
 // arguments, the error record last, and end is called when the request ends).
 
+// The success handler, its type and what one answer holds.
+#define ZEL_CALLBACK_SUCCEEDED(SParams, SArgs)           \
+public:                                                  \
+    typedef std::function<void SParams> Succeeded;       \
+    typedef detail::AnswerOf<void SParams>::type Answer; \
+    void succeeded SParams override                      \
+    {                                                    \
+        if (mSucceeded)                                  \
+            mSucceeded SArgs;                            \
+    }                                                    \
+                                                         \
+private:                                                 \
+    Succeeded mSucceeded;                                \
+                                                         \
+public:
+
+// An adapter whose collecting form passes the collector's three callables on
+// as its succeeded, failed and finished handlers.
+#define ZEL_CALLBACK_COLLECTING                                                                \
+    template <class Push, class Fail, class End>                                               \
+    static boost::shared_ptr<Callback> collecting(Push push, Fail fail, End end)               \
+    {                                                                                          \
+        return boost::make_shared<Callback>(std::move(push), std::move(fail), std::move(end)); \
+    }
+
 // succeeded(SParams), failed(error), finished().
 #define ZEL_CALLBACK_SFF(CB, SParams, SArgs)                                                                           \
     template <>                                                                                                        \
-    class Callback<CB> final : public CB                                                                               \
+    class Callback<CB> final : public detail::FailedFinishedHandlers<CB>                                               \
     {                                                                                                                  \
-    public:                                                                                                            \
-        typedef std::function<void SParams> Succeeded;                                                                 \
-        typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;                                              \
-        typedef std::function<void()> Finished;                                                                        \
-        typedef detail::AnswerOf<void SParams>::type Answer;                                                           \
+        ZEL_CALLBACK_SUCCEEDED(SParams, SArgs)                                                                         \
         static constexpr bool HasEndNotice = true;                                                                     \
                                                                                                                        \
         explicit Callback(Succeeded succeeded = Succeeded(), Failed failed = Failed(), Finished finished = Finished()) \
-            : mSucceeded(std::move(succeeded))                                                                         \
-            , mFailed(std::move(failed))                                                                               \
-            , mFinished(std::move(finished))                                                                           \
+            : FailedFinishedHandlers(std::move(failed), std::move(finished))                                           \
+            , mSucceeded(std::move(succeeded))                                                                         \
         {                                                                                                              \
         }                                                                                                              \
-        void succeeded SParams override                                                                                \
-        {                                                                                                              \
-            if (mSucceeded)                                                                                            \
-                mSucceeded SArgs;                                                                                      \
-        }                                                                                                              \
-        void failed(boost::shared_ptr<Zel_Error> error) override                                                       \
-        {                                                                                                              \
-            if (mFailed)                                                                                               \
-                mFailed(std::move(error));                                                                             \
-        }                                                                                                              \
-        void finished() override                                                                                       \
-        {                                                                                                              \
-            if (mFinished)                                                                                             \
-                mFinished();                                                                                           \
-        }                                                                                                              \
-        template <class Push, class Fail, class End>                                                                   \
-        static boost::shared_ptr<CB> collecting(Push push, Fail fail, End end)                                         \
-        {                                                                                                              \
-            return boost::make_shared<Callback>(std::move(push), std::move(fail), std::move(end));                     \
-        }                                                                                                              \
-                                                                                                                       \
-    private:                                                                                                           \
-        Succeeded mSucceeded;                                                                                          \
-        Failed mFailed;                                                                                                \
-        Finished mFinished;                                                                                            \
+        ZEL_CALLBACK_COLLECTING                                                                                        \
     };
 
 // succeeded(SParams), failed(error), finished(), then one more handler:
 // Extra(XParams), its parameters named XArgs.
 #define ZEL_CALLBACK_SFFX(CB, SParams, SArgs, Extra, XParams, XArgs)                                                   \
     template <>                                                                                                        \
-    class Callback<CB> final : public CB                                                                               \
+    class Callback<CB> final : public detail::FailedFinishedHandlers<CB>                                               \
     {                                                                                                                  \
-    public:                                                                                                            \
-        typedef std::function<void SParams> Succeeded;                                                                 \
-        typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;                                              \
-        typedef std::function<void()> Finished;                                                                        \
+        ZEL_CALLBACK_SUCCEEDED(SParams, SArgs)                                                                         \
         typedef std::function<void XParams> Extra##Handler;                                                            \
-        typedef detail::AnswerOf<void SParams>::type Answer;                                                           \
         static constexpr bool HasEndNotice = true;                                                                     \
                                                                                                                        \
         explicit Callback(Succeeded succeeded = Succeeded(), Failed failed = Failed(), Finished finished = Finished(), \
                           Extra##Handler extra = Extra##Handler())                                                     \
-            : mSucceeded(std::move(succeeded))                                                                         \
-            , mFailed(std::move(failed))                                                                               \
-            , mFinished(std::move(finished))                                                                           \
+            : FailedFinishedHandlers(std::move(failed), std::move(finished))                                           \
+            , mSucceeded(std::move(succeeded))                                                                         \
             , mExtra(std::move(extra))                                                                                 \
         {                                                                                                              \
-        }                                                                                                              \
-        void succeeded SParams override                                                                                \
-        {                                                                                                              \
-            if (mSucceeded)                                                                                            \
-                mSucceeded SArgs;                                                                                      \
-        }                                                                                                              \
-        void failed(boost::shared_ptr<Zel_Error> error) override                                                       \
-        {                                                                                                              \
-            if (mFailed)                                                                                               \
-                mFailed(std::move(error));                                                                             \
-        }                                                                                                              \
-        void finished() override                                                                                       \
-        {                                                                                                              \
-            if (mFinished)                                                                                             \
-                mFinished();                                                                                           \
         }                                                                                                              \
         void Extra XParams override                                                                                    \
         {                                                                                                              \
             if (mExtra)                                                                                                \
                 mExtra XArgs;                                                                                          \
         }                                                                                                              \
-        template <class Push, class Fail, class End>                                                                   \
-        static boost::shared_ptr<CB> collecting(Push push, Fail fail, End end)                                         \
-        {                                                                                                              \
-            return boost::make_shared<Callback>(std::move(push), std::move(fail), std::move(end));                     \
-        }                                                                                                              \
+        ZEL_CALLBACK_COLLECTING                                                                                        \
                                                                                                                        \
     private:                                                                                                           \
-        Succeeded mSucceeded;                                                                                          \
-        Failed mFailed;                                                                                                \
-        Finished mFinished;                                                                                            \
         Extra##Handler mExtra;                                                                                         \
     };
 
 // succeeded(SParams), failed(error) and no end notice: the one answer ends
-// the request.
+// the request, so the collecting form calls end after it.
 #define ZEL_CALLBACK_SF(CB, SParams, SArgs)                                            \
     template <>                                                                        \
-    class Callback<CB> final : public CB                                               \
+    class Callback<CB> final : public detail::FailedHandler<CB>                        \
     {                                                                                  \
-    public:                                                                            \
-        typedef std::function<void SParams> Succeeded;                                 \
-        typedef std::function<void(boost::shared_ptr<Zel_Error>)> Failed;              \
-        typedef detail::AnswerOf<void SParams>::type Answer;                           \
+        ZEL_CALLBACK_SUCCEEDED(SParams, SArgs)                                         \
         static constexpr bool HasEndNotice = false;                                    \
                                                                                        \
         explicit Callback(Succeeded succeeded = Succeeded(), Failed failed = Failed()) \
-            : mSucceeded(std::move(succeeded))                                         \
-            , mFailed(std::move(failed))                                               \
+            : FailedHandler(std::move(failed))                                         \
+            , mSucceeded(std::move(succeeded))                                         \
         {                                                                              \
-        }                                                                              \
-        void succeeded SParams override                                                \
-        {                                                                              \
-            if (mSucceeded)                                                            \
-                mSucceeded SArgs;                                                      \
-        }                                                                              \
-        void failed(boost::shared_ptr<Zel_Error> error) override                       \
-        {                                                                              \
-            if (mFailed)                                                               \
-                mFailed(std::move(error));                                             \
         }                                                                              \
         template <class Push, class Fail, class End>                                   \
-        static boost::shared_ptr<CB> collecting(Push push, Fail fail, End end)         \
+        static boost::shared_ptr<Callback> collecting(Push push, Fail fail, End end)   \
         {                                                                              \
             return boost::make_shared<Callback>(                                       \
                 [push, end](auto&&... args) {                                          \
@@ -312,10 +321,6 @@ boost::shared_ptr<CB> callback(Handlers&&... handlers)
                     end();                                                             \
                 });                                                                    \
         }                                                                              \
-                                                                                       \
-    private:                                                                           \
-        Succeeded mSucceeded;                                                          \
-        Failed mFailed;                                                                \
     };
 
 namespace zel {
@@ -607,6 +612,8 @@ private:
 
 #undef ZEL_CALLBACK_SFF
 #undef ZEL_CALLBACK_SFFX
+#undef ZEL_CALLBACK_SUCCEEDED
+#undef ZEL_CALLBACK_COLLECTING
 #undef ZEL_CALLBACK_SF
 
 #endif
