@@ -1,9 +1,18 @@
-# Tests zel-store end to end on tree files (memory:FILE.json stores).
+# Tests zel-store end to end: a tree file imported into a store and exported
+# again gives the same bytes; info tells the store's kind, schema and counts;
+# a second import is refused and leaves the store alone, --replace replaces;
+# refusals say why and write nothing.
 #   STORE_TOOL  the zel-store program
 #   WORK_DIR    a folder it may empty and use
+#   KIND        memory (a tree file, memory:WORK_DIR/b.json; the default),
+#               sqlite or postgresql
+#   STORE_URL   the database store for sqlite and postgresql
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(problems "")
+if(NOT KIND)
+  set(KIND memory)
+endif()
 
 # Runs zel-store with the arguments after the expected status and output
 # patterns; records a problem when the status or an output does not match.
@@ -27,35 +36,52 @@ endfunction()
 set(a "${WORK_DIR}/a.json")
 set(b "${WORK_DIR}/b.json")
 set(c "${WORK_DIR}/c.json")
+if(KIND STREQUAL "memory")
+  set(STORE_URL "memory:${b}")
+  set(schema "none [^\n]*")
+  set(server "[^\n]+")
+  set(replace "")
+else()
+  set(schema "version [1-9][0-9]*")
+  set(server "Newsroom Asset Server \\(in memory\\)")
+  # A PostgreSQL database of an earlier run may hold a tree.
+  set(replace "--replace")
+endif()
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" url_regex "${STORE_URL}")
 
 run(0 "^zel-store: exported memory: to [^\n]*a\\.json\n$" "^$" export memory: "${a}")
-run(0 "^zel-store: imported [^\n]*a\\.json into memory:[^\n]*b\\.json: ([0-9]+) nodes, 4 users, [0-9]+ keys, [0-9]+ settings\n$" "^$"
-  import "${a}" "memory:${b}")
+run(0 "^zel-store: imported [^\n]*a\\.json into ${url_regex}: ([0-9]+) nodes, 4 users, [0-9]+ keys, [0-9]+ settings\n$" "^$"
+  import ${replace} "${a}" "${STORE_URL}")
 string(REGEX MATCH ": ([0-9]+) nodes" imported "${last_stdout}")
 set(nodes "${CMAKE_MATCH_1}")
+if(NOT KIND STREQUAL "memory")
+  run(0 "^zel-store: exported ${url_regex} to [^\n]*b\\.json\n$" "^$" export "${STORE_URL}" "${b}")
+endif()
 expect_same_file("${a}" "${b}")
-run(0 "^zel-store: exported memory:[^\n]*b\\.json to [^\n]*c\\.json\n$" "^$" export "memory:${b}" "${c}")
-expect_same_file("${a}" "${c}")
+run(0 "^store:    ${url_regex}\nkind:     ${KIND}\nserver:   ${server}\nschema:   ${schema}\nnodes:    ${nodes}\nusers:    4\nkeys:     [0-9]+\nsettings: [0-9]+\n$"
+  "^$" info "${STORE_URL}")
 
 # A store that holds a tree is refused and left alone; --replace replaces it.
-run(1 "^$" "^zel-store: memory:[^\n]*b\\.json holds a tree already \\(${nodes} nodes\\); --replace replaces it\n$"
-  import "${a}" "memory:${b}")
-expect_same_file("${a}" "${b}")
-run(0 "imported" "^$" import --replace "${a}" "memory:${b}")
-expect_same_file("${a}" "${b}")
-
-run(0 "^store:    memory:[^\n]*b\\.json\nkind:     memory\nserver:   [^\n]+\nschema:   none [^\n]*\nnodes:    ${nodes}\nusers:    4\nkeys:     [0-9]+\nsettings: [0-9]+\n$"
-  "^$" info "memory:${b}")
+run(1 "^$" "^zel-store: ${url_regex} holds a tree already \\(${nodes} nodes\\); --replace replaces it\n$"
+  import "${a}" "${STORE_URL}")
+if(KIND STREQUAL "memory")
+  expect_same_file("${a}" "${b}")
+endif()
+run(0 "imported" "^$" import --replace "${a}" "${STORE_URL}")
+run(0 "exported" "^$" export "${STORE_URL}" "${c}")
+expect_same_file("${a}" "${c}")
 
 # Refusals: the reason on stderr, nothing written.
-run(1 "^$" "^zel-store: bad store URL \"nosuch:x\": unknown store type \"nosuch\"" info nosuch:x)
-run(1 "^$" "^zel-store: [^\n]*missing\\.json: cannot be read" import "${WORK_DIR}/missing.json" "memory:${WORK_DIR}/d.json")
-run(1 "^$" "^zel-store: [^\n]*nothing\\.json: cannot be read" export "memory:${WORK_DIR}/nothing.json" "${WORK_DIR}/e.json")
-if(EXISTS "${WORK_DIR}/d.json" OR EXISTS "${WORK_DIR}/e.json")
-  set(problems "${problems}a refused command wrote a file\n")
+if(KIND STREQUAL "memory")
+  run(1 "^$" "^zel-store: bad store URL \"nosuch:x\": unknown store type \"nosuch\"" info nosuch:x)
+  run(1 "^$" "^zel-store: [^\n]*missing\\.json: cannot be read" import "${WORK_DIR}/missing.json" "memory:${WORK_DIR}/d.json")
+  run(1 "^$" "^zel-store: [^\n]*nothing\\.json: cannot be read" export "memory:${WORK_DIR}/nothing.json" "${WORK_DIR}/e.json")
+  if(EXISTS "${WORK_DIR}/d.json" OR EXISTS "${WORK_DIR}/e.json")
+    set(problems "${problems}a refused command wrote a file\n")
+  endif()
+  run(2 "^$" "^zel-store: unknown command 'frobnicate'" frobnicate)
+  run(2 "^$" "^zel-store: import needs a tree file and a store URL" import "${a}")
 endif()
-run(2 "^$" "^zel-store: unknown command 'frobnicate'" frobnicate)
-run(2 "^$" "^zel-store: import needs a tree file and a store URL" import "${a}")
 
 if(problems)
   message(FATAL_ERROR "${problems}")
