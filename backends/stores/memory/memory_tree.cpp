@@ -459,22 +459,9 @@ public:
     }
     void setUserSettings(const QString& user, int type, const SettingPairs& settings) override
     {
-        const bool hadUser = mTree.userSettings.contains(user);
-        auto& types = mTree.userSettings[user];
-        const bool hadType = types.contains(type);
-        const SettingPairs before = types.value(type);
-        types.insert(type, settings);
-        mUndo.push_back([this, user, type, hadUser, hadType, before] {
-            if (!hadUser) {
-                mTree.userSettings.remove(user);
-                return;
-            }
-            auto& current = mTree.userSettings[user];
-            if (hadType)
-                current.insert(type, before);
-            else
-                current.remove(type);
-        });
+        // The user's table of types is implicitly shared: keeping it costs a reference.
+        keepEntry(mTree.userSettings, user);
+        mTree.userSettings[user].insert(type, settings);
     }
     void setDocument(const QString& name, const QString& xml) override
     {
