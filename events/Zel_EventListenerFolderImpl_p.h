@@ -27,13 +27,11 @@ class Zel_EventListenerFolderImpl : public Zel_EventListenerFolder
 {
 public:
     Zel_EventListenerFolderImpl(boost::shared_ptr<QString> moniker, Zel_IEventListenerFolder* facade);
-    virtual ~Zel_EventListenerFolderImpl();
+    ~Zel_EventListenerFolderImpl() override;
 
-    virtual void childAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
-    virtual void childRemoved(boost::shared_ptr<QString> parentMoniker,
-                              boost::shared_ptr<QString> childMoniker) override;
-    virtual void childUpdated(boost::shared_ptr<QString> parentMoniker,
-                              boost::shared_ptr<QString> childMoniker) override;
+    void childAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
+    void childRemoved(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
+    void childUpdated(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
 
     // Registers this listener with the session and remembers the session's
     // hub. Call detach first when it may be filed elsewhere.

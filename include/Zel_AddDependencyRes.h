@@ -48,7 +48,7 @@ public:
     Zel_AddDependencyRes(boost::shared_ptr<Zel_DependencyCB> callback, bool finalResult);
     Zel_AddDependencyRes(const Zel_AddDependencyRes& other);
     Zel_AddDependencyRes& operator=(const Zel_AddDependencyRes& other);
-    virtual ~Zel_AddDependencyRes();
+    ~Zel_AddDependencyRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, Zel_DependencySPList dependencies,

@@ -24,7 +24,7 @@ class ZEL_EXPORT Zel_AnalyzeCB : public Orv_ResultsCB
 public:
     Zel_AnalyzeCB();
     Zel_AnalyzeCB(const Zel_AnalyzeCB& other);
-    virtual ~Zel_AnalyzeCB();
+    ~Zel_AnalyzeCB() override;
 
     /// One media object found by the analysis.
     virtual void succeeded(boost::shared_ptr<Zel_MobDesc> mobDesc) = 0;

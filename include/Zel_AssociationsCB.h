@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_AssociationsCB : public Orv_ResultsCB
 public:
     Zel_AssociationsCB();
     Zel_AssociationsCB(const Zel_AssociationsCB& other);
-    virtual ~Zel_AssociationsCB();
+    ~Zel_AssociationsCB() override;
 
     /// One answer: an associated directory.
     virtual void succeeded(boost::shared_ptr<Zel_Directory> directory) = 0;

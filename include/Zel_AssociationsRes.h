@@ -45,7 +45,7 @@ public:
     Zel_AssociationsRes(boost::shared_ptr<Zel_AssociationsCB> callback, bool finalResult);
     Zel_AssociationsRes(const Zel_AssociationsRes& other);
     Zel_AssociationsRes& operator=(const Zel_AssociationsRes& other);
-    virtual ~Zel_AssociationsRes();
+    ~Zel_AssociationsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Directory> directory, boost::shared_ptr<Zel_Error> error);

@@ -24,7 +24,7 @@ class ZEL_EXPORT Zel_CheckinCB : public Orv_ResultsCB
 public:
     Zel_CheckinCB();
     Zel_CheckinCB(const Zel_CheckinCB& other);
-    virtual ~Zel_CheckinCB();
+    ~Zel_CheckinCB() override;
 
     /// A media object checked in: its descriptor, its node and the backend's text.
     virtual void succeeded(boost::shared_ptr<Zel_MobDesc> mobDesc, boost::shared_ptr<Zel_Node> node,

@@ -56,7 +56,7 @@ public:
     Zel_CheckinRes(boost::shared_ptr<Zel_CheckinCB> callback, bool finalResult);
     Zel_CheckinRes(const Zel_CheckinRes& other);
     Zel_CheckinRes& operator=(const Zel_CheckinRes& other);
-    virtual ~Zel_CheckinRes();
+    ~Zel_CheckinRes() override;
 
     /// Delivers one item; true while more items remain.
     bool deliverNext() override;

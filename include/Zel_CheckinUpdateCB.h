@@ -21,7 +21,7 @@ class ZEL_EXPORT Zel_CheckinUpdateCB : public Orv_ResultsCB
 public:
     Zel_CheckinUpdateCB();
     Zel_CheckinUpdateCB(const Zel_CheckinUpdateCB& other);
-    virtual ~Zel_CheckinUpdateCB();
+    ~Zel_CheckinUpdateCB() override;
 
     /// One update succeeded.
     virtual void succeeded() = 0;

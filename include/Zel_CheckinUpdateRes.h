@@ -49,7 +49,7 @@ public:
     Zel_CheckinUpdateRes(boost::shared_ptr<Zel_CheckinUpdateCB> callback, bool finalResult);
     Zel_CheckinUpdateRes(const Zel_CheckinUpdateRes& other);
     Zel_CheckinUpdateRes& operator=(const Zel_CheckinUpdateRes& other);
-    virtual ~Zel_CheckinUpdateRes();
+    ~Zel_CheckinUpdateRes() override;
 
     /// Delivers one item; true while more items remain.
     bool deliverNext() override;

@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_ChildrenAtCB : public Orv_ResultsCB
 public:
     Zel_ChildrenAtCB();
     Zel_ChildrenAtCB(const Zel_ChildrenAtCB& other);
-    virtual ~Zel_ChildrenAtCB();
+    ~Zel_ChildrenAtCB() override;
 
     /// One answer: a child node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> child) = 0;

@@ -28,7 +28,7 @@ class ZEL_EXPORT Zel_ChildrenAtMonikerCB : public Orv_ResultsCB
 public:
     Zel_ChildrenAtMonikerCB();
     Zel_ChildrenAtMonikerCB(const Zel_ChildrenAtMonikerCB& other);
-    virtual ~Zel_ChildrenAtMonikerCB();
+    ~Zel_ChildrenAtMonikerCB() override;
 
     /// One answer: a child node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> child) = 0;

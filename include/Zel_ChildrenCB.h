@@ -24,7 +24,7 @@ class ZEL_EXPORT Zel_ChildrenCB : public Orv_ResultsCB
 public:
     Zel_ChildrenCB();
     Zel_ChildrenCB(const Zel_ChildrenCB& other);
-    virtual ~Zel_ChildrenCB();
+    ~Zel_ChildrenCB() override;
 
     /// A node-and-flag answer: the node and the flag stored with it.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node, bool flag) = 0;

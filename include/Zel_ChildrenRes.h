@@ -51,7 +51,7 @@ public:
     Zel_ChildrenRes(boost::shared_ptr<Zel_ChildrenCB> callback, bool finalResult);
     Zel_ChildrenRes(const Zel_ChildrenRes& other);
     Zel_ChildrenRes& operator=(const Zel_ChildrenRes& other);
-    virtual ~Zel_ChildrenRes();
+    ~Zel_ChildrenRes() override;
 
     /// Appends a node-and-flag answer. The first bool is accepted for the
     /// backend's convenience and neither stored nor delivered; the second is

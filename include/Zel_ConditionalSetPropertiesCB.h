@@ -27,7 +27,7 @@ class ZEL_EXPORT Zel_ConditionalSetPropertiesCB : public Zel_SetPropertiesCB
 public:
     Zel_ConditionalSetPropertiesCB();
     Zel_ConditionalSetPropertiesCB(const Zel_ConditionalSetPropertiesCB& other);
-    virtual ~Zel_ConditionalSetPropertiesCB();
+    ~Zel_ConditionalSetPropertiesCB() override;
 
     /// A node left unchanged because its values did not match: the node and
     /// its current values of the compared properties.

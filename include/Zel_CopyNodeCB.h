@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_CopyNodeCB : public Orv_ResultsCB
 public:
     Zel_CopyNodeCB();
     Zel_CopyNodeCB(const Zel_CopyNodeCB& other);
-    virtual ~Zel_CopyNodeCB();
+    ~Zel_CopyNodeCB() override;
 
     /// One answer: a source node and its copy.
     virtual void succeeded(boost::shared_ptr<Zel_Node> source, boost::shared_ptr<Zel_Node> copy) = 0;

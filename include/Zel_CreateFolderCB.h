@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_CreateFolderCB : public Orv_ResultsCB
 public:
     Zel_CreateFolderCB();
     Zel_CreateFolderCB(const Zel_CreateFolderCB& other);
-    virtual ~Zel_CreateFolderCB();
+    ~Zel_CreateFolderCB() override;
 
     /// One answer: the folder created.
     virtual void succeeded(boost::shared_ptr<Zel_Node> folder) = 0;

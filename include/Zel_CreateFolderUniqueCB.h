@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_CreateFolderUniqueCB : public Orv_ResultsCB
 public:
     Zel_CreateFolderUniqueCB();
     Zel_CreateFolderUniqueCB(const Zel_CreateFolderUniqueCB& other);
-    virtual ~Zel_CreateFolderUniqueCB();
+    ~Zel_CreateFolderUniqueCB() override;
 
     /// One answer: the folder created.
     virtual void succeeded(boost::shared_ptr<Zel_Node> folder) = 0;

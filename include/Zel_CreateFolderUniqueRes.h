@@ -45,7 +45,7 @@ public:
     Zel_CreateFolderUniqueRes(boost::shared_ptr<Zel_CreateFolderUniqueCB> callback, bool finalResult);
     Zel_CreateFolderUniqueRes(const Zel_CreateFolderUniqueRes& other);
     Zel_CreateFolderUniqueRes& operator=(const Zel_CreateFolderUniqueRes& other);
-    virtual ~Zel_CreateFolderUniqueRes();
+    ~Zel_CreateFolderUniqueRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> folder, boost::shared_ptr<Zel_Error> error);

@@ -45,7 +45,7 @@ public:
     Zel_CreateNodeUniqueRes(boost::shared_ptr<Zel_ResultCB> callback, bool finalResult);
     Zel_CreateNodeUniqueRes(const Zel_CreateNodeUniqueRes& other);
     Zel_CreateNodeUniqueRes& operator=(const Zel_CreateNodeUniqueRes& other);
-    virtual ~Zel_CreateNodeUniqueRes();
+    ~Zel_CreateNodeUniqueRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error);

@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_CreatePropertyCB : public Orv_ResultsCB
 public:
     Zel_CreatePropertyCB();
     Zel_CreatePropertyCB(const Zel_CreatePropertyCB& other);
-    virtual ~Zel_CreatePropertyCB();
+    ~Zel_CreatePropertyCB() override;
 
     /// One answer: the description of the created key.
     virtual void succeeded(Zel_PropertyKeyInfo keyInfo) = 0;

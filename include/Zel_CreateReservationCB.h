@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_CreateReservationCB : public Orv_ResultsCB
 public:
     Zel_CreateReservationCB();
     Zel_CreateReservationCB(const Zel_CreateReservationCB& other);
-    virtual ~Zel_CreateReservationCB();
+    ~Zel_CreateReservationCB() override;
 
     /// One answer: the reservation was made.
     virtual void succeeded() = 0;

@@ -43,7 +43,7 @@ public:
     Zel_CreateReservationRes(boost::shared_ptr<Zel_CreateReservationCB> callback, bool finalResult);
     Zel_CreateReservationRes(const Zel_CreateReservationRes& other);
     Zel_CreateReservationRes& operator=(const Zel_CreateReservationRes& other);
-    virtual ~Zel_CreateReservationRes();
+    ~Zel_CreateReservationRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Error> error);

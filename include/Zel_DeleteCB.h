@@ -27,7 +27,7 @@ class ZEL_EXPORT Zel_DeleteCB : public Orv_ResultsCB
 public:
     Zel_DeleteCB();
     Zel_DeleteCB(const Zel_DeleteCB& other);
-    virtual ~Zel_DeleteCB();
+    ~Zel_DeleteCB() override;
 
     /// Number of remote assets deleted.
     virtual void remoteAssetDeleteSuccessTotalResult(long count) = 0;

@@ -44,7 +44,7 @@ public:
     Zel_DeleteNodeRes(boost::shared_ptr<Zel_ResultBoolCB> callback, bool finalResult);
     Zel_DeleteNodeRes(const Zel_DeleteNodeRes& other);
     Zel_DeleteNodeRes& operator=(const Zel_DeleteNodeRes& other);
-    virtual ~Zel_DeleteNodeRes();
+    ~Zel_DeleteNodeRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(bool deleted, boost::shared_ptr<Zel_Error> error);

@@ -54,7 +54,7 @@ public:
     {
     public:
         RemoteAssetDeleteSuccessTotalResultItem(long count, boost::shared_ptr<Zel_Error> error);
-        virtual ~RemoteAssetDeleteSuccessTotalResultItem();
+        ~RemoteAssetDeleteSuccessTotalResultItem() override;
         void deliver(boost::shared_ptr<Zel_DeleteCB> callback) override;
 
         long mCount;
@@ -66,7 +66,7 @@ public:
     {
     public:
         RemoteMetadataDeleteSuccessTotalResultItem(long count, boost::shared_ptr<Zel_Error> error);
-        virtual ~RemoteMetadataDeleteSuccessTotalResultItem();
+        ~RemoteMetadataDeleteSuccessTotalResultItem() override;
         void deliver(boost::shared_ptr<Zel_DeleteCB> callback) override;
 
         long mCount;
@@ -79,7 +79,7 @@ public:
     public:
         RemoteMetadataDeleteErrorPartialResultItem(boost::shared_ptr<Zel_MobID> mobID,
                                                    boost::shared_ptr<Zel_Error> error);
-        virtual ~RemoteMetadataDeleteErrorPartialResultItem();
+        ~RemoteMetadataDeleteErrorPartialResultItem() override;
         void deliver(boost::shared_ptr<Zel_DeleteCB> callback) override;
 
         boost::shared_ptr<Zel_MobID> mMobID;
@@ -91,7 +91,7 @@ public:
     public:
         RemoteMediaDeleteSuccessPartialResultItem(boost::shared_ptr<Zel_MobID> mobID,
                                                   boost::shared_ptr<Zel_Error> error);
-        virtual ~RemoteMediaDeleteSuccessPartialResultItem();
+        ~RemoteMediaDeleteSuccessPartialResultItem() override;
         void deliver(boost::shared_ptr<Zel_DeleteCB> callback) override;
 
         boost::shared_ptr<Zel_MobID> mMobID;
@@ -105,7 +105,7 @@ public:
         RemoteMediaDeleteErrorPartialResultItem(boost::shared_ptr<QString> text1, boost::shared_ptr<QString> text2,
                                                 boost::shared_ptr<QString> text3, boost::shared_ptr<QString> text4,
                                                 boost::shared_ptr<QString> text5, boost::shared_ptr<Zel_Error> error);
-        virtual ~RemoteMediaDeleteErrorPartialResultItem();
+        ~RemoteMediaDeleteErrorPartialResultItem() override;
         void deliver(boost::shared_ptr<Zel_DeleteCB> callback) override;
 
         boost::shared_ptr<QString> mText1;
@@ -121,7 +121,7 @@ public:
     public:
         LocalDeleteMediaSuccessPartialResultItem(boost::shared_ptr<Zel_MobID> mobID,
                                                  boost::shared_ptr<Zel_Error> error);
-        virtual ~LocalDeleteMediaSuccessPartialResultItem();
+        ~LocalDeleteMediaSuccessPartialResultItem() override;
         void deliver(boost::shared_ptr<Zel_DeleteCB> callback) override;
 
         boost::shared_ptr<Zel_MobID> mMobID;
@@ -135,7 +135,7 @@ public:
         LocalDeleteMediaErrorPartialResultItem(boost::shared_ptr<QString> text1, boost::shared_ptr<QString> text2,
                                                boost::shared_ptr<QString> text3, boost::shared_ptr<QString> text4,
                                                boost::shared_ptr<Zel_Error> error);
-        virtual ~LocalDeleteMediaErrorPartialResultItem();
+        ~LocalDeleteMediaErrorPartialResultItem() override;
         void deliver(boost::shared_ptr<Zel_DeleteCB> callback) override;
 
         boost::shared_ptr<QString> mText1;
@@ -151,7 +151,7 @@ public:
     public:
         LocalDeleteMobNotFoundErrorPartialResultItem(boost::shared_ptr<Zel_MobID> mobID,
                                                      boost::shared_ptr<Zel_Error> error);
-        virtual ~LocalDeleteMobNotFoundErrorPartialResultItem();
+        ~LocalDeleteMobNotFoundErrorPartialResultItem() override;
         void deliver(boost::shared_ptr<Zel_DeleteCB> callback) override;
 
         boost::shared_ptr<Zel_MobID> mMobID;
@@ -160,7 +160,7 @@ public:
     Zel_DeleteRes(boost::shared_ptr<Zel_DeleteCB> callback, bool finalResult);
     Zel_DeleteRes(const Zel_DeleteRes& other);
     Zel_DeleteRes& operator=(const Zel_DeleteRes& other);
-    virtual ~Zel_DeleteRes();
+    ~Zel_DeleteRes() override;
 
     /// The delivery of Zel_Res; when a question about the current item throws,
     /// the next call goes on with the item after it.

@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_DependencyCB : public Orv_ResultsCB
 public:
     Zel_DependencyCB();
     Zel_DependencyCB(const Zel_DependencyCB& other);
-    virtual ~Zel_DependencyCB();
+    ~Zel_DependencyCB() override;
 
     /// One answer: the node and its dependency list (a copy).
     virtual void succeeded(boost::shared_ptr<Zel_Node> node, Zel_DependencySPList dependencies) = 0;

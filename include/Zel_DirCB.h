@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_DirCB : public Orv_ResultsCB
 public:
     Zel_DirCB();
     Zel_DirCB(const Zel_DirCB& other);
-    virtual ~Zel_DirCB();
+    ~Zel_DirCB() override;
 
     /// One answer: a directory.
     virtual void succeeded(boost::shared_ptr<Zel_Directory> directory) = 0;

@@ -55,7 +55,7 @@ class ZEL_EXPORT Zel_EventCB : public Orv_ResultsCB
 {
 public:
     /// Empties the table (releasing every listener) before the lock goes.
-    virtual ~Zel_EventCB();
+    ~Zel_EventCB() override;
 
     /// True when listeners were ever filed under the moniker's text or under ""
     /// (since the last UnregisterAll): an event for that moniker may be wanted.

@@ -22,11 +22,11 @@ class ZEL_EXPORT Zel_EventChildAdded : public Zel_Event
 public:
     Zel_EventChildAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker);
     Zel_EventChildAdded(const Zel_EventChildAdded& other);
-    virtual ~Zel_EventChildAdded();
+    ~Zel_EventChildAdded() override;
 
-    virtual QString toZelString() override;
+    QString toZelString() override;
     /// Always 1.
-    virtual const unsigned long getEventType() const override;
+    const unsigned long getEventType() const override;
     /// The moniker of the child (the string is shared).
     virtual boost::shared_ptr<QString> getChildMoniker();
 

@@ -22,11 +22,11 @@ class ZEL_EXPORT Zel_EventChildRemoved : public Zel_Event
 public:
     Zel_EventChildRemoved(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker);
     Zel_EventChildRemoved(const Zel_EventChildRemoved& other);
-    virtual ~Zel_EventChildRemoved();
+    ~Zel_EventChildRemoved() override;
 
-    virtual QString toZelString() override;
+    QString toZelString() override;
     /// Always 2.
-    virtual const unsigned long getEventType() const override;
+    const unsigned long getEventType() const override;
     /// The moniker of the child (the string is shared).
     virtual boost::shared_ptr<QString> getChildMoniker();
 

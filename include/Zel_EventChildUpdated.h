@@ -22,11 +22,11 @@ class ZEL_EXPORT Zel_EventChildUpdated : public Zel_Event
 public:
     Zel_EventChildUpdated(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker);
     Zel_EventChildUpdated(const Zel_EventChildUpdated& other);
-    virtual ~Zel_EventChildUpdated();
+    ~Zel_EventChildUpdated() override;
 
-    virtual QString toZelString() override;
+    QString toZelString() override;
     /// Always 4.
-    virtual const unsigned long getEventType() const override;
+    const unsigned long getEventType() const override;
     /// The moniker of the child (the string is shared).
     virtual boost::shared_ptr<QString> getChildMoniker();
 

@@ -24,22 +24,20 @@ class ZEL_EXPORT Zel_EventListenerFolder : public Zel_EventListener, public Zel_
 public:
     Zel_EventListenerFolder(const Zel_EventListenerFolder& other);
     Zel_EventListenerFolder& operator=(const Zel_EventListenerFolder& other);
-    virtual ~Zel_EventListenerFolder();
+    ~Zel_EventListenerFolder() override;
 
     /// Do nothing here.
-    virtual void childAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
-    virtual void childRemoved(boost::shared_ptr<QString> parentMoniker,
-                              boost::shared_ptr<QString> childMoniker) override;
-    virtual void childUpdated(boost::shared_ptr<QString> parentMoniker,
-                              boost::shared_ptr<QString> childMoniker) override;
+    void childAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
+    void childRemoved(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
+    void childUpdated(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
 
 protected:
     /// Mask 0, no session.
     explicit Zel_EventListenerFolder(boost::shared_ptr<QString> moniker);
 
-    virtual void handleEvent(boost::shared_ptr<Zel_Event> event) override;
+    void handleEvent(boost::shared_ptr<Zel_Event> event) override;
     /// 7: child added, removed and updated.
-    virtual const unsigned long getValidEventMask() const override;
+    const unsigned long getValidEventMask() const override;
 };
 
 #endif

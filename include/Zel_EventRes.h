@@ -25,10 +25,10 @@ public:
     Zel_EventRes(boost::shared_ptr<Zel_EventCB> hub, boost::shared_ptr<Zel_Event> event);
     Zel_EventRes(const Zel_EventRes& other);
     Zel_EventRes& operator=(const Zel_EventRes& other);
-    virtual ~Zel_EventRes();
+    ~Zel_EventRes() override;
 
     /// Hands the event to the hub (nothing without a hub); answers false.
-    virtual bool deliverNext() override;
+    bool deliverNext() override;
 
 private:
     boost::shared_ptr<Zel_EventCB> mHub;

@@ -29,7 +29,7 @@ public:
     Zel_FrameLocator();
     Zel_FrameLocator(const Zel_FrameLocator& other);
     Zel_FrameLocator& operator=(const Zel_FrameLocator& other);
-    virtual ~Zel_FrameLocator();
+    ~Zel_FrameLocator() override;
 
     /// Comparing with a plain property list compares the properties.
     using Zel_FramePropertyList::operator==;

@@ -26,7 +26,7 @@ class ZEL_EXPORT Zel_FrameLocatorListCB : public Orv_ResultsCB
 public:
     Zel_FrameLocatorListCB();
     Zel_FrameLocatorListCB(const Zel_FrameLocatorListCB& other);
-    virtual ~Zel_FrameLocatorListCB();
+    ~Zel_FrameLocatorListCB() override;
 
     /// One answer: the locators concerned, in the server's order.
     virtual void succeeded(QList<Zel_FrameLocator> locators) = 0;

@@ -27,7 +27,7 @@ class ZEL_EXPORT Zel_FrameRestrictionListCB : public Orv_ResultsCB
 public:
     Zel_FrameRestrictionListCB();
     Zel_FrameRestrictionListCB(const Zel_FrameRestrictionListCB& other);
-    virtual ~Zel_FrameRestrictionListCB();
+    ~Zel_FrameRestrictionListCB() override;
 
     /// One answer: the restrictions concerned, in the server's order.
     virtual void succeeded(QList<Zel_FrameLocator> restrictions) = 0;

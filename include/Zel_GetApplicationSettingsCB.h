@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_GetApplicationSettingsCB : public Orv_ResultsCB
 public:
     Zel_GetApplicationSettingsCB();
     Zel_GetApplicationSettingsCB(const Zel_GetApplicationSettingsCB& other);
-    virtual ~Zel_GetApplicationSettingsCB();
+    ~Zel_GetApplicationSettingsCB() override;
 
     /// One answer: the settings text.
     virtual void succeeded(QString settings) = 0;

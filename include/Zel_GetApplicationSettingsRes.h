@@ -46,7 +46,7 @@ public:
     Zel_GetApplicationSettingsRes(boost::shared_ptr<Zel_GetApplicationSettingsCB> callback, bool finalResult);
     Zel_GetApplicationSettingsRes(const Zel_GetApplicationSettingsRes& other);
     Zel_GetApplicationSettingsRes& operator=(const Zel_GetApplicationSettingsRes& other);
-    virtual ~Zel_GetApplicationSettingsRes();
+    ~Zel_GetApplicationSettingsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(QString text, boost::shared_ptr<Zel_Error> error);

@@ -25,7 +25,7 @@ class ZEL_EXPORT Zel_GetChildrenCB : public Orv_ResultsCB
 public:
     Zel_GetChildrenCB();
     Zel_GetChildrenCB(const Zel_GetChildrenCB& other);
-    virtual ~Zel_GetChildrenCB();
+    ~Zel_GetChildrenCB() override;
 
     /// One answer: a child node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> child) = 0;

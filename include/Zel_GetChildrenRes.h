@@ -44,7 +44,7 @@ public:
     Zel_GetChildrenRes(boost::shared_ptr<Zel_ResultCB> callback, bool finalResult);
     Zel_GetChildrenRes(const Zel_GetChildrenRes& other);
     Zel_GetChildrenRes& operator=(const Zel_GetChildrenRes& other);
-    virtual ~Zel_GetChildrenRes();
+    ~Zel_GetChildrenRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error);

@@ -45,7 +45,7 @@ public:
     Zel_GetLinkedProjectsRes(boost::shared_ptr<Zel_ResultCB> callback, bool finalResult);
     Zel_GetLinkedProjectsRes(const Zel_GetLinkedProjectsRes& other);
     Zel_GetLinkedProjectsRes& operator=(const Zel_GetLinkedProjectsRes& other);
-    virtual ~Zel_GetLinkedProjectsRes();
+    ~Zel_GetLinkedProjectsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error);

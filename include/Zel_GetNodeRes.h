@@ -44,7 +44,7 @@ public:
     Zel_GetNodeRes(boost::shared_ptr<Zel_ResultCB> callback, bool finalResult);
     Zel_GetNodeRes(const Zel_GetNodeRes& other);
     Zel_GetNodeRes& operator=(const Zel_GetNodeRes& other);
-    virtual ~Zel_GetNodeRes();
+    ~Zel_GetNodeRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error);

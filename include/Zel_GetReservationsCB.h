@@ -24,7 +24,7 @@ class ZEL_EXPORT Zel_GetReservationsCB : public Orv_ResultsCB
 public:
     Zel_GetReservationsCB();
     Zel_GetReservationsCB(const Zel_GetReservationsCB& other);
-    virtual ~Zel_GetReservationsCB();
+    ~Zel_GetReservationsCB() override;
 
     /// One reservation: its text and its date-time.
     virtual void succeeded(QString text, QDateTime dateTime) = 0;

@@ -47,7 +47,7 @@ public:
     Zel_GetReservationsRes(boost::shared_ptr<Zel_GetReservationsCB> callback, bool finalResult);
     Zel_GetReservationsRes(const Zel_GetReservationsRes& other);
     Zel_GetReservationsRes& operator=(const Zel_GetReservationsRes& other);
-    virtual ~Zel_GetReservationsRes();
+    ~Zel_GetReservationsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(QString text, QDateTime dateTime, boost::shared_ptr<Zel_Error> error);

@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_GetSettingsCB : public Orv_ResultsCB
 public:
     Zel_GetSettingsCB();
     Zel_GetSettingsCB(const Zel_GetSettingsCB& other);
-    virtual ~Zel_GetSettingsCB();
+    ~Zel_GetSettingsCB() override;
 
     /// One answer: the settings text.
     virtual void succeeded(QString settings) = 0;

@@ -45,7 +45,7 @@ public:
     Zel_GetSyncedProjRootRes(boost::shared_ptr<Zel_ResultCB> callback, bool finalResult);
     Zel_GetSyncedProjRootRes(const Zel_GetSyncedProjRootRes& other);
     Zel_GetSyncedProjRootRes& operator=(const Zel_GetSyncedProjRootRes& other);
-    virtual ~Zel_GetSyncedProjRootRes();
+    ~Zel_GetSyncedProjRootRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error);

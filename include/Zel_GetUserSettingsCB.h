@@ -32,7 +32,7 @@ public:
 
     Zel_GetUserSettingsCB();
     Zel_GetUserSettingsCB(const Zel_GetUserSettingsCB& other);
-    virtual ~Zel_GetUserSettingsCB();
+    ~Zel_GetUserSettingsCB() override;
 
     /// One answer: the kind of settings and their text.
     virtual void succeeded(UserSettingsType type, QString settings) = 0;

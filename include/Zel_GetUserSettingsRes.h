@@ -46,7 +46,7 @@ public:
     Zel_GetUserSettingsRes(boost::shared_ptr<Zel_GetUserSettingsCB> callback, bool finalResult);
     Zel_GetUserSettingsRes(const Zel_GetUserSettingsRes& other);
     Zel_GetUserSettingsRes& operator=(const Zel_GetUserSettingsRes& other);
-    virtual ~Zel_GetUserSettingsRes();
+    ~Zel_GetUserSettingsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(Zel_GetUserSettingsCB::UserSettingsType type, QString text,

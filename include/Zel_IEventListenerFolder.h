@@ -50,11 +50,9 @@ class ZEL_EXPORT Zel_IEventListenerFolder : public Zel_IIEventListenerFolder
 {
 public:
     /// Do nothing here; override them.
-    virtual void childAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
-    virtual void childRemoved(boost::shared_ptr<QString> parentMoniker,
-                              boost::shared_ptr<QString> childMoniker) override;
-    virtual void childUpdated(boost::shared_ptr<QString> parentMoniker,
-                              boost::shared_ptr<QString> childMoniker) override;
+    void childAdded(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
+    void childRemoved(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
+    void childUpdated(boost::shared_ptr<QString> parentMoniker, boost::shared_ptr<QString> childMoniker) override;
     /// Unregisters and cuts the internal listener off this facade.
     virtual ~Zel_IEventListenerFolder();
 

@@ -21,7 +21,7 @@ class ZEL_EXPORT Zel_LoginBriefCB : public Orv_ResultsCB
 public:
     Zel_LoginBriefCB();
     Zel_LoginBriefCB(const Zel_LoginBriefCB& other);
-    virtual ~Zel_LoginBriefCB();
+    ~Zel_LoginBriefCB() override;
 
     /// Logged in.
     virtual void succeeded() = 0;

@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_LoginCB : public Orv_ResultsCB
 public:
     Zel_LoginCB();
     Zel_LoginCB(const Zel_LoginCB& other);
-    virtual ~Zel_LoginCB();
+    ~Zel_LoginCB() override;
 
     /// Logged in: the name of the user the server knows.
     virtual void succeeded(QString userName) = 0;

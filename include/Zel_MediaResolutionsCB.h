@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_MediaResolutionsCB : public Orv_ResultsCB
 public:
     Zel_MediaResolutionsCB();
     Zel_MediaResolutionsCB(const Zel_MediaResolutionsCB& other);
-    virtual ~Zel_MediaResolutionsCB();
+    ~Zel_MediaResolutionsCB() override;
 
     /// One answer: the handler's own copy of the list.
     virtual void succeeded(Zel_PropertyKeyInfoList resolutions) = 0;

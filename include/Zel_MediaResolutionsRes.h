@@ -46,7 +46,7 @@ public:
     Zel_MediaResolutionsRes(boost::shared_ptr<Zel_MediaResolutionsCB> callback, bool finalResult);
     Zel_MediaResolutionsRes(const Zel_MediaResolutionsRes& other);
     Zel_MediaResolutionsRes& operator=(const Zel_MediaResolutionsRes& other);
-    virtual ~Zel_MediaResolutionsRes();
+    ~Zel_MediaResolutionsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(Zel_PropertyKeyInfoList resolutions, boost::shared_ptr<Zel_Error> error);

@@ -27,7 +27,7 @@ class ZEL_EXPORT Zel_MobBinaryCB : public Orv_ResultsCB
 public:
     Zel_MobBinaryCB();
     Zel_MobBinaryCB(const Zel_MobBinaryCB& other);
-    virtual ~Zel_MobBinaryCB();
+    ~Zel_MobBinaryCB() override;
 
     /// One answer: the media object and the binary form.
     virtual void succeeded(boost::shared_ptr<Zel_MobID> mobID, QByteArray binary) = 0;

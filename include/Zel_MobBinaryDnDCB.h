@@ -28,7 +28,7 @@ class ZEL_EXPORT Zel_MobBinaryDnDCB : public Orv_ResultsCB
 public:
     Zel_MobBinaryDnDCB();
     Zel_MobBinaryDnDCB(const Zel_MobBinaryDnDCB& other);
-    virtual ~Zel_MobBinaryDnDCB();
+    ~Zel_MobBinaryDnDCB() override;
 
     /// One answer: the media object and the binary form for drag and drop.
     virtual void succeeded(boost::shared_ptr<Zel_MobID> mobID, QByteArray binary) = 0;

@@ -28,7 +28,7 @@ class ZEL_EXPORT Zel_MobHeadframeCB : public Orv_ResultsCB
 public:
     Zel_MobHeadframeCB();
     Zel_MobHeadframeCB(const Zel_MobHeadframeCB& other);
-    virtual ~Zel_MobHeadframeCB();
+    ~Zel_MobHeadframeCB() override;
 
     /// One answer: the media object and the head-frame image.
     virtual void succeeded(boost::shared_ptr<Zel_MobID> mobID, QByteArray image) = 0;

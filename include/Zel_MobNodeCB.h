@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_MobNodeCB : public Orv_ResultsCB
 public:
     Zel_MobNodeCB();
     Zel_MobNodeCB(const Zel_MobNodeCB& other);
-    virtual ~Zel_MobNodeCB();
+    ~Zel_MobNodeCB() override;
 
     /// One answer: the node of the media object.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;

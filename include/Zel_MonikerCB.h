@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_MonikerCB : public Orv_ResultsCB
 public:
     Zel_MonikerCB();
     Zel_MonikerCB(const Zel_MonikerCB& other);
-    virtual ~Zel_MonikerCB();
+    ~Zel_MonikerCB() override;
 
     /// One answer: a moniker.
     virtual void succeeded(boost::shared_ptr<QString> moniker) = 0;

@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_MoveNodeCB : public Orv_ResultsCB
 public:
     Zel_MoveNodeCB();
     Zel_MoveNodeCB(const Zel_MoveNodeCB& other);
-    virtual ~Zel_MoveNodeCB();
+    ~Zel_MoveNodeCB() override;
 
     /// One answer: a moved node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;

@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_NodeCB : public Orv_ResultsCB
 public:
     Zel_NodeCB();
     Zel_NodeCB(const Zel_NodeCB& other);
-    virtual ~Zel_NodeCB();
+    ~Zel_NodeCB() override;
 
     /// One answer: a node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;

@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_NodePermissionsCB : public Orv_ResultsCB
 public:
     Zel_NodePermissionsCB();
     Zel_NodePermissionsCB(const Zel_NodePermissionsCB& other);
-    virtual ~Zel_NodePermissionsCB();
+    ~Zel_NodePermissionsCB() override;
 
     /// One answer: the permissions.
     virtual void succeeded(boost::shared_ptr<Zel_NodePermissions> permissions) = 0;

@@ -45,7 +45,7 @@ public:
     Zel_NodePermissionsRes(boost::shared_ptr<Zel_NodePermissionsCB> callback, bool finalResult);
     Zel_NodePermissionsRes(const Zel_NodePermissionsRes& other);
     Zel_NodePermissionsRes& operator=(const Zel_NodePermissionsRes& other);
-    virtual ~Zel_NodePermissionsRes();
+    ~Zel_NodePermissionsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_NodePermissions> permissions, boost::shared_ptr<Zel_Error> error);

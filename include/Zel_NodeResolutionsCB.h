@@ -24,7 +24,7 @@ class ZEL_EXPORT Zel_NodeResolutionsCB : public Orv_ResultsCB
 public:
     Zel_NodeResolutionsCB();
     Zel_NodeResolutionsCB(const Zel_NodeResolutionsCB& other);
-    virtual ~Zel_NodeResolutionsCB();
+    ~Zel_NodeResolutionsCB() override;
 
     /// One answer: the media object identifier and its text.
     virtual void succeeded(boost::shared_ptr<Zel_MobID> mobID, boost::shared_ptr<QString> text) = 0;

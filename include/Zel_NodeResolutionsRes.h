@@ -48,7 +48,7 @@ public:
     Zel_NodeResolutionsRes(boost::shared_ptr<Zel_NodeResolutionsCB> callback, bool finalResult);
     Zel_NodeResolutionsRes(const Zel_NodeResolutionsRes& other);
     Zel_NodeResolutionsRes& operator=(const Zel_NodeResolutionsRes& other);
-    virtual ~Zel_NodeResolutionsRes();
+    ~Zel_NodeResolutionsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_MobID> mobID, boost::shared_ptr<QString> text,

@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_PropertyListCB : public Orv_ResultsCB
 public:
     Zel_PropertyListCB();
     Zel_PropertyListCB(const Zel_PropertyListCB& other);
-    virtual ~Zel_PropertyListCB();
+    ~Zel_PropertyListCB() override;
 
     /// One answer: the properties.
     virtual void succeeded(Zel_PropertyList properties) = 0;

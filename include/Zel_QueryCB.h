@@ -27,7 +27,7 @@ class ZEL_EXPORT Zel_QueryCB : public Orv_ResultsCB
 public:
     Zel_QueryCB();
     Zel_QueryCB(const Zel_QueryCB& other);
-    virtual ~Zel_QueryCB();
+    ~Zel_QueryCB() override;
 
     /// One answer: a node that matches the query.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;

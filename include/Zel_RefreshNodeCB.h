@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_RefreshNodeCB : public Orv_ResultsCB
 public:
     Zel_RefreshNodeCB();
     Zel_RefreshNodeCB(const Zel_RefreshNodeCB& other);
-    virtual ~Zel_RefreshNodeCB();
+    ~Zel_RefreshNodeCB() override;
 
     /// One answer: the refreshed node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;

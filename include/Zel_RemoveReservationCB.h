@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_RemoveReservationCB : public Orv_ResultsCB
 public:
     Zel_RemoveReservationCB();
     Zel_RemoveReservationCB(const Zel_RemoveReservationCB& other);
-    virtual ~Zel_RemoveReservationCB();
+    ~Zel_RemoveReservationCB() override;
 
     /// One answer: the reservation was removed.
     virtual void succeeded() = 0;

@@ -43,7 +43,7 @@ public:
     Zel_RemoveReservationRes(boost::shared_ptr<Zel_RemoveReservationCB> callback, bool finalResult);
     Zel_RemoveReservationRes(const Zel_RemoveReservationRes& other);
     Zel_RemoveReservationRes& operator=(const Zel_RemoveReservationRes& other);
-    virtual ~Zel_RemoveReservationRes();
+    ~Zel_RemoveReservationRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Error> error);

@@ -23,7 +23,7 @@ class ZEL_EXPORT Zel_RenameNodeCB : public Orv_ResultsCB
 public:
     Zel_RenameNodeCB();
     Zel_RenameNodeCB(const Zel_RenameNodeCB& other);
-    virtual ~Zel_RenameNodeCB();
+    ~Zel_RenameNodeCB() override;
 
     /// One answer: the renamed node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;

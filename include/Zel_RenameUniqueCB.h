@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_RenameUniqueCB : public Orv_ResultsCB
 public:
     Zel_RenameUniqueCB();
     Zel_RenameUniqueCB(const Zel_RenameUniqueCB& other);
-    virtual ~Zel_RenameUniqueCB();
+    ~Zel_RenameUniqueCB() override;
 
     /// One answer: the renamed node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;

@@ -45,7 +45,7 @@ public:
     Zel_RenameUniqueRes(boost::shared_ptr<Zel_RenameUniqueCB> callback, bool finalResult);
     Zel_RenameUniqueRes(const Zel_RenameUniqueRes& other);
     Zel_RenameUniqueRes& operator=(const Zel_RenameUniqueRes& other);
-    virtual ~Zel_RenameUniqueRes();
+    ~Zel_RenameUniqueRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Node> node, boost::shared_ptr<Zel_Error> error);

@@ -31,11 +31,11 @@ class ZEL_EXPORT Zel_Req : public Orv_Request
 public:
     Zel_Req(QString name = QString(), boost::shared_ptr<Orv_ResultsCB> callback = boost::shared_ptr<Orv_ResultsCB>());
     Zel_Req(const Zel_Req& other);
-    virtual ~Zel_Req();
+    ~Zel_Req() override;
 
     /// Stores the queue, runs doProcess() and pushes its result; answers what
     /// doProcess() answered, or false when there is no queue to push onto.
-    virtual bool process(boost::shared_ptr<Orv_ResultQ> resultQ) override;
+    bool process(boost::shared_ptr<Orv_ResultQ> resultQ) override;
     /// The name given at construction.
     virtual const QString getName() const;
     /// The request's work: leave result empty or set it to the filled result

@@ -36,10 +36,10 @@ public:
     Zel_Res(boost::shared_ptr<Orv_ResultsCB> callback, bool finalResult);
     Zel_Res(const Zel_Res& other);
     Zel_Res& operator=(const Zel_Res& other);
-    virtual ~Zel_Res();
+    ~Zel_Res() override;
 
     /// Delivers one stored answer; true while undelivered answers remain.
-    virtual bool deliverNext() override;
+    bool deliverNext() override;
 
     /// True while answers remain to be delivered.
     virtual bool haveResults() = 0;

@@ -21,7 +21,7 @@ class ZEL_EXPORT Zel_ResultBoolCB : public Orv_ResultsCB
 public:
     Zel_ResultBoolCB();
     Zel_ResultBoolCB(const Zel_ResultBoolCB& other);
-    virtual ~Zel_ResultBoolCB();
+    ~Zel_ResultBoolCB() override;
 
     /// One answer: the outcome of the deletion.
     virtual void succeeded(bool deleted) = 0;

@@ -24,7 +24,7 @@ class ZEL_EXPORT Zel_ResultCB : public Orv_ResultsCB
 public:
     Zel_ResultCB();
     Zel_ResultCB(const Zel_ResultCB& other);
-    virtual ~Zel_ResultCB();
+    ~Zel_ResultCB() override;
 
     /// One answer: a node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;

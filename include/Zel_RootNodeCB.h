@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_RootNodeCB : public Orv_ResultsCB
 public:
     Zel_RootNodeCB();
     Zel_RootNodeCB(const Zel_RootNodeCB& other);
-    virtual ~Zel_RootNodeCB();
+    ~Zel_RootNodeCB() override;
 
     /// One answer: the root node.
     virtual void succeeded(boost::shared_ptr<Zel_Node> root) = 0;

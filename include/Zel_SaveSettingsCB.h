@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_SaveSettingsCB : public Orv_ResultsCB
 public:
     Zel_SaveSettingsCB();
     Zel_SaveSettingsCB(const Zel_SaveSettingsCB& other);
-    virtual ~Zel_SaveSettingsCB();
+    ~Zel_SaveSettingsCB() override;
 
     /// One answer: the settings were saved.
     virtual void succeeded() = 0;

@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_ServerCheckCB : public Orv_ResultsCB
 public:
     Zel_ServerCheckCB();
     Zel_ServerCheckCB(const Zel_ServerCheckCB& other);
-    virtual ~Zel_ServerCheckCB();
+    ~Zel_ServerCheckCB() override;
 
     /// One answer: the server is usable.
     virtual void succeeded() = 0;

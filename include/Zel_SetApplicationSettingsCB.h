@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_SetApplicationSettingsCB : public Orv_ResultsCB
 public:
     Zel_SetApplicationSettingsCB();
     Zel_SetApplicationSettingsCB(const Zel_SetApplicationSettingsCB& other);
-    virtual ~Zel_SetApplicationSettingsCB();
+    ~Zel_SetApplicationSettingsCB() override;
 
     /// One answer: the settings were stored.
     virtual void succeeded() = 0;

@@ -44,7 +44,7 @@ public:
     Zel_SetApplicationSettingsRes(boost::shared_ptr<Zel_SetApplicationSettingsCB> callback, bool finalResult);
     Zel_SetApplicationSettingsRes(const Zel_SetApplicationSettingsRes& other);
     Zel_SetApplicationSettingsRes& operator=(const Zel_SetApplicationSettingsRes& other);
-    virtual ~Zel_SetApplicationSettingsRes();
+    ~Zel_SetApplicationSettingsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Error> error);

@@ -25,7 +25,7 @@ class ZEL_EXPORT Zel_SetPropertiesCB : public Orv_ResultsCB
 public:
     Zel_SetPropertiesCB();
     Zel_SetPropertiesCB(const Zel_SetPropertiesCB& other);
-    virtual ~Zel_SetPropertiesCB();
+    ~Zel_SetPropertiesCB() override;
 
     /// One answer: a node whose properties were set.
     virtual void succeeded(boost::shared_ptr<Zel_Node> node) = 0;

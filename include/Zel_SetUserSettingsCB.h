@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_SetUserSettingsCB : public Orv_ResultsCB
 public:
     Zel_SetUserSettingsCB();
     Zel_SetUserSettingsCB(const Zel_SetUserSettingsCB& other);
-    virtual ~Zel_SetUserSettingsCB();
+    ~Zel_SetUserSettingsCB() override;
 
     /// One answer: the settings were stored.
     virtual void succeeded() = 0;

@@ -43,7 +43,7 @@ public:
     Zel_SetUserSettingsRes(boost::shared_ptr<Zel_SetUserSettingsCB> callback, bool finalResult);
     Zel_SetUserSettingsRes(const Zel_SetUserSettingsRes& other);
     Zel_SetUserSettingsRes& operator=(const Zel_SetUserSettingsRes& other);
-    virtual ~Zel_SetUserSettingsRes();
+    ~Zel_SetUserSettingsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(boost::shared_ptr<Zel_Error> error);

@@ -22,7 +22,7 @@ class ZEL_EXPORT Zel_SettingsCB : public Orv_ResultsCB
 public:
     Zel_SettingsCB();
     Zel_SettingsCB(const Zel_SettingsCB& other);
-    virtual ~Zel_SettingsCB();
+    ~Zel_SettingsCB() override;
 
     /// One answer: the settings text.
     virtual void succeeded(QString settings) = 0;

@@ -44,7 +44,7 @@ public:
     Zel_SettingsRes(boost::shared_ptr<Zel_SettingsCB> callback, bool finalResult);
     Zel_SettingsRes(const Zel_SettingsRes& other);
     Zel_SettingsRes& operator=(const Zel_SettingsRes& other);
-    virtual ~Zel_SettingsRes();
+    ~Zel_SettingsRes() override;
 
     /// Appends one answer; an empty error pointer is stored as a "no error" record.
     virtual void setResult(QString text, boost::shared_ptr<Zel_Error> error);

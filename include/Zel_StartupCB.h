@@ -21,7 +21,7 @@ class ZEL_EXPORT Zel_StartupCB : public Orv_ResultsCB
 public:
     Zel_StartupCB();
     Zel_StartupCB(const Zel_StartupCB& other);
-    virtual ~Zel_StartupCB();
+    ~Zel_StartupCB() override;
 
     /// The start-up succeeded.
     virtual void succeeded() = 0;

@@ -27,7 +27,7 @@ public:
     Zel_StartupRes(boost::shared_ptr<Zel_StartupCB> callback, bool finalResult);
     Zel_StartupRes(const Zel_StartupRes& other);
     Zel_StartupRes& operator=(const Zel_StartupRes& other);
-    virtual ~Zel_StartupRes();
+    ~Zel_StartupRes() override;
 
     /// Delivers the outcome, if set; always answers false.
     bool deliverNext() override;

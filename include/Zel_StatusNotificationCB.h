@@ -18,7 +18,7 @@ class ZEL_EXPORT Zel_StatusNotificationCB : public Orv_ResultsCB
 public:
     Zel_StatusNotificationCB();
     Zel_StatusNotificationCB(const Zel_StatusNotificationCB& other);
-    virtual ~Zel_StatusNotificationCB();
+    ~Zel_StatusNotificationCB() override;
 
     /// The connection is back.
     virtual void connected() = 0;

@@ -30,10 +30,10 @@ public:
     Zel_StatusNotificationRes(boost::shared_ptr<Zel_StatusNotificationCB> callback, NotificationType type);
     Zel_StatusNotificationRes(const Zel_StatusNotificationRes& other);
     Zel_StatusNotificationRes& operator=(const Zel_StatusNotificationRes& other);
-    virtual ~Zel_StatusNotificationRes();
+    ~Zel_StatusNotificationRes() override;
 
     /// Calls the handler of the notification's type; answers false.
-    virtual bool deliverNext() override;
+    bool deliverNext() override;
 
 protected:
     virtual bool isConnectedResult();

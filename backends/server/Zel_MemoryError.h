@@ -20,9 +20,9 @@ public:
     Zel_MemoryError(Zel_MemoryErrorCodes::Code code, const QString& msg);
     Zel_MemoryError(const Zel_MemoryError& other);
     Zel_MemoryError& operator=(const Zel_MemoryError& other);
-    virtual ~Zel_MemoryError();
+    ~Zel_MemoryError() override;
 
-    virtual bool isPrivilegeError() const override;
+    bool isPrivilegeError() const override;
 
     /// A shared error record, as results store them.
     static boost::shared_ptr<Zel_Error> make(Zel_MemoryErrorCodes::Code code, const QString& msg);

@@ -60,21 +60,21 @@ public:
     Zel_MemoryNode(const Snapshot& snapshot, const boost::shared_ptr<ZelMemory::Store>& store);
     /// The same, taking the snapshot over.
     Zel_MemoryNode(Snapshot&& snapshot, const boost::shared_ptr<ZelMemory::Store>& store);
-    virtual ~Zel_MemoryNode();
+    ~Zel_MemoryNode() override;
 
-    virtual bool isReserved() const override;
-    virtual bool isSyncedBin() const override;
-    virtual bool isSyncedFolder() const override;
-    virtual QString getName() override;
-    virtual Zel_Directory getPath() override;
-    virtual Zel_MobID getMobID() override;
-    virtual QString getMimeType() override;
-    virtual bool isValidDropTarget() const override;
-    virtual bool isUserPlaced() const override;
-    virtual QString getPropertyValue(const QString& key) override;
-    virtual QDateTime getPropertyValueAsDateTime(const QString& key) override;
-    virtual Zel_PropertyList getProperties() override;
-    virtual void decacheProperties() override;
+    bool isReserved() const override;
+    bool isSyncedBin() const override;
+    bool isSyncedFolder() const override;
+    QString getName() override;
+    Zel_Directory getPath() override;
+    Zel_MobID getMobID() override;
+    QString getMimeType() override;
+    bool isValidDropTarget() const override;
+    bool isUserPlaced() const override;
+    QString getPropertyValue(const QString& key) override;
+    QDateTime getPropertyValueAsDateTime(const QString& key) override;
+    Zel_PropertyList getProperties() override;
+    void decacheProperties() override;
 
     /// The user holding the reservation (empty when not reserved) and its end.
     QString getReservedBy() const;

@@ -23,17 +23,17 @@ class ZEL_MEMORY_EXPORT Zel_MemoryPropertyManager : public Zel_PropertyManager
 {
 public:
     explicit Zel_MemoryPropertyManager(const Zel_PropertyKeyInfoList& keys);
-    virtual ~Zel_MemoryPropertyManager();
+    ~Zel_MemoryPropertyManager() override;
 
-    virtual QString getDisplayName(const QString& key) override;
-    virtual bool getIsModifiable(const QString& key) override;
-    virtual bool getIsAvailable(const QString& key) override;
-    virtual QString getInternalName(const QString& key) override;
-    virtual bool getIsType(Zel_PropertyKeyType type, const QString& key) override;
-    virtual bool getIsTextSearchable(const QString& key) override;
-    virtual bool getHasCustomValues(const QString& key) override;
-    virtual QStringList getKeys() override;
-    virtual QString getKeyByDisplayName(const QString& displayName) override;
+    QString getDisplayName(const QString& key) override;
+    bool getIsModifiable(const QString& key) override;
+    bool getIsAvailable(const QString& key) override;
+    QString getInternalName(const QString& key) override;
+    bool getIsType(Zel_PropertyKeyType type, const QString& key) override;
+    bool getIsTextSearchable(const QString& key) override;
+    bool getHasCustomValues(const QString& key) override;
+    QStringList getKeys() override;
+    QString getKeyByDisplayName(const QString& displayName) override;
 
     /// Adds a key description (ignored when the key is already described).
     void addKey(const Zel_PropertyKeyInfo& info);

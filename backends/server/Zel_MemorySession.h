@@ -85,31 +85,31 @@ public:
     static boost::shared_ptr<Zel_MemorySession> open(const QString& url, Orv_Engine* engine,
                                                      const QString& applicationName = QStringLiteral("zel"),
                                                      QString* error = nullptr);
-    virtual ~Zel_MemorySession();
+    ~Zel_MemorySession() override;
 
     /// --- The connection and the session's state ---------------------------
-    virtual QString getServerName() const override;
-    virtual QString getServerVersion() const override;
-    virtual QString getWorkgroupName() const override;
-    virtual QString getUserName() const override;
-    virtual QString getApplicationName() const override;
-    virtual QString getSessionID() const override;
-    virtual bool isLoggedIn() const override;
-    virtual QDateTime getLoginTime() const override;
-    virtual void logout() override;
-    virtual MonikerSP getRootMonikerSP() const override;
-    virtual MonikerSP getHomeMonikerSP() const override;
-    virtual QString getPathSeparator() const override;
-    virtual bool isValidMoniker(const QString& moniker) const override;
-    virtual boost::shared_ptr<Orv_ResultQ> getResultQSP() const override;
-    virtual bool submitRequest(boost::shared_ptr<Orv_Request> request) override;
-    virtual void cancelAllRequests() override;
-    virtual bool supportsRequest(const QString& requestName) const override;
-    virtual QDateTime getServerTime() const override;
-    virtual bool isReadOnly() const override;
-    virtual int getMaxNameLength() const override;
-    virtual void setStatusNotificationCB(boost::shared_ptr<Zel_StatusNotificationCB> callback) override;
-    virtual boost::shared_ptr<Zel_StatusNotificationCB> getStatusNotificationCBSP() const override;
+    QString getServerName() const override;
+    QString getServerVersion() const override;
+    QString getWorkgroupName() const override;
+    QString getUserName() const override;
+    QString getApplicationName() const override;
+    QString getSessionID() const override;
+    bool isLoggedIn() const override;
+    QDateTime getLoginTime() const override;
+    void logout() override;
+    MonikerSP getRootMonikerSP() const override;
+    MonikerSP getHomeMonikerSP() const override;
+    QString getPathSeparator() const override;
+    bool isValidMoniker(const QString& moniker) const override;
+    boost::shared_ptr<Orv_ResultQ> getResultQSP() const override;
+    bool submitRequest(boost::shared_ptr<Orv_Request> request) override;
+    void cancelAllRequests() override;
+    bool supportsRequest(const QString& requestName) const override;
+    QDateTime getServerTime() const override;
+    bool isReadOnly() const override;
+    int getMaxNameLength() const override;
+    void setStatusNotificationCB(boost::shared_ptr<Zel_StatusNotificationCB> callback) override;
+    boost::shared_ptr<Zel_StatusNotificationCB> getStatusNotificationCBSP() const override;
 
     // --- Request factories --------------------------------------------------
     // One factory per line of zel_requests.def.
@@ -119,9 +119,9 @@ public:
 #undef ZEL_REQUEST
 
     /// Asset names may not contain / \\\\ : * ? " < > |
-    virtual const QString illegalAssetNameCharacters() const override;
+    const QString illegalAssetNameCharacters() const override;
 
-    virtual void close() override;
+    void close() override;
 
     // --- The in-memory backend's own -----------------------------------------
 
