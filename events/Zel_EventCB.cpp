@@ -123,11 +123,11 @@ void Zel_EventCB::deliver(const boost::shared_ptr<Zel_Event>& event)
     if (!key.isEmpty()) {
         const Table::const_iterator found = mTable.constFind(key);
         if (found != mTable.constEnd())
-            forMoniker = *found;
+            forMoniker = static_cast<const QList<boost::shared_ptr<Zel_EventListener>>&>(*found);
     }
     const Table::const_iterator all = mTable.constFind(none);
     if (all != mTable.constEnd())
-        forEveryNode = *all;
+        forEveryNode = static_cast<const QList<boost::shared_ptr<Zel_EventListener>>&>(*all);
 
     const std::uint64_t changesAtStart = mChanges;
     if (!forMoniker.isEmpty())

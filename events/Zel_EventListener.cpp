@@ -13,8 +13,10 @@ Zel_EventListener::Zel_EventListener(boost::shared_ptr<QString> moniker, unsigne
 {
 }
 
+// A copy is not owned yet, so its weak self starts empty.
+// NOLINTNEXTLINE(bugprone-copy-constructor-init)
 Zel_EventListener::Zel_EventListener(const Zel_EventListener& other)
-    : boost::enable_shared_from_this<Zel_EventListener>() // a copy is not owned yet
+    : boost::enable_shared_from_this<Zel_EventListener>()
     , mEnabledMask(other.mEnabledMask.load(std::memory_order_relaxed))
     , mSession(other.mSession)
     , mMoniker(other.mMoniker)

@@ -7,7 +7,7 @@
 Zel_AddDependencyRes::ResultItem::ResultItem(boost::shared_ptr<Zel_Node> node, Zel_DependencySPList dependencies,
                                              boost::shared_ptr<Zel_Error> error)
     : mNode(std::move(node))
-    , mDependencies(std::move(dependencies))
+    , mDependencies(dependencies)
     , mError(std::move(error))
 {
 }

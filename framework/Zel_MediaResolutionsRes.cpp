@@ -5,7 +5,7 @@
 #include <utility>
 
 Zel_MediaResolutionsRes::ResultItem::ResultItem(Zel_PropertyKeyInfoList resolutions, boost::shared_ptr<Zel_Error> error)
-    : mResolutions(std::move(resolutions))
+    : mResolutions(resolutions)
     , mError(std::move(error))
 {
 }

@@ -15,6 +15,9 @@
 
 namespace ZelCompat {
 
+// The type of QString::size(): int in Qt 5, qsizetype in Qt 6.
+using StringSize = decltype(QString().size());
+
 // Measures elapsed milliseconds (QTime::start/elapsed is gone in Qt 6).
 using ElapsedTimer = QElapsedTimer;
 

@@ -18,6 +18,7 @@
 class Orv_ResultQ;
 class Zel_StatusNotificationCB;
 
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): the interface fixes a public, non-virtual destructor
 class ZEL_EXPORT Zel_ConnectionListener
 {
 public:

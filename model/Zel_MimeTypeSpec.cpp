@@ -6,9 +6,9 @@ namespace {
 
 struct MimeTypeRow
 {
-    Zel_MimeTypeValue value;
+    Zel_MimeTypeValue value = Zel_MimeTypeValue();
     QLatin1String name;
-    long rank;
+    long rank = 0;
 };
 
 // The whole vocabulary, in lookup order: every lookup takes the first match.

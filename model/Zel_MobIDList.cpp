@@ -14,7 +14,7 @@ Zel_MobIDList::~Zel_MobIDList() = default;
 
 void Zel_MobIDList::add(Zel_MobID id)
 {
-    mMobIDs.push_back(boost::shared_ptr<Zel_MobID>(new Zel_MobID(std::move(id))));
+    mMobIDs.push_back(boost::shared_ptr<Zel_MobID>(new Zel_MobID(id)));
 }
 
 void Zel_MobIDList::remove(Zel_MobID id)

@@ -10,9 +10,9 @@ Zel_MobPropertyChange::Zel_MobPropertyChange(const Zel_MobID& mobID, boost::shar
     : mMobName(mobName)
     , mMobID(mobID)
     , mNode(std::move(node))
-    , mProperty(std::move(property))
+    , mProperty(property)
     , mNewVal(newVal)
-    , mReturnPropertyList(std::move(returnPropertyList))
+    , mReturnPropertyList(returnPropertyList)
 {
 }
 

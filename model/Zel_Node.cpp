@@ -68,7 +68,7 @@ inline std::uint64_t lowerLatin1Word(std::uint64_t word)
 // Three-way comparison of the lowest differing lanes of two different words.
 inline int compareLowestDifferentLane(std::uint64_t a, std::uint64_t b)
 {
-    const int shift = qCountTrailingZeroBits(a ^ b) & ~15;
+    const int shift = static_cast<int>(qCountTrailingZeroBits(a ^ b) & ~15u);
     return ((a >> shift) & 0xFFFF) < ((b >> shift) & 0xFFFF) ? -1 : 1;
 }
 

@@ -72,7 +72,7 @@ void putLength(std::vector<ushort>& units, std::size_t at, std::size_t length)
 std::uint32_t lengthAt(const ushort* header, int which)
 {
     std::uint32_t value;
-    std::memcpy(&value, header + 2 * which, sizeof value);
+    std::memcpy(&value, header + 2 * std::ptrdiff_t(which), sizeof value);
     return value;
 }
 

@@ -359,7 +359,7 @@ public:
     DocumentWriter(const ElementTree& tree, qsizetype expectedSize)
         : mTree(tree)
     {
-        mText.resize(std::max<qsizetype>(expectedSize, 256));
+        mText.resize(static_cast<ZelCompat::StringSize>(std::max<qsizetype>(expectedSize, 256)));
         mOut = mText.data();
     }
 
@@ -378,7 +378,7 @@ public:
 
     QString take()
     {
-        mText.resize(mOut - mText.constData());
+        mText.resize(static_cast<ZelCompat::StringSize>(mOut - mText.constData()));
         return std::move(mText);
     }
 
@@ -421,7 +421,8 @@ private:
         const qsizetype used = mOut - mText.constData();
         if (mText.size() - used >= count)
             return;
-        mText.resize(std::max<qsizetype>(mText.size() * 2, used + count));
+        mText.resize(
+            static_cast<ZelCompat::StringSize>(std::max<qsizetype>(qsizetype(mText.size()) * 2, used + count)));
         mOut = mText.data() + used;
     }
     void put(QLatin1Char c) { *mOut++ = c; }
@@ -485,7 +486,7 @@ void Zel_SettingList::addIfKeyNotInList(Zel_Setting setting)
         if (existing.key() == key)
             return;
     }
-    append(std::move(setting));
+    append(setting);
 }
 
 Zel_SettingList::operator QString() const
@@ -543,15 +544,16 @@ const QString Zel_SettingList::toXML(const QString& rootName, const QDateTime& m
         }
     }
 
-    const QString tag = rootTag(rootName, modifyDate.isValid() ? modifyDate : QDateTime::currentDateTime());
+    QString tag = rootTag(rootName, modifyDate.isValid() ? modifyDate : QDateTime::currentDateTime());
     Q_ASSERT(tag.endsWith(QLatin1String("/>\n")));
     if (tree.root().firstChild < 0)
         return tag;
     // Room for the whole text unless escapes lengthen the values a lot; the
     // writer asks for room for the longest value escaped throughout.
     DocumentWriter writer(tree,
-                          tree.markupSize() + textSize + textSize / 8 + longestText * (ZelXml::kMaxEscapedLength - 1)
-                              + 2 * tag.size() + 64);
+                          tree.markupSize() + textSize + textSize / 8
+                              + longestText * qsizetype(ZelXml::kMaxEscapedLength - 1) + 2 * qsizetype(tag.size())
+                              + 64);
     // "<Root .../>\n" becomes "<Root ...>\n" ... "</Root>\n".
     writer.write(QStringView(tag).left(tag.size() - 3));
     writer.write(u">\n");

@@ -99,7 +99,7 @@ private:
     const QChar* mText;
     int mSize;
     int mPosition;
-    ushort mBuffer[2];
+    ushort mBuffer[2] = {};
     int mPending = 0;
     int mPendingSize = 0;
 };

@@ -203,16 +203,14 @@ QChar* writeElementText(QStringView text, QChar* out)
                 put("&gt;");
             else
                 *out++ = c;
-        } else if (u < 0xD800) {
-            *out++ = c;
-        } else if (u <= 0xDBFF) {
+        } else if (u >= 0xD800 && u <= 0xDBFF) {
             if (i + 1 < size && data[i + 1].isLowSurrogate()) {
                 *out++ = c;
                 *out++ = data[++i];
             } else {
                 continue; // a high surrogate without its low half: left out
             }
-        } else if (u <= 0xDFFF || u == 0xFFFE || u == 0xFFFF) {
+        } else if ((u >= 0xDC00 && u <= 0xDFFF) || u == 0xFFFE || u == 0xFFFF) {
             continue; // a low surrogate alone, or a non-character: left out
         } else {
             *out++ = c;

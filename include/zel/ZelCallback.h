@@ -225,6 +225,10 @@ private:
 // (collecting: push receives a success answer's arguments, fail a failure's
 // arguments, the error record last, and end is called when the request ends).
 
+// The parameter lists (SParams, XParams) are spliced in as they are written,
+// parentheses included.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+
 // The success handler, its type and what one answer holds.
 #define ZEL_CALLBACK_SUCCEEDED(SParams, SArgs)           \
 public:                                                  \
@@ -322,6 +326,7 @@ public:
                 });                                                                    \
         }                                                                              \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 namespace zel {
 
