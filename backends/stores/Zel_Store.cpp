@@ -63,7 +63,7 @@ const char* storeTitle(Zel_Store::Kind kind)
 // A memory tree that holds nothing: the sample, emptied.
 boost::shared_ptr<Zel_MemoryTree> emptyTree()
 {
-    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
+    boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
     const std::unique_ptr<ZelMemory::WriteTxn> txn = tree->data().beginWrite();
     txn->removeEverything();
     txn->commit();

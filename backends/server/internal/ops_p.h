@@ -282,8 +282,8 @@ ZEL_MEMORY_WRITE_OPERATION(MoveNodeOp, Zel_MoveNodeCB, MemoryRes<Zel_MoveNodeCB>
 ZEL_MEMORY_WRITE_OPERATION(CopyNodeOp, Zel_CopyNodeCB, MemoryRes<Zel_CopyNodeCB>, true, MonikerSP moniker;
                            MonikerSP destination;)
 ZEL_MEMORY_WRITE_OPERATION(DeleteNodeOp, Zel_ResultBoolCB, Zel_DeleteNodeRes, true, MonikerSP moniker;)
-ZEL_MEMORY_WRITE_OPERATION(DeleteOp, Zel_DeleteCB, Zel_DeleteRes, true, QStringList monikers; bool remoteMedia;
-                           bool localMedia;)
+ZEL_MEMORY_WRITE_OPERATION(DeleteOp, Zel_DeleteCB, Zel_DeleteRes, true, QStringList monikers; bool remoteMedia = false;
+                           bool localMedia = false;)
 ZEL_MEMORY_WRITE_OPERATION(AddDependencyOp, Zel_DependencyCB, Zel_AddDependencyRes, true, MonikerSP moniker;
                            Zel_DependencySPList dependencies;)
 

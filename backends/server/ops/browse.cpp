@@ -164,7 +164,7 @@ bool matchesQuery(ReadTxn& txn, const Node& node, const Zel_QuerySpec& query)
         if (!changed.isValid() || changed.secsTo(txn.now()) > query.getTimeParamAsSeconds())
             return false;
     }
-    const QString text = query.getTextParam();
+    const QString& text = query.getTextParam();
     if (text.isEmpty())
         return true;
     if (containsText(node.name, text))

@@ -248,7 +248,7 @@ QString uniqueChildName(ReadTxn& txn, const Node& parent, const QString& name)
         return name;
     for (int n = 2;; ++n) {
         const QString suffix = QLatin1Char(' ') + QString::number(n);
-        const QString candidate = name.left(qMax(0, MaxNameLength - static_cast<int>(suffix.size()))) + suffix;
+        QString candidate = name.left(qMax(0, MaxNameLength - static_cast<int>(suffix.size()))) + suffix;
         if (!txn.childNamed(parent, candidate))
             return candidate;
     }

@@ -420,7 +420,7 @@ private:
     QString generatedId()
     {
         for (;;) {
-            const QString id = mTree.nextNodeId();
+            QString id = mTree.nextNodeId();
             if (!mExplicitIds.contains(id)
                 && (mExplicitMonikers.isEmpty() || !mExplicitMonikers.contains(monikerOfId(id))))
                 return id;
@@ -570,7 +570,8 @@ private:
             if (!it.value().isArray())
                 fail(p, QStringLiteral("expected an array of permission names"));
             QStringList names;
-            for (const QJsonValue& v : it.value().toArray()) {
+            const QJsonArray array = it.value().toArray();
+            for (const QJsonValue& v : array) {
                 if (!v.isString())
                     fail(p, QStringLiteral("expected an array of permission names"));
                 names << v.toString();
@@ -801,11 +802,11 @@ QJsonObject nodeToJson(const Node& node, ChildrenOf childrenOf)
 {
     struct Open
     {
-        const Node* node;
+        const Node* node = nullptr;
         QJsonObject object;
         QJsonArray children;
         std::vector<const Node*> childRecords;
-        std::size_t next;
+        std::size_t next = 0;
     };
     std::vector<Open> open;
     auto push = [&](const Node& n) {
@@ -846,10 +847,10 @@ bool findDuplicateMember(const QByteArray& json, int& offset, int& firstOffset, 
     // (and decoded) once. An object with many names looks them up in a hash.
     struct Name
     {
-        int offset;   // of the opening quote
-        int length;   // of the text between the quotes
-        bool plain;   // ASCII without escapes: the text is the name
-        QString text; // the name, when it is not plain
+        int offset = 0;     // of the opening quote
+        int length = 0;     // of the text between the quotes
+        bool plain = false; // ASCII without escapes: the text is the name
+        QString text;       // the name, when it is not plain
     };
     struct Level
     {
@@ -922,7 +923,7 @@ bool findDuplicateMember(const QByteArray& json, int& offset, int& firstOffset, 
                 } else {
                     // Let the JSON reader unescape the name: ["<name>"].
                     const QByteArray wrapped = QByteArray("[") + QByteArray(data + start, j - start + 1) + ']';
-                    QJsonParseError unescapeError;
+                    QJsonParseError unescapeError{};
                     const QJsonDocument unescaped = QJsonDocument::fromJson(wrapped, &unescapeError);
                     if (unescapeError.error != QJsonParseError::NoError)
                         return false;
@@ -985,7 +986,7 @@ bool loadTree(Tree& tree, const QByteArray& json, const QString& sourceName, QSt
                     .arg(firstColumn);
         return false;
     }
-    QJsonParseError parseError;
+    QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         int line = 0;

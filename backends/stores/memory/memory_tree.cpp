@@ -89,7 +89,7 @@ QString Tree::nextNodeId()
 QString Tree::newNodeId()
 {
     for (;;) {
-        const QString id = nextNodeId();
+        QString id = nextNodeId();
         if (!byId(id) && !byMoniker(monikerOfId(id)))
             return id;
     }
@@ -388,7 +388,7 @@ public:
         if (!mEdited.contains(record.id)) {
             mEdited.insert(record.id);
             const QString id = record.id;
-            const Node before = record;
+            const Node before = static_cast<const Node&>(record); // the node's fields, not the store's
             mUndo.push_back([this, id, before] {
                 if (StoredNode* current = mTree.byId(id))
                     static_cast<Node&>(*current) = before;
@@ -506,7 +506,7 @@ public:
             std::unordered_map<QString, StoredNode, NodeIdHash> nodes;
             QHash<QString, QString> idByGivenMoniker;
             QString rootId;
-            std::uint64_t serial;
+            std::uint64_t serial = 0;
         };
         auto kept = std::make_shared<Everything>();
         kept->tables = serverTables();

@@ -51,7 +51,7 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
     }
     if (!ok) {
         StoreError error = mDialect.mapError(query.lastError(), *this, sql, false);
-        mFailed = std::move(query); // a copy where Qt has no move (Qt 5)
+        mFailed = std::move(query); // NOLINT(performance-move-const-arg): a move in Qt 6, a copy in Qt 5
         throw error;
     }
     return query;

@@ -18,7 +18,7 @@ struct SqliteJournalWatcher::Private
 {
     QString path;
     SqliteWatcherHandlers handlers;
-    int pollMs;
+    int pollMs = 0;
     std::thread thread;
     std::mutex mutex;
     std::condition_variable wake;

@@ -629,7 +629,7 @@ private:
 
 // The reads of both kinds of transaction.
 template <class Base>
-class SqlTxn : public Base
+class SqlTxn : public Base // NOLINT(cppcoreguidelines-virtual-class-destructor): Base's destructor is virtual
 {
 public:
     SqlTxn(SqlStore& store, Connection& connection)
@@ -1178,7 +1178,7 @@ private:
             const qint64 serial
                 = connection().value(QStringLiteral("SELECT value FROM counters WHERE name = 'node_id'")).toLongLong();
             // The memory store's form: "N" and at least six digits.
-            const QString id = QStringLiteral("N%1").arg(serial, 6, 10, QLatin1Char('0'));
+            QString id = QStringLiteral("N%1").arg(serial, 6, 10, QLatin1Char('0'));
             if (connection()
                     .value(QStringLiteral("SELECT nid FROM nodes WHERE id = ? OR moniker = ?"),
                            {id, ZelMemory::monikerOfId(id)})
