@@ -588,7 +588,7 @@ bool Tour::reserve()
     const std::size_t eventsBefore = mBinWatch->heard.size();
 
     // Reservations end in server time.
-    const QDateTime until = mSession->getServerTime().addSecs(2 * 3600);
+    const QDateTime until = mSession->getServerTime().addSecs(2 * 3600LL);
     auto reserved = boost::make_shared<DoneAnswers<Zel_CreateReservationCB>>(QStringLiteral("reserved"));
     send(mSession->makeCreateReservationReqSP(monikerOf(clip), until, reserved),
          QStringLiteral("Zel_CreateReservationReq for %1 for two hours").arg(nameOf(clip)));

@@ -80,7 +80,7 @@ public:
     Record add(const QString& parent, const QString& name, const QString& mimeType)
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        const Record record{QStringLiteral("guide://%1").arg(++mSerial), name, mimeType, parent};
+        Record record{QStringLiteral("guide://%1").arg(++mSerial), name, mimeType, parent};
         mRecords[record.moniker] = record;
         return record;
     }
@@ -195,7 +195,7 @@ public:
         : Zel_CreateNodeUniqueReq(callback)
         , mCallback(std::move(callback))
         , mTree(std::move(tree))
-        , mListener(std::move(listener))
+        , mListener(listener)
         , mParent(std::move(parent))
         , mName(std::move(name))
         , mMimeType(std::move(mimeType))

@@ -55,7 +55,7 @@ public:
     QByteArray toJson() override
     {
         QString error;
-        const QByteArray json = mStore->exportJson(&error);
+        QByteArray json = mStore->exportJson(&error);
         if (json.isEmpty())
             qFatal("exporting the store failed: %s", qPrintable(error));
         return json;
@@ -77,7 +77,7 @@ public:
                 break;
             node = txn->childNamed(*node, part);
         }
-        const QString moniker = node ? node->moniker : QString();
+        QString moniker = node ? node->moniker : QString();
         txn->commit();
         return moniker;
     }

@@ -293,7 +293,7 @@ namespace {
 // of every type and a settings document.
 boost::shared_ptr<Zel_MemoryTree> generatedTree()
 {
-    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
+    boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
     const std::unique_ptr<ZelMemory::WriteTxn> txn = tree->data().beginWrite();
     const QDateTime when = QDateTime(QDate(2026, 4, 1), QTime(9, 30), Qt::UTC);
     const ZelMemory::Node* root = txn->root();
@@ -316,7 +316,7 @@ boost::shared_ptr<Zel_MemoryTree> generatedTree()
                                        QStringLiteral("<custom n=\"%1\"/>").arg(serial)}};
             clip.media = {ZelMemory::Media{QStringLiteral("/media/clip%1.mxf").arg(serial), QStringLiteral("1")}};
             clip.created = when.addSecs(serial);
-            clip.modified = when.addSecs(2 * serial);
+            clip.modified = when.addSecs(2 * qint64(serial));
             clip.userPlaced = serial % 2 == 0;
             clip.permissions.insert(QStringLiteral("assistant"), ZelMemory::PermRead);
             clip.permissions.insert(QStringLiteral("*"), ZelMemory::PermRead | ZelMemory::PermCopy);
@@ -358,7 +358,7 @@ boost::shared_ptr<Zel_MemoryTree> generatedTree()
 QByteArray exported(const boost::shared_ptr<Zel_Store>& store)
 {
     QString error;
-    const QByteArray json = store->exportJson(&error);
+    QByteArray json = store->exportJson(&error);
     EXPECT_FALSE(json.isEmpty()) << error.toStdString();
     return json;
 }
@@ -441,7 +441,7 @@ TEST(Zel_StoreTest, ImportRefusesAHeldTreeOrABadFileAndChangesNothing)
     EXPECT_TRUE(error.startsWith(QStringLiteral("slash.json: root.children["))) << error.toStdString();
     EXPECT_EQ(before, exported(store));
     EXPECT_FALSE(store->importJson("{ \"format\": ", QStringLiteral("cut.json"), true, &error));
-    QJsonParseError parseError;
+    QJsonParseError parseError{};
     QJsonDocument::fromJson("{ \"format\": ", &parseError);
     EXPECT_EQ(QStringLiteral("cut.json:1:%1: %2").arg(parseError.offset + 1).arg(parseError.errorString()), error);
     EXPECT_EQ(before, exported(store));
@@ -602,7 +602,7 @@ TEST(Zel_StoreTest, SqliteRoundTripsEveryKindOfRecordByteForByteAndKeepsIt)
             ZelMemory::Node folder;
             folder.name = QStringLiteral("Late");
             folder.mimeType = QStringLiteral("bin");
-            const QString moniker = txn->insertNode(folder, *txn->nodeByMoniker(Sample::m(Sample::News))).moniker;
+            QString moniker = txn->insertNode(folder, *txn->nodeByMoniker(Sample::m(Sample::News))).moniker;
             txn->commit();
             return moniker;
         }();

@@ -20,7 +20,7 @@ namespace {
 QByteArray exported(const boost::shared_ptr<Zel_Store>& store)
 {
     QString error;
-    const QByteArray json = store->exportJson(&error);
+    QByteArray json = store->exportJson(&error);
     EXPECT_FALSE(json.isEmpty()) << error.toStdString();
     return json;
 }

@@ -41,6 +41,7 @@ struct ProbeStatusRes : Zel_StatusNotificationRes
 };
 
 // Overrides the private virtual to see which notification each report asks for.
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): never deleted through its base
 struct SpyConnectionListener : Zel_ConnectionListener
 {
     SpyConnectionListener()

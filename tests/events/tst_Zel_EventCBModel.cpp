@@ -94,8 +94,9 @@ void runSequence(std::mt19937& random, int steps)
             sessions.push_back(boost::make_shared<StubSession>(*sessions.front()));
         } else if (op == 6 && sessions.size() > 1) {
             // A copy goes; the hub stays with the others.
-            sessions.erase(sessions.begin()
-                           + std::uniform_int_distribution<std::size_t>(1, sessions.size() - 1)(random));
+            sessions.erase(
+                sessions.begin()
+                + std::uniform_int_distribution<std::ptrdiff_t>(1, std::ptrdiff_t(sessions.size()) - 1)(random));
         } else {
             const int kind = 1 << std::uniform_int_distribution<int>(0, 2)(random);
             const char* parent = kEventMonikers[std::uniform_int_distribution<int>(0, 5)(random)];

@@ -63,7 +63,8 @@
 
 #include <type_traits>
 
-// The slot of an overloaded member, picked by its signature.
+// The slot of an overloaded member, picked by its signature (a parenthesised parameter list).
+// NOLINTNEXTLINE(bugprone-macro-parentheses): Signature is a parameter list, not an expression
 #define ZEL_SLOT(Class, Method, Signature) vtableSlot(static_cast<void(Class::*) Signature>(&Class::Method))
 
 namespace {

@@ -221,9 +221,11 @@ TEST(Zel_NodeTest, CopiesCarryAllSixFieldsAndListCopiesShareTheNodes)
     source.setChildrenCount(4000000000ul);
     source.setValid(true);
 
-    Zel_Node copy(source);
+    // The base part only, as copying a derived node into a Zel_Node gives it.
+    const Zel_Node& base = source;
+    Zel_Node copy(base);
     Zel_Node assigned;
-    assigned = source;
+    assigned = base;
     for (Zel_Node* n : {&copy, &assigned}) {
         EXPECT_EQ((n->getMoniker() + n->getMasterMoniker() + n->getNodeID() + n->getParentNodeID()).toStdString(),
                   "monmasteridparent");
@@ -518,10 +520,8 @@ TEST(Zel_NodeTest, ColorFromNameIgnoresCase)
     EXPECT_EQ(Zel_Node::colorFromName("DarkRed"), 0x800000);
     EXPECT_EQ(Zel_Node::colorFromName("PiNk"), 0xFF00FF);
     // Latin-1 Ü folds to ü, not u.
-    for (const char* unknown : {"red", "", "blu", "blue ", "zzz", "aaa",
-                                "bl\xDC"
-                                "e",
-                                "\xC0\xFF", (const char*)nullptr})
+    for (const char* unknown :
+         {"red", "", "blu", "blue ", "zzz", "aaa", "bl\xDC\x65", "\xC0\xFF", (const char*)nullptr})
         EXPECT_EQ(Zel_Node::colorFromName(unknown), -1) << (unknown ? unknown : "null");
 }
 

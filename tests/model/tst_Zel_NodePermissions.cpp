@@ -111,7 +111,7 @@ TEST(Zel_NodePermissionsTest, AccessorsOccupyTheirVirtualSlotsInFlagOrder)
 TEST(Zel_NodePermissionsTest, RendersAllFalseAndAllTrueExactly)
 {
     std::array<bool, 30> none{};
-    std::array<bool, 30> all;
+    std::array<bool, 30> all{};
     all.fill(true);
 
     EXPECT_EQ(QStringLiteral("{ a o stp ral hr lr ar uam cc mc mpa r c fi fo wa wua wnv wl wd dela desa desm "

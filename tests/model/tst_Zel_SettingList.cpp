@@ -579,18 +579,8 @@ private:
                 continue; // a key ending in '.': no leaf
             if (pick(40) == 0) {
                 // The last, empty, one only before a dot ("a..b").
-                static const char* const unusable[] = {"1x",
-                                                       "a b",
-                                                       "x<y",
-                                                       "ns:n",
-                                                       "\xE2\x84\xAE",
-                                                       "a\xC2\xB7"
-                                                       "b",
-                                                       "-x",
-                                                       "x&y",
-                                                       "\xC8\x9B"
-                                                       "ara",
-                                                       ""};
+                static const char* const unusable[]
+                    = {"1x", "a b", "x<y", "ns:n", "\xE2\x84\xAE", "a\xC2\xB7\x62", "-x", "x&y", "\xC8\x9B\x61ra", ""};
                 made.key += QString::fromUtf8(unusable[pick(last ? 9 : 10)]);
                 made.leftOut = true;
                 continue;
@@ -604,13 +594,11 @@ private:
                                                 "c",
                                                 "Group",
                                                 "k",
-                                                "Gr\xC3\xB6\xC3\x9F"
-                                                "e",
+                                                "Gr\xC3\xB6\xC3\x9F\x65",
                                                 "\xE6\x97\xA5\xE6\x9C\xAC",
                                                 "_x",
                                                 "x-1",
-                                                "\xCA\xBB\xC5\x8D"
-                                                "lelo",
+                                                "\xCA\xBB\xC5\x8D\x6C\x65lo",
                                                 "Settings",
                                                 "v2"};
             made.key += QString::fromUtf8(names[pick(levels > 8 ? 2 : 12)]);
@@ -697,10 +685,7 @@ TEST(Zel_SettingListTest, XmlIsExactlyTheTextTheDomWritesForRandomLists)
         RandomSettings random(seed, wide);
         const int count = wide ? 500 + random.pick(2500) : random.pick(40);
         const std::vector<RandomSetting> settings = random.make(count);
-        static const char* const roots[] = {"Settings", "R", "my.Settings",
-                                            "Gr\xC3\xB6\xC3\x9F"
-                                            "e",
-                                            "_"};
+        static const char* const roots[] = {"Settings", "R", "my.Settings", "Gr\xC3\xB6\xC3\x9F\x65", "_"};
         const QString rootName = QString::fromUtf8(roots[random.pick(5)]);
         const QDateTime moment = QDateTime::fromSecsSinceEpoch(random.pick(0x7FFFFFFF), Qt::UTC);
         // The application's choice of QDom policy changes nothing.

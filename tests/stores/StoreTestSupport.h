@@ -80,7 +80,7 @@ inline ZelSql::StoreUrl urlOfDatabase(const QString& name)
 // the host: postgresql://USER@HOST/NAME?...), for opening by URL.
 inline QString urlTextOfDatabase(const QString& name)
 {
-    const QString text = postgresqlUrl();
+    QString text = postgresqlUrl();
     const int scheme = text.indexOf(QLatin1String("://"));
     const int path = scheme < 0 ? -1 : text.indexOf(QLatin1Char('/'), scheme + 3);
     if (path < 0)
