@@ -91,6 +91,17 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
     EXPECT_TRUE(mayor->isValid());
     EXPECT_EQ(m(Mayor), children->nodes[4]->getMasterMoniker());
 
+    // Each child answers its own number of children (read with the children
+    // in one go by the SQL stores).
+    auto folders = rec<NodeRec>();
+    run(session->makeGetChildrenReqSP(mk(m(News)), folders));
+    QStringList counts;
+    for (const NodeSP& folder : folders->nodes)
+        counts << QStringLiteral("%1 %2").arg(folder->getName()).arg(folder->getChildrenCount());
+    EXPECT_EQ((QStringList{QStringLiteral("Archive 1"), QStringLiteral("Effects 2"), QStringLiteral("Footage 5"),
+                           QStringLiteral("Sequences 2")}),
+              counts);
+
     auto flags = rec<ChildrenRec>();
     run(session->makeChildrenReqSP(mk(m(News)), flags));
     EXPECT_EQ(
@@ -252,6 +263,13 @@ TEST_P(Zel_MemorySessionTest, ChangesAnswerTheChangedNodesAndReachFolderListener
     const QString rushes = created->nodes[0]->getMoniker();
     EXPECT_EQ(QStringLiteral("bin"), created->nodes[0]->getMimeType());
     EXPECT_EQ(QStringLiteral("editor"), created->nodes[0]->getPropertyValue(QStringLiteral("Created By")));
+
+    // The folder's number of children follows the change.
+    auto newsChildren = rec<NodeRec>();
+    run(session->makeGetChildrenReqSP(mk(m(News)), newsChildren));
+    ASSERT_EQ(4, newsChildren->nodes.size());
+    EXPECT_EQ(QStringLiteral("Footage"), newsChildren->nodes[2]->getName());
+    EXPECT_EQ(6ul, newsChildren->nodes[2]->getChildrenCount());
 
     auto again = rec<CreateFolderRec>();
     run(session->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), again));

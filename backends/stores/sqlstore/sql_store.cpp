@@ -21,6 +21,7 @@
 #include <map>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 
 namespace ZelSql {
@@ -77,12 +78,28 @@ struct Record : Node
     qint64 nid = 0;
     qint64 parentNid = 0; // 0 for the root
     bool dirty = false;
+    // The number of children, read with the record by a read transaction
+    // (which sees one state of the store throughout); -1 when not read.
+    int childCount = -1;
 };
 
 const QString NodeSelect = QStringLiteral(
     "SELECT n.nid, n.id, n.moniker, p.id, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
     " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid"
     " FROM nodes n LEFT JOIN nodes p ON p.nid = n.parent_nid WHERE ");
+
+// The children of a node (bound), in order, each with its own number of
+// children.
+const QString ChildrenWithCountsSelect = QStringLiteral(
+    "SELECT n.nid, n.id, n.moniker, p.id, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
+    " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid,"
+    " (SELECT count(*) FROM nodes c WHERE c.parent_nid = n.nid)"
+    " FROM nodes n JOIN nodes p ON p.nid = n.parent_nid WHERE n.parent_nid = ? ORDER BY n.position");
+
+// Which nodes' parts a read takes from the part tables: one node's, or those
+// of every child of one node.
+const QString OneNode = QStringLiteral("nid = ?");
+const QString ChildrenOfNode = QStringLiteral("nid IN (SELECT nid FROM nodes WHERE parent_nid = ?)");
 
 JournalEntry::Kind journalKind(Change::Kind kind)
 {
@@ -519,6 +536,12 @@ public:
         return ref;
     }
     std::unordered_map<qint64, std::unique_ptr<Record>>& records() { return mRecords; }
+    // True while record is the loaded record of its node (not dropped).
+    bool holds(const Record& record) const
+    {
+        const auto it = mRecords.find(record.nid);
+        return it != mRecords.end() && it->second.get() == &record;
+    }
 
     // Fills record from the row that matches where; false when none does.
     bool read(const QString& where, const QVariant& value, Record& record)
@@ -530,6 +553,64 @@ public:
             query.finish();
             return false;
         }
+        fill(query, record);
+        query.finish();
+        // A record read again (after a rollback) starts its parts afresh.
+        record.properties.clear();
+        record.permissions.clear();
+        record.locators.clear();
+        record.restrictions.clear();
+        record.dependencies.clear();
+        record.media.clear();
+        readParts(OneNode, record.nid, [&record](qint64) { return &record; });
+        return true;
+    }
+
+    // The children of the node parentNid, in order. Those not loaded yet are
+    // read in a handful of queries however many there are (their rows, then
+    // each kind of part for all of them), where reading them one by one
+    // would take six queries each.
+    // With withCounts (read transactions), each fresh record also gets its
+    // number of children, which the answer's snapshots need.
+    std::vector<Record*> children(qint64 parentNid, bool withCounts)
+    {
+        std::vector<Record*> out;
+        std::vector<std::unique_ptr<Record>> fresh;
+        std::unordered_map<qint64, Record*> freshByNid;
+        const QString sql = withCounts ? ChildrenWithCountsSelect
+                                       : NodeSelect + QStringLiteral("n.parent_nid = ? ORDER BY n.position");
+        QSqlQuery& query = mConnection.execPrepared(sql, {QVariant(parentNid)});
+        while (query.next()) {
+            const qint64 nid = query.value(0).toLongLong();
+            const auto loaded = mRecords.find(nid);
+            if (loaded != mRecords.end()) {
+                out.push_back(loaded->second.get());
+                continue;
+            }
+            fresh.emplace_back(new Record);
+            fill(query, *fresh.back());
+            if (withCounts)
+                fresh.back()->childCount = query.value(15).toInt();
+            freshByNid.emplace(nid, fresh.back().get());
+            out.push_back(fresh.back().get());
+        }
+        mConnection.checkRows(query, sql);
+        query.finish();
+        if (!fresh.empty()) {
+            readParts(ChildrenOfNode, parentNid, [&freshByNid](qint64 nid) -> Record* {
+                const auto it = freshByNid.find(nid);
+                return it == freshByNid.end() ? nullptr : it->second;
+            });
+        }
+        for (std::unique_ptr<Record>& record : fresh)
+            adopt(std::move(record));
+        return out;
+    }
+
+private:
+    // The node's own fields from a row of NodeSelect.
+    static void fill(QSqlQuery& query, Record& record)
+    {
         record.nid = query.value(0).toLongLong();
         record.id = query.value(1).toString();
         record.moniker = query.value(2).toString();
@@ -545,12 +626,8 @@ public:
         record.reservation.since = timeOf(query.value(12));
         record.reservation.until = timeOf(query.value(13));
         record.parentNid = query.value(14).isNull() ? 0 : query.value(14).toLongLong();
-        query.finish();
-        readParts(record);
-        return true;
     }
 
-private:
     Record* load(const QString& where, const QVariant& value)
     {
         std::unique_ptr<Record> record(new Record);
@@ -572,50 +649,71 @@ private:
         query.finish();
     }
 
-    void readParts(Record& record)
+    // Reads the parts of the nodes that scope (OneNode or ChildrenOfNode,
+    // given value) selects into the records recordOf finds by nid (rows of
+    // other nodes are passed over). The records' parts start empty.
+    template <typename RecordOf>
+    void readParts(const QString& scope, qint64 value, RecordOf recordOf)
     {
-        const qint64 nid = record.nid;
-        record.properties.clear();
-        rows(
-            QStringLiteral("SELECT key, value, custom_values FROM node_properties WHERE nid = ? ORDER BY position"),
-            nid, [&](QSqlQuery& q) {
-                record.properties.append(Property{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
-            });
-        record.permissions.clear();
-        rows(QStringLiteral("SELECT principal, bits FROM node_permissions WHERE nid = ?"), nid, [&](QSqlQuery& q) {
-            record.permissions.insert(q.value(0).toString(), static_cast<std::uint32_t>(q.value(1).toLongLong()));
-        });
-        record.locators.clear();
-        record.restrictions.clear();
-        rows(QStringLiteral("SELECT kind, marker_id FROM node_markers WHERE nid = ? ORDER BY kind, position"), nid,
-             [&](QSqlQuery& q) {
-                 Marker marker;
-                 marker.id = q.value(1).toString();
-                 (q.value(0).toInt() == 0 ? record.locators : record.restrictions).append(marker);
+        // sql: constant, scope is OneNode or ChildrenOfNode.
+        rows(QStringLiteral("SELECT nid, key, value, custom_values FROM node_properties WHERE ") + scope
+                 + QStringLiteral(" ORDER BY nid, position"),
+             value, [&](QSqlQuery& q) {
+                 if (Record* record = recordOf(q.value(0).toLongLong()))
+                     record->properties.append(
+                         Property{q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
              });
-        if (!record.locators.isEmpty() || !record.restrictions.isEmpty()) {
-            rows(QStringLiteral("SELECT kind, marker_position, key, value FROM marker_properties WHERE nid = ?"
-                                " ORDER BY kind, marker_position, position"),
-                 nid, [&](QSqlQuery& q) {
-                     QList<Marker>& list = q.value(0).toInt() == 0 ? record.locators : record.restrictions;
-                     const int at = q.value(1).toInt();
+        // sql: constant, scope is OneNode or ChildrenOfNode.
+        rows(QStringLiteral("SELECT nid, principal, bits FROM node_permissions WHERE ") + scope, value,
+             [&](QSqlQuery& q) {
+                 if (Record* record = recordOf(q.value(0).toLongLong()))
+                     record->permissions.insert(q.value(1).toString(),
+                                                static_cast<std::uint32_t>(q.value(2).toLongLong()));
+             });
+        bool markers = false;
+        // sql: constant, scope is OneNode or ChildrenOfNode.
+        rows(QStringLiteral("SELECT nid, kind, marker_id FROM node_markers WHERE ") + scope
+                 + QStringLiteral(" ORDER BY nid, kind, position"),
+             value, [&](QSqlQuery& q) {
+                 if (Record* record = recordOf(q.value(0).toLongLong())) {
+                     Marker marker;
+                     marker.id = q.value(2).toString();
+                     (q.value(1).toInt() == 0 ? record->locators : record->restrictions).append(marker);
+                     markers = true;
+                 }
+             });
+        if (markers) {
+            // sql: constant, scope is OneNode or ChildrenOfNode.
+            rows(QStringLiteral("SELECT nid, kind, marker_position, key, value FROM marker_properties WHERE ") + scope
+                     + QStringLiteral(" ORDER BY nid, kind, marker_position, position"),
+                 value, [&](QSqlQuery& q) {
+                     Record* record = recordOf(q.value(0).toLongLong());
+                     if (!record)
+                         return;
+                     QList<Marker>& list = q.value(1).toInt() == 0 ? record->locators : record->restrictions;
+                     const int at = q.value(2).toInt();
                      if (at >= 0 && at < list.size())
-                         list[at].properties.append(qMakePair(q.value(2).toString(), q.value(3).toString()));
+                         list[at].properties.append(qMakePair(q.value(3).toString(), q.value(4).toString()));
                  });
         }
-        record.dependencies.clear();
-        rows(QStringLiteral("SELECT moniker, usage, type FROM node_dependencies WHERE nid = ? ORDER BY position"), nid,
-             [&](QSqlQuery& q) {
-                 Dependency dependency;
-                 dependency.moniker = q.value(0).toString();
-                 dependency.usage = q.value(1).toString();
-                 dependency.type = q.value(2).toInt();
-                 record.dependencies.append(dependency);
+        // sql: constant, scope is OneNode or ChildrenOfNode.
+        rows(QStringLiteral("SELECT nid, moniker, usage, type FROM node_dependencies WHERE ") + scope
+                 + QStringLiteral(" ORDER BY nid, position"),
+             value, [&](QSqlQuery& q) {
+                 if (Record* record = recordOf(q.value(0).toLongLong())) {
+                     Dependency dependency;
+                     dependency.moniker = q.value(1).toString();
+                     dependency.usage = q.value(2).toString();
+                     dependency.type = q.value(3).toInt();
+                     record->dependencies.append(dependency);
+                 }
              });
-        record.media.clear();
-        rows(QStringLiteral("SELECT path, resolution FROM node_media WHERE nid = ? ORDER BY position"), nid,
-             [&](QSqlQuery& q) {
-                 record.media.append(Media{q.value(0).toString(), q.value(1).toString()});
+        // sql: constant, scope is OneNode or ChildrenOfNode.
+        rows(QStringLiteral("SELECT nid, path, resolution FROM node_media WHERE ") + scope
+                 + QStringLiteral(" ORDER BY nid, position"),
+             value, [&](QSqlQuery& q) {
+                 if (Record* record = recordOf(q.value(0).toLongLong()))
+                     record->media.append(Media{q.value(1).toString(), q.value(2).toString()});
              });
     }
 
@@ -632,6 +730,10 @@ template <class Base>
 class SqlTxn : public Base // NOLINT(cppcoreguidelines-virtual-class-destructor): Base's destructor is virtual
 {
 public:
+    // A read transaction sees one state of the store throughout, so what it
+    // read once (a node's number of children) stays true until it ends.
+    static constexpr bool ReadOnly = !std::is_base_of<ZelMemory::WriteTxn, Base>::value;
+
     SqlTxn(SqlStore& store, Connection& connection)
         : Base(store)
         , mStore(store)
@@ -662,16 +764,14 @@ public:
     }
     void forEachChild(const Node& parent, const std::function<void(const Node&)>& visit) override
     {
-        const std::vector<qint64> nids
-            = mMap.nids(QStringLiteral("SELECT nid FROM nodes WHERE parent_nid = ? ORDER BY position"),
-                        {QVariant(static_cast<const Record&>(parent).nid)});
-        for (qint64 nid : nids) {
-            if (const Record* child = mMap.byNid(nid))
-                visit(*child);
-        }
+        for (const Record* child : mMap.children(static_cast<const Record&>(parent).nid, ReadOnly))
+            visit(*child);
     }
     int childCount(const Node& node) override
     {
+        const Record& record = static_cast<const Record&>(node);
+        if (ReadOnly && record.childCount >= 0)
+            return record.childCount;
         return mMap.connection()
             .value(QStringLiteral("SELECT count(*) FROM nodes WHERE parent_nid = ?"),
                    {QVariant(static_cast<const Record&>(node).nid)})
@@ -898,7 +998,10 @@ public:
     Node& edit(const Node& node) override
     {
         Record& record = const_cast<Record&>(static_cast<const Record&>(node));
-        record.dirty = true;
+        if (!record.dirty) {
+            record.dirty = true;
+            mDirty.push_back(&record);
+        }
         return record;
     }
 
@@ -1195,11 +1298,15 @@ private:
             .toLongLong();
     }
 
+    // Writes the records edited since the last flush, in the order of their
+    // first edit; one dropped or reloaded since has nothing to write. Runs
+    // before every lookup, so it costs only what was edited. When a write
+    // fails, the records not yet written stay listed (and dirty).
     void flushDirty()
     {
-        for (auto& entry : mMap.records()) {
-            Record& record = *entry.second;
-            if (!record.dirty)
+        for (std::size_t i = 0; i < mDirty.size(); ++i) {
+            Record& record = *mDirty[i];
+            if (!record.dirty || !mMap.holds(record))
                 continue;
             record.dirty = false;
             connection()
@@ -1213,6 +1320,7 @@ private:
                 .finish();
             writeParts(record, true);
         }
+        mDirty.clear();
     }
 
     void run(const QString& sql, const QVariantList& values) { connection().execPrepared(sql, values).finish(); }
@@ -1301,6 +1409,7 @@ private:
     bool mReloadAfterCommit = false;
     std::vector<Change> mForeign; // other store objects' changes that go out before this one's
     int mSavepoints = 0;
+    std::vector<Record*> mDirty; // records edited since the last flush, each once
     std::uint64_t mTicket = 0;
     bool mHasTicket = false;
 };
