@@ -19,8 +19,10 @@
 // time"), and may measure the feature against a peer the other way round
 // (peer / feature >= 1 is feature / peer <= 1).
 //
-// Times are CPU time per item (single-threaded rows; CPU time is less
-// disturbed than wall time when the machine is shared). With
+// Times are CPU time per item (CPU time is less disturbed than wall time when
+// the machine is shared), or wall time for rows registered with wallRow()
+// (work done in another process, such as a database server, or waiting on
+// the disk). With
 // --benchmark_repetitions=N the table uses the median of the repetitions.
 // Rows are short by default (--benchmark_min_time=0.2 unless given).
 // There is no timed assertion anywhere: the numbers are for reading.
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +93,21 @@ benchmark::internal::Benchmark* row(const std::string& name, double items, Fn fn
     });
 }
 
+// The rows timed by the wall clock.
+inline std::set<std::string>& wallTimeRows()
+{
+    static std::set<std::string> rows;
+    return rows;
+}
+
+// Registers one row timed by the wall clock.
+template <class Fn>
+benchmark::internal::Benchmark* wallRow(const std::string& name, double items, Fn fn)
+{
+    wallTimeRows().insert(name);
+    return row(name, items, std::move(fn))->UseRealTime();
+}
+
 // Pairs a measured row with its baseline row; kind is "floor" or "peer".
 inline void compare(const std::string& feature, const std::string& baseline, const char* kind)
 {
@@ -119,8 +137,9 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations <= 0)
                 continue;
-            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const std::string& name = run.run_name.function_name;
+            const double time = wallTimeRows().count(name) ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Iteration)
                 mSamples[name].push_back(seconds);
             else if (run.aggregate_name == "median")
@@ -169,7 +188,9 @@ inline void printTable(const char* title, const CollectingReporter& reporter)
         featureWidth = std::max(featureWidth, comparison.feature.size());
         baselineWidth = std::max(baselineWidth, comparison.baseline.size());
     }
-    std::printf("\n== %s: CPU time per item (per iteration for growth); ratio = feature / baseline\n", title);
+    std::printf("\n== %s: CPU time per item, wall time for rows timed by the clock (per iteration for growth); ratio = "
+                "feature / baseline\n",
+                title);
     std::printf("%-*s %12s   %-*s %12s %9s\n", static_cast<int>(featureWidth), "feature", "time",
                 static_cast<int>(baselineWidth), "baseline", "time", "ratio");
     int printed = 0;

@@ -24,6 +24,7 @@
 // The engine rows and their floors count the CPU time of every thread of the
 // process, so that the workers' share is not left out.
 #include "BenchSupport.h"
+#include "BenchTree.h"
 #include "CountingNodeCB.h"
 
 #include "Orv_Engine.h"
@@ -55,15 +56,11 @@
 
 namespace {
 
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "bench_memory_tree: %s\n", what);
-        std::exit(2);
-    }
-}
-
-const char* const kFolderPath = "/Project/Footage";
+using zelbench::check;
+using zelbench::folderTree;
+using zelbench::kFolderPath;
+using zelbench::loadTree;
+using zelbench::loggedInSession;
 
 // An iteration of the browse and request rows takes a tenth of a second or
 // more at full size, so Google Benchmark's default would time one or two, and
@@ -73,60 +70,6 @@ const char* const kFolderPath = "/Project/Footage";
 double longRowMinTime()
 {
     return zelbench::smoke() ? 0.001 : 3.0;
-}
-
-// A tree whose folder /Project/Footage holds children clips, sequences and
-// subclips, one property each, named in an order unlike the file's (so that
-// the answer's node order has work to do). The user "editor" may read and
-// change everything below the root.
-QByteArray folderTree(int children)
-{
-    static const char* const mimeTypes[] = {"masterclip", "sequence", "subclip"};
-    QByteArray json = "{\"users\":[{\"name\":\"editor\",\"password\":\"pw\"}],\n"
-                      "\"root\":{\"id\":\"R\",\"name\":\"Root\",\"mimeType\":\"workspace\","
-                      "\"permissions\":{\"*\":[\"All\"]},\"children\":[\n"
-                      "{\"id\":\"P\",\"name\":\"Project\",\"mimeType\":\"project\",\"children\":[\n"
-                      "{\"id\":\"F\",\"name\":\"Footage\",\"mimeType\":\"bin\",\"children\":[\n";
-    for (int i = 0; i < children; ++i) {
-        // 7919 is prime and divides no size used here: a permutation of 0..children-1.
-        const QByteArray number = QByteArray::number(static_cast<qint64>(i) * 7919 % children);
-        if (i > 0)
-            json += ",\n";
-        json += "{\"name\":\"Shot " + number + "\",\"mimeType\":\"" + mimeTypes[i % 3]
-            + "\",\"properties\":{\"Tape\":\"T" + number + "\"}}";
-    }
-    json += "]}]}]}}\n";
-    return json;
-}
-
-boost::shared_ptr<Zel_MemoryTree> loadTree(const QByteArray& json)
-{
-    QString error;
-    boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(json, QStringLiteral("bench.json"), &error);
-    if (!tree)
-        std::fprintf(stderr, "bench_memory_tree: %s\n", qPrintable(error));
-    check(tree != nullptr, "the tree does not load");
-    return tree;
-}
-
-class LoginCB : public Zel_LoginCB
-{
-public:
-    void succeeded(QString) override { mLoggedIn = true; }
-    void failed(boost::shared_ptr<Zel_Error>) override { }
-    bool mLoggedIn = false;
-};
-
-// A logged-in session of "editor" on the tree, its requests run by engine.
-boost::shared_ptr<Zel_MemorySession> loggedInSession(const boost::shared_ptr<Zel_MemoryTree>& tree, Orv_Engine& engine)
-{
-    boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(tree, &engine, QStringLiteral("bench")));
-    const boost::shared_ptr<LoginCB> login = boost::make_shared<LoginCB>();
-    session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("pw"),
-                                                   boost::shared_ptr<Zel_LoginCredentials>(), login));
-    engine.DeliverAll();
-    check(login->mLoggedIn, "the login failed");
-    return session;
 }
 
 // Processes the request on this thread and delivers its results at once.

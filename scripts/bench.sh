@@ -7,10 +7,17 @@
 #   --smoke  one short pass of every row at small sizes (CI: they build and run)
 #   benchmark options (e.g. --benchmark_repetitions=3, --benchmark_filter=hub)
 #   are passed to every program. Exits 1 when a program fails, not on a FAIL.
+# bench_stores measures PostgreSQL in a scratch database of a private cluster
+# that this script starts for the run (as scripts/test.sh does), or of the
+# server ZEL_TEST_POSTGRESQL_URL names; without a server it leaves those out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+arguments=("$@")
 
 scripts/deps.sh 5
+if [ -z "${ZEL_TEST_POSTGRESQL_URL:-}" ] && [ -z "${ZEL_TEST_POSTGRESQL_TRIED:-}" ]; then
+  exec scripts/with-postgresql.sh env ZEL_TEST_POSTGRESQL_TRIED=1 "$0" "${arguments[@]}"
+fi
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_BENCHMARKS=ON -DZEL_BUILD_TESTS=OFF \
   -DZEL_BUILD_EXAMPLES=OFF >/dev/null
@@ -34,7 +41,11 @@ for program in "$build"/bench/bench_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
   found=1
   echo "== $(basename "$program")"
-  "$program" "${args[@]}" | tee -a "$summary" || status=1
+  run=("$program")
+  if [ "$(basename "$program")" = bench_stores ] && [ -n "${ZEL_TEST_POSTGRESQL_URL:-}" ]; then
+    run=(scripts/with-scratch-database.sh zel_bench env ZEL_BENCH_POSTGRESQL_URL=@URL@ "$program")
+  fi
+  "${run[@]}" "${args[@]}" | tee -a "$summary" || status=1
   echo
 done
 if [ "$found" = 0 ]; then
@@ -46,7 +57,7 @@ if [ -n "${ZEL_BENCH_SMOKE:-}" ]; then
   exit "$status"
 fi
 echo "== targets"
-grep -E "target <= " "$summary" | sed -E 's/^.*target <= ([0-9.]+x): (PASS|FAIL) \((.*)\)$/\2  \3 (at most \1)/' || true
+grep -E "target <= " "$summary" | sed -E 's/^.*target <= ([0-9.]+ ?[a-z]+): (PASS|FAIL) \((.*)\)$/\2  \3 (at most \1)/' || true
 passed=$(grep -c ": PASS (" "$summary" || true)
 failed=$(grep -c ": FAIL (" "$summary" || true)
 echo "targets met: ${passed} of $((passed + failed))"
