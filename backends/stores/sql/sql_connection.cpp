@@ -96,11 +96,23 @@ void Connection::checkRows(const QSqlQuery& query, const QString& sql)
 
 QVariant Connection::value(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query = exec(sql, values);
+    if (values.isEmpty()) {
+        QSqlQuery query = exec(sql, values);
+        if (query.next())
+            return query.value(0);
+        checkRows(query, sql);
+        return QVariant();
+    }
+    // A statement with values is asked again and again (a node's next
+    // position, a count): it is prepared once per connection.
+    QSqlQuery& query = execPrepared(sql, values);
+    QVariant result;
     if (query.next())
-        return query.value(0);
-    checkRows(query, sql);
-    return QVariant();
+        result = query.value(0);
+    else
+        checkRows(query, sql);
+    query.finish();
+    return result;
 }
 
 void Connection::commit()

@@ -165,6 +165,10 @@ std::unique_ptr<Connection> openSqliteConnection(const QString& path, const Sqli
     // SQLite reads the file only now: a file that is no database fails here.
     connection->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     connection->exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Pages kept in memory per connection, up to 16 MB (SQLite's default is
+    // 2 MB): a large tree's indexes then stay cached while it is imported or
+    // browsed. Only pages actually read take memory.
+    connection->exec(QStringLiteral("PRAGMA cache_size = -16384"));
     return connection;
 }
 

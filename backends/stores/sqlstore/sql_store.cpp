@@ -89,12 +89,13 @@ const QString NodeSelect = QStringLiteral(
     " FROM nodes n LEFT JOIN nodes p ON p.nid = n.parent_nid WHERE ");
 
 // The children of a node (bound), in order, each with its own number of
-// children.
+// children; the parent's ID (the fourth column) is left to the caller, who
+// has it.
 const QString ChildrenWithCountsSelect = QStringLiteral(
-    "SELECT n.nid, n.id, n.moniker, p.id, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
+    "SELECT n.nid, n.id, n.moniker, NULL, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
     " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid,"
     " (SELECT count(*) FROM nodes c WHERE c.parent_nid = n.nid)"
-    " FROM nodes n JOIN nodes p ON p.nid = n.parent_nid WHERE n.parent_nid = ? ORDER BY n.position");
+    " FROM nodes n WHERE n.parent_nid = ? ORDER BY n.position");
 
 // Which nodes' parts a read takes from the part tables: one node's, or those
 // of every child of one node.
@@ -577,6 +578,10 @@ public:
         std::vector<Record*> out;
         std::vector<std::unique_ptr<Record>> fresh;
         std::unordered_map<qint64, Record*> freshByNid;
+        const auto parent = mRecords.find(parentNid);
+        // The caller's parent is loaded; without it, read the parent's ID with each row.
+        withCounts = withCounts && parent != mRecords.end();
+        const QString parentId = withCounts ? parent->second->id : QString();
         const QString sql = withCounts ? ChildrenWithCountsSelect
                                        : NodeSelect + QStringLiteral("n.parent_nid = ? ORDER BY n.position");
         QSqlQuery& query = mConnection.execPrepared(sql, {QVariant(parentNid)});
@@ -589,8 +594,10 @@ public:
             }
             fresh.emplace_back(new Record);
             fill(query, *fresh.back());
-            if (withCounts)
+            if (withCounts) {
+                fresh.back()->parentId = parentId;
                 fresh.back()->childCount = query.value(15).toInt();
+            }
             freshByNid.emplace(nid, fresh.back().get());
             out.push_back(fresh.back().get());
         }
