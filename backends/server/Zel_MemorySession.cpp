@@ -197,6 +197,9 @@ void Zel_MemorySession::init(const boost::shared_ptr<Zel_Store>& store, Orv_Engi
     setRemoteClientStatus(false);
 
     mObserver.reset(new ZelMemory::SessionObserver(getEventCBSP(), mState->resultQ, mState));
+    // The store's link news (SQL stores on a server), on the store's thread;
+    // cleared by the destructor before the session goes.
+    mObserver->setConnectionHandler([this](bool connected) { updateConnection(false, !connected); });
     mState->store().addObserver(mObserver);
     mPropertyManager = mState->store().propertyManager;
     registerManager(mPropertyManager);
@@ -206,6 +209,7 @@ Zel_MemorySession::~Zel_MemorySession()
 {
     // Requests that outlive the session fail with NotConnected from now on.
     mState->closed = true;
+    mObserver->setConnectionHandler(std::function<void(bool)>());
     mState->store().removeObserver(mObserver.get());
     unregisterManager(mPropertyManager);
 }
@@ -379,30 +383,33 @@ boost::shared_ptr<Zel_Store> Zel_MemorySession::getStoreSP() const
 
 void Zel_MemorySession::simulateConnectionLoss()
 {
-    if (!mState->connected.exchange(false))
-        return;
-    setConnectedStatus(false);
-    boost::shared_ptr<Zel_ConnectionListener> listener;
-    {
-        std::lock_guard<std::mutex> lock(mStatusMutex);
-        listener = mConnectionListener;
-    }
-    if (listener)
-        listener->ConnectionWillReconnect();
+    updateConnection(true, true);
 }
 
 void Zel_MemorySession::simulateReconnect()
 {
-    if (mState->connected.exchange(true))
+    updateConnection(true, false);
+}
+
+void Zel_MemorySession::updateConnection(bool simulated, bool down)
+{
+    std::lock_guard<std::mutex> link(mState->linkMutex);
+    (simulated ? mState->simulatedDown : mState->storeDown) = down;
+    const bool connected = !mState->simulatedDown && !mState->storeDown;
+    if (mState->connected.exchange(connected) == connected)
         return;
-    setConnectedStatus(true);
+    setConnectedStatus(connected);
     boost::shared_ptr<Zel_ConnectionListener> listener;
     {
         std::lock_guard<std::mutex> lock(mStatusMutex);
         listener = mConnectionListener;
     }
-    if (listener)
+    if (!listener)
+        return;
+    if (connected)
         listener->ConnectionReconnected();
+    else
+        listener->ConnectionWillReconnect();
 }
 
 void Zel_MemorySession::setFaultHook(std::function<void(const QString& requestName)> hook)

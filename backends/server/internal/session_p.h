@@ -33,6 +33,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -85,6 +86,10 @@ class SessionState;
 // on (judged when the change is published; a session without a user hears
 // nothing, and a parent that is gone by then counts as unreadable except for
 // an administrator), so events never name nodes the user may not see.
+// Judging reads the store: when the store cannot be reached (its link is
+// down), the batch is kept, with every later one behind it, and passed on
+// in order once the link is back (connectionChanged(true)) or the next batch
+// comes, so that no change is lost in an outage.
 class SessionObserver : public Observer
 {
 public:
@@ -92,12 +97,27 @@ public:
                     const boost::shared_ptr<SessionState>& session);
     ~SessionObserver() override;
     void treeChanged(const std::vector<Change>& changes) override;
+    // Tells the connection handler first, then passes on what was kept.
+    void connectionChanged(bool connected) override;
+    // Hears the store's link news until it is cleared (an empty handler);
+    // clearing waits for a call in progress.
+    void setConnectionHandler(std::function<void(bool connected)> handler);
 
 private:
+    // Passes on the kept batches, oldest first; throws what reading the store
+    // threw, and what is not passed on stays kept. mMutex held.
+    void passOnKept();
+    // Judges the batch whole, then passes on what the user may hear of.
+    void passOn(const std::vector<Change>& changes);
+    bool isUnreachable(const std::exception& failure) const;
+
     boost::shared_ptr<Zel_EventCB> mHub;
     boost::shared_ptr<Orv_ResultQ> mResultQ;
     boost::shared_ptr<SessionState> mSession;
     std::unique_ptr<Zel_NodeListener> mNodeListener;
+    std::mutex mMutex;
+    std::deque<std::vector<Change>> mKept;
+    std::function<void(bool)> mConnectionHandler;
 };
 
 class SessionState
@@ -112,8 +132,13 @@ public:
     boost::shared_ptr<Orv_EngineHandle> engine; // refuses requests once the engine is gone
     boost::shared_ptr<Orv_ResultQ> resultQ;
     QString applicationName;
-    std::atomic<bool> connected{true};
+    std::atomic<bool> connected{true}; // neither down by simulation nor by the store's link
     std::atomic<bool> closed{false};
+    // Why the connection is down (under linkMutex, which is held while the
+    // session reports a change of connected).
+    std::mutex linkMutex;
+    bool simulatedDown = false;
+    bool storeDown = false;
 
     // The logged-in user and the login's identity.
     QString user() const;

@@ -125,6 +125,7 @@ public:
                     || text.contains(QLatin1String("no connection to the server"))
                     || text.contains(QLatin1String("terminating connection"))));
         if (lost) {
+            connection.setLinkLost();
             if (commit) {
                 return StoreError(
                     StoreError::OutcomeUnknown,
@@ -275,6 +276,8 @@ std::unique_ptr<Connection> openPostgresqlStore(const StoreUrl& url, const Schem
 
 bool postgresqlConnectionLost(Connection& connection)
 {
+    if (connection.linkLost())
+        return true;
     PGconn* handle = libpqHandle(connection);
     return !handle || PQstatus(handle) == CONNECTION_BAD;
 }
