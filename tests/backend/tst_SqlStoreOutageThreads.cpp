@@ -4,7 +4,8 @@
 // answered exactly once (done, or NotConnected), no change is lost or made
 // twice, and every session hears every stored change exactly once. It takes
 // the test cluster away, so the program runs alone (RUN_SERIAL). A request
-// whose own connection is cut while the server stays up is a loss too.
+// whose own connection is cut while the server stays up is a loss too; what
+// others commit while a store's link is down is announced once it is back.
 #include "BackendRecorders.h"
 
 #include "Zel_MemorySession.h"
@@ -15,6 +16,7 @@
 #include "pg_connection_p.h"
 
 #include <QSet>
+#include <QSqlQuery>
 
 #include <chrono>
 #include <cstdlib>
@@ -274,4 +276,78 @@ TEST(SqlStoreOutageThreads, ARequestWhoseConnectionIsCutReportsTheLossOnceAndRec
     engine.DeliverAll();
     EXPECT_EQ(1, again->ok) << again->log.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(allHeard(statuses, DisconnectedThenConnected)) << logs(statuses).toStdString();
+}
+
+TEST(SqlStoreOutageThreads, ChangesCommittedByOthersWhileTheLinkWasDownAreAnnouncedAfterTheReturn)
+{
+    SKIP_WITHOUT_POSTGRESQL();
+    StoreTest::ScratchDatabase database;
+    Orv_Engine engine(1);
+    QString error;
+    // On another database: the scratch one's connections are to be refused.
+    std::unique_ptr<ZelSql::Connection> admin
+        = ZelSql::openPostgresqlConnection(StoreTest::urlOfDatabase(QStringLiteral("zel")));
+    const QString others
+        = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()");
+    // The store that loses its link is opened first: its connections are
+    // those of the database then.
+    const boost::shared_ptr<Zel_Store> away = Zel_Store::open(database.urlText(), &error);
+    ASSERT_TRUE(away) << error.toStdString();
+    QStringList awayPids;
+    {
+        QSqlQuery pids = admin->exec(others, {database.name()});
+        while (pids.next())
+            awayPids << pids.value(0).toString();
+    }
+    ASSERT_FALSE(awayPids.isEmpty());
+    const boost::shared_ptr<Zel_Store> writer = Zel_Store::open(database.urlText(), &error);
+    ASSERT_TRUE(writer) << error.toStdString();
+    ASSERT_TRUE(writer->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample"), false, &error))
+        << error.toStdString();
+    const std::vector<boost::shared_ptr<StatusRec>> statuses{rec<StatusRec>(), rec<StatusRec>()};
+    const boost::shared_ptr<Zel_MemorySession> a = loggedIn(engine, writer, statuses[0]);
+    const boost::shared_ptr<Zel_MemorySession> b = loggedIn(engine, away, statuses[1]);
+    FolderRec heardByB(m(Footage), b);
+
+    // No new connection to the database is let in, and those of the store
+    // away are ended: its listener cannot come back until let in again.
+    struct LetInAtEnd
+    {
+        ZelSql::Connection& admin;
+        QString name;
+        ~LetInAtEnd()
+        {
+            // sql: the name is the scratch database's, made of digits and letters.
+            admin.exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(name));
+        }
+    } letIn{*admin, database.name()};
+    // sql: the name is the scratch database's, made of digits and letters.
+    admin->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(database.name()));
+    for (const QString& pid : awayPids)
+        admin->exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.toInt()});
+    ASSERT_TRUE(deliverUntil(engine, [&] { return statuses[1]->log == Disconnected; })) << logs(statuses).toStdString();
+    EXPECT_FALSE(b->getConnectionStatus());
+
+    // The writer's connections are open already: it commits while b's store
+    // is away, and b hears nothing of it yet.
+    QStringList expected;
+    for (int i = 0; i < 5; ++i) {
+        auto made = rec<CreateFolderRec>();
+        a->submitRequest(a->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Away %1").arg(i), made));
+        engine.DeliverAll();
+        ASSERT_EQ(1, made->ok) << made->messages.join(QLatin1Char('\n')).toStdString();
+        expected << QStringLiteral("added ") + made->nodes[0]->getMoniker();
+    }
+    EXPECT_TRUE(heardByB.events().isEmpty()) << heardByB.events().join(QLatin1Char('\n')).toStdString();
+
+    // Let in again: b's store comes back, says so once, then announces the
+    // changes it missed, once each, in commit order.
+    // sql: the name is the scratch database's, made of digits and letters.
+    admin->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(database.name()));
+    ASSERT_TRUE(deliverUntil(engine, [&] { return heardByB.events().size() >= expected.size(); }))
+        << heardByB.events().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(expected, heardByB.events());
+    EXPECT_EQ(QStringList(), statuses[0]->log);
+    EXPECT_EQ(DisconnectedThenConnected, statuses[1]->log);
+    EXPECT_TRUE(b->getConnectionStatus());
 }
