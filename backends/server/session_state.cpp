@@ -115,7 +115,7 @@ SessionObserver::~SessionObserver() = default;
 
 void SessionObserver::setConnectionHandler(std::function<void(bool connected)> handler)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::mutex> lock(mHandlerMutex);
     mConnectionHandler = std::move(handler);
 }
 
@@ -143,11 +143,14 @@ void SessionObserver::treeChanged(const std::vector<Change>& changes)
 
 void SessionObserver::connectionChanged(bool connected)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (mConnectionHandler)
-        mConnectionHandler(connected);
+    {
+        std::lock_guard<std::mutex> handlerLock(mHandlerMutex);
+        if (mConnectionHandler)
+            mConnectionHandler(connected);
+    }
     if (!connected)
         return;
+    std::lock_guard<std::mutex> lock(mMutex);
     try {
         passOnKept();
     } catch (const std::exception&) {

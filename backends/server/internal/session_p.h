@@ -100,7 +100,9 @@ public:
     // Tells the connection handler first, then passes on what was kept.
     void connectionChanged(bool connected) override;
     // Hears the store's link news until it is cleared (an empty handler);
-    // clearing waits for a call in progress.
+    // clearing waits for a call of the handler in progress, and for nothing
+    // else (not for a batch being passed on, which may wait for the hub's
+    // lock: the session may be destroyed by a listener the hub is calling).
     void setConnectionHandler(std::function<void(bool connected)> handler);
 
 private:
@@ -115,8 +117,9 @@ private:
     boost::shared_ptr<Orv_ResultQ> mResultQ;
     boost::shared_ptr<SessionState> mSession;
     std::unique_ptr<Zel_NodeListener> mNodeListener;
-    std::mutex mMutex;
+    std::mutex mMutex; // the kept batches, and passing batches on
     std::deque<std::vector<Change>> mKept;
+    std::mutex mHandlerMutex;
     std::function<void(bool)> mConnectionHandler;
 };
 
