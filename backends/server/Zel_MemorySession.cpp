@@ -196,6 +196,12 @@ void Zel_MemorySession::init(const boost::shared_ptr<Zel_Store>& store, Orv_Engi
     setBackendDataSP(mState);
     setRemoteClientStatus(false);
 
+    // Connection notices reach the application through the relay, which
+    // sets the connection flag as each is delivered.
+    mState->statusRelay.reset(new ZelMemory::StatusRelay);
+    mState->statusRelay->setApply([this](bool connected) { setConnectedStatus(connected); });
+    mConnectionListener.reset(new Zel_ConnectionListener(mState->statusRelay, mState->resultQ));
+
     mObserver.reset(new ZelMemory::SessionObserver(getEventCBSP(), mState->resultQ, mState));
     // The store's link news (SQL stores on a server), on the store's thread;
     // cleared by the destructor before the session goes.
@@ -210,6 +216,7 @@ Zel_MemorySession::~Zel_MemorySession()
     // Requests that outlive the session fail with NotConnected from now on.
     mState->closed = true;
     mObserver->setConnectionHandler(std::function<void(bool)>());
+    mState->statusRelay->setApply(std::function<void(bool)>());
     mState->store().removeObserver(mObserver.get());
     unregisterManager(mPropertyManager);
 }
@@ -350,7 +357,7 @@ void Zel_MemorySession::setStatusNotificationCB(boost::shared_ptr<Zel_StatusNoti
 {
     std::lock_guard<std::mutex> lock(mStatusMutex);
     mStatusCB = callback;
-    mConnectionListener.reset(callback ? new Zel_ConnectionListener(callback, mState->resultQ) : nullptr);
+    mState->statusRelay->setTarget(callback);
 }
 
 boost::shared_ptr<Zel_StatusNotificationCB> Zel_MemorySession::getStatusNotificationCBSP() const
@@ -398,7 +405,11 @@ void Zel_MemorySession::updateConnection(bool simulated, bool down)
     const bool connected = !mState->simulatedDown && !mState->storeDown;
     if (mState->connected.exchange(connected) == connected)
         return;
-    setConnectedStatus(connected);
+    // The caller of a simulation is the application's thread: the flag
+    // changes at once there. The store's news changes it when the notice is
+    // delivered (the relay), never on the store's thread.
+    if (simulated)
+        setConnectedStatus(connected);
     boost::shared_ptr<Zel_ConnectionListener> listener;
     {
         std::lock_guard<std::mutex> lock(mStatusMutex);

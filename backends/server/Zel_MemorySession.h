@@ -49,11 +49,13 @@
 /// Threads: requests may run concurrently on any number of workers; the tree
 /// is guarded by one shared mutex, held by each request for its whole work, so
 /// every request sees a consistent tree. The session's own operations may be
-/// called from any thread. The base class's connection flag is a plain one:
-/// it changes on the thread that reports the change (the caller of
-/// simulateConnectionLoss or simulateReconnect, or the store's listening
-/// thread), before the notice is queued, so read getConnectionStatus() on
-/// the thread that delivers results, or after hearing the notice. Name rules: asset names may not contain / \\ : * ? " < > |
+/// called from any thread. The base class's connection flag is a plain one,
+/// read and written on the application's thread only: the store's news
+/// changes it on the thread that delivers results, as its notice is
+/// delivered (just before the status callback hears it), and
+/// simulateConnectionLoss and simulateReconnect, which belong to that
+/// thread, change it at once.
+/// Name rules: asset names may not contain / \\ : * ? " < > |
 /// and are at most 128 characters long. A derived session may change the
 /// illegal characters (illegalAssetNameCharacters, illegalPropertyNameCharacters):
 /// every request factory asks for them on its caller's thread, and requests

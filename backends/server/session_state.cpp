@@ -99,6 +99,37 @@ void runFaultHook(const SessionState& session, const char* operationName)
 
 Cancelable::~Cancelable() = default;
 
+// --- StatusRelay ------------------------------------------------------------
+
+void StatusRelay::setApply(std::function<void(bool connected)> apply)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mApply = std::move(apply);
+}
+
+void StatusRelay::setTarget(const boost::shared_ptr<Zel_StatusNotificationCB>& target)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTarget = target;
+}
+
+void StatusRelay::relay(bool connected)
+{
+    boost::shared_ptr<Zel_StatusNotificationCB> target;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mApply)
+            mApply(connected);
+        target = mTarget;
+    }
+    if (!target)
+        return;
+    if (connected)
+        target->connected();
+    else
+        target->disconnected();
+}
+
 // --- SessionObserver --------------------------------------------------------
 
 SessionObserver::SessionObserver(const boost::shared_ptr<Zel_EventCB>& hub,

@@ -23,6 +23,7 @@
 #include "Zel_MemoryErrorCodes.h"
 
 #include "Zel_Req.h"
+#include "Zel_StatusNotificationCB.h"
 #include "Orv_Request.h"
 #include "Orv_ResultQ.h"
 
@@ -78,6 +79,28 @@ public:
 };
 
 class SessionState;
+
+// The status callback of a session's connection listener: called on the
+// thread that delivers results, it applies the notice to the session (its
+// connection flag, which is thus written on that thread only, never on a
+// store's thread) and then passes it on to the application's callback.
+class StatusRelay : public Zel_StatusNotificationCB
+{
+public:
+    void connected() override { relay(true); }
+    void disconnected() override { relay(false); }
+    // What applies a notice to the session; cleared (empty) by the session's
+    // destructor, which waits for a call in progress.
+    void setApply(std::function<void(bool connected)> apply);
+    void setTarget(const boost::shared_ptr<Zel_StatusNotificationCB>& target);
+
+private:
+    void relay(bool connected);
+
+    std::mutex mMutex;
+    std::function<void(bool)> mApply;
+    boost::shared_ptr<Zel_StatusNotificationCB> mTarget;
+};
 
 // Hands the tree's changes to one session's listeners: added and removed
 // children through a Zel_NodeListener, updated children as child-updated
@@ -142,6 +165,8 @@ public:
     std::mutex linkMutex;
     bool simulatedDown = false;
     bool storeDown = false;
+    // The connection listener's callback (made with the session).
+    boost::shared_ptr<StatusRelay> statusRelay;
 
     // The logged-in user and the login's identity.
     QString user() const;
