@@ -199,7 +199,12 @@ void Zel_MemorySession::init(const boost::shared_ptr<Zel_Store>& store, Orv_Engi
     // Connection notices reach the application through the relay, which
     // sets the connection flag as each is delivered.
     mState->statusRelay.reset(new ZelMemory::StatusRelay);
-    mState->statusRelay->setApply([this](bool connected) { setConnectedStatus(connected); });
+    // Only once the store has had news of its own: until then the flag is
+    // the simulations' alone, written by their caller only.
+    mState->statusRelay->setApply([this](bool connected) {
+        if (mState->storeReported.load())
+            setConnectedStatus(connected);
+    });
     mConnectionListener.reset(new Zel_ConnectionListener(mState->statusRelay, mState->resultQ));
 
     mObserver.reset(new ZelMemory::SessionObserver(getEventCBSP(), mState->resultQ, mState));
@@ -402,6 +407,8 @@ void Zel_MemorySession::updateConnection(bool simulated, bool down)
 {
     std::lock_guard<std::mutex> link(mState->linkMutex);
     (simulated ? mState->simulatedDown : mState->storeDown) = down;
+    if (!simulated)
+        mState->storeReported = true;
     const bool connected = !mState->simulatedDown && !mState->storeDown;
     if (mState->connected.exchange(connected) == connected)
         return;

@@ -49,12 +49,13 @@
 /// Threads: requests may run concurrently on any number of workers; the tree
 /// is guarded by one shared mutex, held by each request for its whole work, so
 /// every request sees a consistent tree. The session's own operations may be
-/// called from any thread. The base class's connection flag is a plain one,
-/// read and written on the application's thread only: the store's news
-/// changes it on the thread that delivers results, as its notice is
-/// delivered (just before the status callback hears it), and
-/// simulateConnectionLoss and simulateReconnect, which belong to that
-/// thread, change it at once.
+/// called from any thread. The base class's connection flag is a plain one:
+/// the store's news changes it on the thread that delivers results, as its
+/// notice is delivered (just before the status callback hears it);
+/// simulateConnectionLoss and simulateReconnect change it at once on their
+/// caller's thread. Read it on the thread that changes it; a session whose
+/// store reports its link (PostgreSQL) is simulated on the thread that
+/// delivers results only.
 /// Name rules: asset names may not contain / \\ : * ? " < > |
 /// and are at most 128 characters long. A derived session may change the
 /// illegal characters (illegalAssetNameCharacters, illegalPropertyNameCharacters):

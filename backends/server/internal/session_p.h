@@ -165,6 +165,7 @@ public:
     std::mutex linkMutex;
     bool simulatedDown = false;
     bool storeDown = false;
+    std::atomic<bool> storeReported{false}; // the store has had news of its link
     // The connection listener's callback (made with the session).
     boost::shared_ptr<StatusRelay> statusRelay;
 
