@@ -196,7 +196,21 @@ void Zel_MemorySession::init(const boost::shared_ptr<Zel_Store>& store, Orv_Engi
     setBackendDataSP(mState);
     setRemoteClientStatus(false);
 
+    // Connection notices reach the application through the relay, which
+    // sets the connection flag as each is delivered.
+    mState->statusRelay.reset(new ZelMemory::StatusRelay);
+    // Only once the store has had news of its own: until then the flag is
+    // the simulations' alone, written by their caller only.
+    mState->statusRelay->setApply([this](bool connected) {
+        if (mState->storeReported.load())
+            setConnectedStatus(connected);
+    });
+    mConnectionListener.reset(new Zel_ConnectionListener(mState->statusRelay, mState->resultQ));
+
     mObserver.reset(new ZelMemory::SessionObserver(getEventCBSP(), mState->resultQ, mState));
+    // The store's link news (SQL stores on a server), on the store's thread;
+    // cleared by the destructor before the session goes.
+    mObserver->setConnectionHandler([this](bool connected) { updateConnection(false, !connected); });
     mState->store().addObserver(mObserver);
     mPropertyManager = mState->store().propertyManager;
     registerManager(mPropertyManager);
@@ -206,6 +220,8 @@ Zel_MemorySession::~Zel_MemorySession()
 {
     // Requests that outlive the session fail with NotConnected from now on.
     mState->closed = true;
+    mObserver->setConnectionHandler(std::function<void(bool)>());
+    mState->statusRelay->setApply(std::function<void(bool)>());
     mState->store().removeObserver(mObserver.get());
     unregisterManager(mPropertyManager);
 }
@@ -346,7 +362,7 @@ void Zel_MemorySession::setStatusNotificationCB(boost::shared_ptr<Zel_StatusNoti
 {
     std::lock_guard<std::mutex> lock(mStatusMutex);
     mStatusCB = callback;
-    mConnectionListener.reset(callback ? new Zel_ConnectionListener(callback, mState->resultQ) : nullptr);
+    mState->statusRelay->setTarget(callback);
 }
 
 boost::shared_ptr<Zel_StatusNotificationCB> Zel_MemorySession::getStatusNotificationCBSP() const
@@ -379,30 +395,39 @@ boost::shared_ptr<Zel_Store> Zel_MemorySession::getStoreSP() const
 
 void Zel_MemorySession::simulateConnectionLoss()
 {
-    if (!mState->connected.exchange(false))
-        return;
-    setConnectedStatus(false);
-    boost::shared_ptr<Zel_ConnectionListener> listener;
-    {
-        std::lock_guard<std::mutex> lock(mStatusMutex);
-        listener = mConnectionListener;
-    }
-    if (listener)
-        listener->ConnectionWillReconnect();
+    updateConnection(true, true);
 }
 
 void Zel_MemorySession::simulateReconnect()
 {
-    if (mState->connected.exchange(true))
+    updateConnection(true, false);
+}
+
+void Zel_MemorySession::updateConnection(bool simulated, bool down)
+{
+    std::lock_guard<std::mutex> link(mState->linkMutex);
+    (simulated ? mState->simulatedDown : mState->storeDown) = down;
+    if (!simulated)
+        mState->storeReported = true;
+    const bool connected = !mState->simulatedDown && !mState->storeDown;
+    if (mState->connected.exchange(connected) == connected)
         return;
-    setConnectedStatus(true);
+    // The caller of a simulation is the application's thread: the flag
+    // changes at once there. The store's news changes it when the notice is
+    // delivered (the relay), never on the store's thread.
+    if (simulated)
+        setConnectedStatus(connected);
     boost::shared_ptr<Zel_ConnectionListener> listener;
     {
         std::lock_guard<std::mutex> lock(mStatusMutex);
         listener = mConnectionListener;
     }
-    if (listener)
+    if (!listener)
+        return;
+    if (connected)
         listener->ConnectionReconnected();
+    else
+        listener->ConnectionWillReconnect();
 }
 
 void Zel_MemorySession::setFaultHook(std::function<void(const QString& requestName)> hook)

@@ -26,16 +26,37 @@
 ///
 /// The tree's property manager is registered (Zel_Property::setPropertyManagerSP)
 /// for the session's life; while several sessions live, the newest one's is.
-/// simulateConnectionLoss() and simulateReconnect()
-/// play a dropped connection: the status callback hears disconnected() and
-/// connected(), and requests fail with NotConnected in between.
+///
+/// Connection loss: a session on a PostgreSQL store hears when the store's
+/// link to the server drops (the server stops or restarts, the network goes:
+/// a request finds its connection gone, or the store's listening connection
+/// closes). The status callback hears disconnected() once, however many
+/// requests fail; getConnectionStatus() reads false; every request is
+/// answered with NotConnected until the link is back (a request that was
+/// running when it dropped is answered NotConnected too, and says so when
+/// its change may or may not be stored). The store reconnects by itself,
+/// first after 50 ms, then doubling the wait up to every 2 seconds; once
+/// back, connected() is heard once. Then the changes that other sessions and
+/// processes committed while the link was down reach the folder listeners
+/// as every change does, in commit order (the store reads them from its
+/// change journal), and so do changes committed just before the loss that
+/// could not be judged for the user while it lasted: none is skipped, and
+/// the application need not refresh. Sessions on memory and SQLite stores
+/// never lose their link. simulateConnectionLoss() and simulateReconnect()
+/// play a dropped connection with the same notices; the connection is up
+/// when neither a simulation nor the store's link holds it down.
 ///
 /// Threads: requests may run concurrently on any number of workers; the tree
 /// is guarded by one shared mutex, held by each request for its whole work, so
 /// every request sees a consistent tree. The session's own operations may be
-/// called from any thread; simulateConnectionLoss, simulateReconnect and close
-/// belong to the application's thread (they write the base class's plain
-/// connection flag). Name rules: asset names may not contain / \\ : * ? " < > |
+/// called from any thread. The base class's connection flag is a plain one:
+/// the store's news changes it on the thread that delivers results, as its
+/// notice is delivered (just before the status callback hears it);
+/// simulateConnectionLoss and simulateReconnect change it at once on their
+/// caller's thread. Read it on the thread that changes it; a session whose
+/// store reports its link (PostgreSQL) is simulated on the thread that
+/// delivers results only.
+/// Name rules: asset names may not contain / \\ : * ? " < > |
 /// and are at most 128 characters long. A derived session may change the
 /// illegal characters (illegalAssetNameCharacters, illegalPropertyNameCharacters):
 /// every request factory asks for them on its caller's thread, and requests
@@ -134,7 +155,8 @@ public:
     /// callback hears disconnected(). Nothing happens when it is already down.
     void simulateConnectionLoss();
     /// The connection is back: requests run again and the status callback
-    /// hears connected(). Nothing happens when it is up.
+    /// hears connected(). Nothing happens when it is up, nor, but for ending
+    /// the simulation, while the store's link is down.
     void simulateReconnect();
 
     /// For testing how an application copes with a failing server: hook is
@@ -151,6 +173,9 @@ private:
     Zel_MemorySession& operator=(const Zel_MemorySession&) = delete;
 
     void init(const boost::shared_ptr<Zel_Store>& store, Orv_Engine* engine, const QString& applicationName);
+    // The connection is down (down) or up again for a reason: simulated, or
+    // the store's link. Reports a change of the two together once.
+    void updateConnection(bool simulated, bool down);
 
     template <class Req, class Op>
     boost::shared_ptr<Req> make(const boost::shared_ptr<typename Op::Callback>& callback, typename Op::Args args);

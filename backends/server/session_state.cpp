@@ -99,6 +99,37 @@ void runFaultHook(const SessionState& session, const char* operationName)
 
 Cancelable::~Cancelable() = default;
 
+// --- StatusRelay ------------------------------------------------------------
+
+void StatusRelay::setApply(std::function<void(bool connected)> apply)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mApply = std::move(apply);
+}
+
+void StatusRelay::setTarget(const boost::shared_ptr<Zel_StatusNotificationCB>& target)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTarget = target;
+}
+
+void StatusRelay::relay(bool connected)
+{
+    boost::shared_ptr<Zel_StatusNotificationCB> target;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mApply)
+            mApply(connected);
+        target = mTarget;
+    }
+    if (!target)
+        return;
+    if (connected)
+        target->connected();
+    else
+        target->disconnected();
+}
+
 // --- SessionObserver --------------------------------------------------------
 
 SessionObserver::SessionObserver(const boost::shared_ptr<Zel_EventCB>& hub,
@@ -113,11 +144,65 @@ SessionObserver::SessionObserver(const boost::shared_ptr<Zel_EventCB>& hub,
 
 SessionObserver::~SessionObserver() = default;
 
+void SessionObserver::setConnectionHandler(std::function<void(bool connected)> handler)
+{
+    std::lock_guard<std::mutex> lock(mHandlerMutex);
+    mConnectionHandler = std::move(handler);
+}
+
+bool SessionObserver::isUnreachable(const std::exception& failure) const
+{
+    const Store::FailureKind kind = mSession->store().failureKind(failure);
+    return kind == Store::FailureKind::Unavailable || kind == Store::FailureKind::OutcomeUnknown;
+}
+
 void SessionObserver::treeChanged(const std::vector<Change>& changes)
 {
-    // Which changes the user may hear of: decided under one shared hold of
-    // the tree for the whole batch, which is released before the hub is
-    // called (the tree's lock is never held while waiting for the hub's).
+    std::lock_guard<std::mutex> lock(mMutex);
+    try {
+        passOnKept();
+        passOn(changes);
+    } catch (const std::exception& failure) {
+        // The store cannot be read now: this batch waits behind those kept
+        // until it answers again. Any other failure: the store gives this
+        // batch again.
+        if (!isUnreachable(failure))
+            throw;
+        mKept.push_back(changes);
+    }
+}
+
+void SessionObserver::connectionChanged(bool connected)
+{
+    {
+        std::lock_guard<std::mutex> handlerLock(mHandlerMutex);
+        if (mConnectionHandler)
+            mConnectionHandler(connected);
+    }
+    if (!connected)
+        return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    try {
+        passOnKept();
+    } catch (const std::exception&) {
+        // Still unreachable (lost again at once), or any other failure: what
+        // was not passed on stays kept for the next batch or reconnection.
+    }
+}
+
+void SessionObserver::passOnKept()
+{
+    while (!mKept.empty()) {
+        passOn(mKept.front());
+        mKept.pop_front();
+    }
+}
+
+void SessionObserver::passOn(const std::vector<Change>& changes)
+{
+    // Which changes the user may hear of: decided under one read transaction
+    // for the whole batch, which ends before the hub is called (the store is
+    // never held while waiting for the hub's lock).
     const QString user = mSession->user();
     if (user.isEmpty())
         return;
@@ -125,9 +210,10 @@ void SessionObserver::treeChanged(const std::vector<Change>& changes)
     readable.reserve(changes.size());
     {
         const std::unique_ptr<ReadTxn> txn = mSession->store().beginRead();
-        if (!txn->user(user))
+        const User* account = txn->user(user);
+        if (!account)
             return;
-        const bool admin = txn->user(user)->admin;
+        const bool admin = account->admin;
         const QString* lastParent = nullptr;
         bool lastReadable = false;
         for (const Change& change : changes) {

@@ -1,8 +1,11 @@
-// The PostgreSQL server stopped during a burst of requests and started
-// again: every request is answered exactly once (done, or NotConnected), no
-// change is lost or made twice, and another store object hears every change
-// that was stored exactly once. It takes the test cluster away, so it runs
-// alone (RUN_SERIAL).
+// The PostgreSQL store losing its server. The server stopped during a burst
+// of requests and started again: every session opened on either store
+// object hears disconnected() and connected() once each, every request is
+// answered exactly once (done, or NotConnected), no change is lost or made
+// twice, and every session hears every stored change exactly once. It takes
+// the test cluster away, so the program runs alone (RUN_SERIAL). A request
+// whose own connection is cut while the server stays up is a loss too; what
+// others commit while a store's link is down is announced once it is back.
 #include "BackendRecorders.h"
 
 #include "Zel_MemorySession.h"
@@ -10,12 +13,13 @@
 
 #include "StoreTestSupport.h"
 #include "Zel_Store.h"
+#include "pg_connection_p.h"
 
 #include <QSet>
+#include <QSqlQuery>
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 using namespace Sample;
 
@@ -39,17 +43,52 @@ struct ResumeAtEnd
     }
 };
 
-// Keeps delivering until done() holds or (so that a fault cannot hang the
-// run) a minute has passed.
+// Delivers results as they come until done() holds; false when it does not
+// after two minutes (a guard against hanging, not a timing).
 template <typename Done>
-void deliverUntil(Orv_Engine& engine, Done done)
+bool deliverUntil(Orv_Engine& engine, Done done)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (;;) {
         engine.DeliverPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        engine.WaitForResults(std::chrono::milliseconds(200));
     }
-    engine.DeliverPending();
+}
+
+boost::shared_ptr<Zel_MemorySession> loggedIn(Orv_Engine& engine, const boost::shared_ptr<Zel_Store>& store,
+                                              const boost::shared_ptr<StatusRec>& status)
+{
+    boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
+    session->setStatusNotificationCB(status);
+    auto login = rec<LoginRec>();
+    session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));
+    engine.DeliverAll();
+    EXPECT_EQ(1, login->ok);
+    return session;
+}
+
+const QStringList Disconnected{QStringLiteral("disconnected")};
+const QStringList DisconnectedThenConnected{QStringLiteral("disconnected"), QStringLiteral("connected")};
+
+QString logs(const std::vector<boost::shared_ptr<StatusRec>>& statuses)
+{
+    QStringList out;
+    for (const boost::shared_ptr<StatusRec>& status : statuses)
+        out << QLatin1Char('[') + status->log.join(QLatin1Char(',')) + QLatin1Char(']');
+    return out.join(QLatin1Char(' '));
+}
+
+bool allHeard(const std::vector<boost::shared_ptr<StatusRec>>& statuses, const QStringList& expected)
+{
+    for (const boost::shared_ptr<StatusRec>& status : statuses) {
+        if (status->log != expected)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -69,23 +108,24 @@ TEST(SqlStoreOutageThreads, ServerStoppedDuringABurstLosesAndDoublesNothing)
     ASSERT_TRUE(writer) << error.toStdString();
     ASSERT_TRUE(writer->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample"), false, &error))
         << error.toStdString();
+    // Another store object on the same database, as another process would be.
     const boost::shared_ptr<Zel_Store> watcher = Zel_Store::open(database.urlText(), &error);
     ASSERT_TRUE(watcher) << error.toStdString();
 
-    auto loggedIn = [&engine](const boost::shared_ptr<Zel_Store>& store) {
-        boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
-        auto login = rec<LoginRec>();
-        session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));
-        engine.DeliverAll();
-        EXPECT_EQ(1, login->ok);
-        return session;
-    };
-    const boost::shared_ptr<Zel_MemorySession> a = loggedIn(writer);
-    const boost::shared_ptr<Zel_MemorySession> b = loggedIn(watcher);
+    // a makes the requests; idle (same store) and b (the other store object)
+    // make none while the server is away.
+    const std::vector<boost::shared_ptr<StatusRec>> statuses{rec<StatusRec>(), rec<StatusRec>(), rec<StatusRec>()};
+    const boost::shared_ptr<Zel_MemorySession> a = loggedIn(engine, writer, statuses[0]);
+    const boost::shared_ptr<Zel_MemorySession> idle = loggedIn(engine, writer, statuses[1]);
+    const boost::shared_ptr<Zel_MemorySession> b = loggedIn(engine, watcher, statuses[2]);
+    const std::vector<boost::shared_ptr<Zel_MemorySession>> sessions{a, idle, b};
     {
-        FolderRec heard(m(Footage), b);
+        FolderRec heardByA(m(Footage), a);
+        FolderRec heardByIdle(m(Footage), idle);
+        FolderRec heardByB(m(Footage), b);
 
-        // The burst: the server goes away half-way and comes back at its end.
+        // The burst: the server goes away half-way and comes back only once
+        // every request is answered.
         const int count = 40;
         std::vector<boost::shared_ptr<CreateFolderRec>> answers;
         ResumeAtEnd resume;
@@ -100,8 +140,29 @@ TEST(SqlStoreOutageThreads, ServerStoppedDuringABurstLosesAndDoublesNothing)
             engine.DeliverPending();
         }
         engine.DeliverAll();
+
+        // Every session heard of the loss once, however many requests failed,
+        // and reads not connected.
+        ASSERT_TRUE(deliverUntil(engine, [&] { return allHeard(statuses, Disconnected); }))
+            << logs(statuses).toStdString();
+        for (const boost::shared_ptr<Zel_MemorySession>& session : sessions)
+            EXPECT_FALSE(session->getConnectionStatus());
+        // A request made now is refused without waiting for the server.
+        auto refused = rec<NodeRec>();
+        ASSERT_TRUE(b->submitRequest(b->makeGetNodeReqSP(mk(m(Footage)), refused)));
+        engine.DeliverAll();
+        EXPECT_EQ(QStringList(
+                      {QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotConnected), QStringLiteral("finished")}),
+                  refused->log);
+
         ASSERT_EQ(0, cluster("resume"));
         resume.paused = false;
+
+        // Each session hears the return once.
+        ASSERT_TRUE(deliverUntil(engine, [&] { return allHeard(statuses, DisconnectedThenConnected); }))
+            << logs(statuses).toStdString();
+        for (const boost::shared_ptr<Zel_MemorySession>& session : sessions)
+            EXPECT_TRUE(session->getConnectionStatus());
 
         // Every request answered exactly once: a folder, or NotConnected.
         QSet<QString> made;
@@ -122,51 +183,171 @@ TEST(SqlStoreOutageThreads, ServerStoppedDuringABurstLosesAndDoublesNothing)
                     unsure.insert(QStringLiteral("Burst %1").arg(i));
             }
         }
-        // The second half ran while the server was away (resumed only after
-        // every answer was in).
+        // The second half ran while the server was away.
         EXPECT_GE(failures, count / 2);
 
-        // Once back, the store answers again, with every folder that was made
-        // once and no other (but those whose commit outcome was unknown).
-        QStringList children;
-        deliverUntil(engine, [&] {
-            auto listing = rec<NodeRec>();
-            a->submitRequest(a->makeGetChildrenReqSP(mk(m(Footage)), listing));
-            engine.DeliverAll();
-            if (!listing->codes.isEmpty())
-                return false;
-            children.clear();
-            for (const NodeSP& node : listing->nodes)
-                children << node->getName();
-            return true;
-        });
-        QStringList burst = children.filter(QStringLiteral("Burst "));
+        // Connected means usable: the first request after the notice is
+        // answered from the store, with every folder answered as made, once,
+        // and no other (but those whose commit outcome was unknown).
+        auto listing = rec<NodeRec>();
+        a->submitRequest(a->makeGetChildrenReqSP(mk(m(Footage)), listing));
+        engine.DeliverAll();
+        ASSERT_TRUE(listing->codes.isEmpty()) << listing->messages.join(QLatin1Char('\n')).toStdString();
+        QStringList burst;
+        QSet<QString> expectedEvents;
+        for (const NodeSP& node : listing->nodes) {
+            if (node->getName().startsWith(QLatin1String("Burst "))) {
+                burst << node->getName();
+                expectedEvents.insert(QStringLiteral("added ") + node->getMoniker());
+            }
+        }
         const QSet<QString> stored(burst.begin(), burst.end());
         EXPECT_EQ(burst.size(), stored.size()) << "a folder made twice";
-        EXPECT_TRUE(made.subtract(stored).isEmpty()) << "answered as made but not stored";
+        EXPECT_TRUE(QSet<QString>(made).subtract(stored).isEmpty()) << "answered as made but not stored";
         for (const QString& name : stored) {
             const int i = name.mid(6).toInt();
             EXPECT_TRUE(answers[i]->ok == 1 || unsure.contains(name)) << name.toStdString() << " stored though refused";
         }
 
-        // The other store object hears every stored folder once: the last
-        // change shows that everything before it has come.
+        // Every session hears every stored folder once: the last change shows
+        // that everything before it has come.
         auto marker = rec<CreateFolderRec>();
-        deliverUntil(engine, [&] {
-            if (marker->ok)
-                return true;
-            marker = rec<CreateFolderRec>();
-            a->submitRequest(a->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Marker"), marker));
-            engine.DeliverAll();
-            return marker->ok == 1;
-        });
-        ASSERT_EQ(1, marker->ok);
+        a->submitRequest(a->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Marker"), marker));
+        engine.DeliverAll();
+        ASSERT_EQ(1, marker->ok) << marker->messages.join(QLatin1Char('\n')).toStdString();
         const QString markerEvent = QStringLiteral("added ") + marker->nodes[0]->getMoniker();
-        deliverUntil(engine, [&] { return heard.events().contains(markerEvent); });
-        const QStringList events = heard.events();
-        ASSERT_TRUE(events.contains(markerEvent)) << events.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(stored.size() + 1, events.size()) << events.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(events.size(), QSet<QString>(events.begin(), events.end()).size()) << "an event heard twice";
-        EXPECT_EQ(markerEvent, events.last());
+        expectedEvents.insert(markerEvent);
+        for (const FolderRec* heard : {&heardByA, &heardByIdle, &heardByB}) {
+            EXPECT_TRUE(deliverUntil(engine, [&] { return heard->events().contains(markerEvent); }));
+            const QStringList events = heard->events();
+            const QString all = events.join(QLatin1Char('\n'));
+            EXPECT_EQ(expectedEvents.size(), events.size()) << all.toStdString();
+            EXPECT_EQ(expectedEvents, QSet<QString>(events.begin(), events.end())) << all.toStdString();
+            EXPECT_EQ(markerEvent, events.value(events.size() - 1)) << all.toStdString();
+        }
     }
+    // Nothing more came of the outage: the connections of before it were
+    // not used again.
+    engine.DeliverAll();
+    EXPECT_TRUE(allHeard(statuses, DisconnectedThenConnected)) << logs(statuses).toStdString();
+}
+
+TEST(SqlStoreOutageThreads, ARequestWhoseConnectionIsCutReportsTheLossOnceAndReconnects)
+{
+    SKIP_WITHOUT_POSTGRESQL();
+    StoreTest::ScratchDatabase database;
+    Orv_Engine engine(1);
+    QString error;
+    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(database.urlText(), &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    ASSERT_TRUE(store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample"), false, &error))
+        << error.toStdString();
+    const std::vector<boost::shared_ptr<StatusRec>> statuses{rec<StatusRec>(), rec<StatusRec>()};
+    const boost::shared_ptr<Zel_MemorySession> session = loggedIn(engine, store, statuses[0]);
+    const boost::shared_ptr<Zel_MemorySession> other = loggedIn(engine, store, statuses[1]);
+    auto warm = rec<NodeRec>();
+    session->submitRequest(session->makeGetNodeReqSP(mk(m(Footage)), warm));
+    engine.DeliverAll();
+    ASSERT_EQ(1, warm->ok);
+
+    // The server ends every connection of the store but its listening one:
+    // the worker's pooled connection is gone, the server stays.
+    std::unique_ptr<ZelSql::Connection> admin = ZelSql::openPostgresqlConnection(database.url());
+    EXPECT_LT(0,
+              admin
+                  ->value(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+                                         " WHERE datname = ? AND pid <> pg_backend_pid()"
+                                         " AND query NOT LIKE 'LISTEN%'"),
+                          {database.name()})
+                  .toInt());
+
+    auto cut = rec<NodeRec>();
+    session->submitRequest(session->makeGetNodeReqSP(mk(m(Footage)), cut));
+    engine.DeliverAll();
+    EXPECT_EQ(
+        QStringList({QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotConnected), QStringLiteral("finished")}),
+        cut->log);
+
+    // Both sessions of the store hear the loss and the return once each.
+    ASSERT_TRUE(deliverUntil(engine, [&] { return allHeard(statuses, DisconnectedThenConnected); }))
+        << logs(statuses).toStdString();
+    auto again = rec<NodeRec>();
+    session->submitRequest(session->makeGetNodeReqSP(mk(m(Footage)), again));
+    engine.DeliverAll();
+    EXPECT_EQ(1, again->ok) << again->log.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(allHeard(statuses, DisconnectedThenConnected)) << logs(statuses).toStdString();
+}
+
+TEST(SqlStoreOutageThreads, ChangesCommittedByOthersWhileTheLinkWasDownAreAnnouncedAfterTheReturn)
+{
+    SKIP_WITHOUT_POSTGRESQL();
+    StoreTest::ScratchDatabase database;
+    Orv_Engine engine(1);
+    QString error;
+    // On another database: the scratch one's connections are to be refused.
+    std::unique_ptr<ZelSql::Connection> admin
+        = ZelSql::openPostgresqlConnection(StoreTest::urlOfDatabase(QStringLiteral("zel")));
+    const QString others
+        = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()");
+    // The store that loses its link is opened first: its connections are
+    // those of the database then.
+    const boost::shared_ptr<Zel_Store> away = Zel_Store::open(database.urlText(), &error);
+    ASSERT_TRUE(away) << error.toStdString();
+    QStringList awayPids;
+    {
+        QSqlQuery pids = admin->exec(others, {database.name()});
+        while (pids.next())
+            awayPids << pids.value(0).toString();
+    }
+    ASSERT_FALSE(awayPids.isEmpty());
+    const boost::shared_ptr<Zel_Store> writer = Zel_Store::open(database.urlText(), &error);
+    ASSERT_TRUE(writer) << error.toStdString();
+    ASSERT_TRUE(writer->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample"), false, &error))
+        << error.toStdString();
+    const std::vector<boost::shared_ptr<StatusRec>> statuses{rec<StatusRec>(), rec<StatusRec>()};
+    const boost::shared_ptr<Zel_MemorySession> a = loggedIn(engine, writer, statuses[0]);
+    const boost::shared_ptr<Zel_MemorySession> b = loggedIn(engine, away, statuses[1]);
+    FolderRec heardByB(m(Footage), b);
+
+    // No new connection to the database is let in, and those of the store
+    // away are ended: its listener cannot come back until let in again.
+    struct LetInAtEnd
+    {
+        ZelSql::Connection& admin;
+        QString name;
+        ~LetInAtEnd()
+        {
+            // sql: the name is the scratch database's, made of digits and letters.
+            admin.exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(name));
+        }
+    } letIn{*admin, database.name()};
+    // sql: the name is the scratch database's, made of digits and letters.
+    admin->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(database.name()));
+    for (const QString& pid : awayPids)
+        admin->exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.toInt()});
+    ASSERT_TRUE(deliverUntil(engine, [&] { return statuses[1]->log == Disconnected; })) << logs(statuses).toStdString();
+    EXPECT_FALSE(b->getConnectionStatus());
+
+    // The writer's connections are open already: it commits while b's store
+    // is away, and b hears nothing of it yet.
+    QStringList expected;
+    for (int i = 0; i < 5; ++i) {
+        auto made = rec<CreateFolderRec>();
+        a->submitRequest(a->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Away %1").arg(i), made));
+        engine.DeliverAll();
+        ASSERT_EQ(1, made->ok) << made->messages.join(QLatin1Char('\n')).toStdString();
+        expected << QStringLiteral("added ") + made->nodes[0]->getMoniker();
+    }
+    EXPECT_TRUE(heardByB.events().isEmpty()) << heardByB.events().join(QLatin1Char('\n')).toStdString();
+
+    // Let in again: b's store comes back, says so once, then announces the
+    // changes it missed, once each, in commit order.
+    // sql: the name is the scratch database's, made of digits and letters.
+    admin->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(database.name()));
+    ASSERT_TRUE(deliverUntil(engine, [&] { return heardByB.events().size() >= expected.size(); }))
+        << heardByB.events().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(expected, heardByB.events());
+    EXPECT_EQ(QStringList(), statuses[0]->log);
+    EXPECT_EQ(DisconnectedThenConnected, statuses[1]->log);
+    EXPECT_TRUE(b->getConnectionStatus());
 }

@@ -1,7 +1,8 @@
 // Opening PostgreSQL stores by URL (label postgresql: the test cluster of
 // scripts/with-postgresql.sh): a fresh database made a store, its exact round
 // trip and sessions opened by URL; a missing database, a wrong password and a
-// newer schema refused with their exact texts, nothing created or changed.
+// newer schema refused with their exact texts, nothing created or changed;
+// the program's own connections beside a store's named apart.
 #include "BackendRecorders.h"
 
 #include "StoreTestSupport.h"
@@ -143,4 +144,28 @@ TEST(Zel_StorePostgresqlTest, RefusalsNameWhatWasWrongAndChangeNothing)
     }
     engine.DeliverAll();
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+}
+
+TEST(Zel_StorePostgresqlTest, AProgramsOwnConnectionsBesideAStoreNeverTakeTheNameOfOneOfTheStores)
+{
+    SKIP_WITHOUT_POSTGRESQL();
+    // This program links the store code itself besides the library: each
+    // copy names its connections, and no name may be used by both (Qt would
+    // let the newer connection replace the store's).
+    StoreTest::ScratchDatabase database;
+    QString error;
+    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(database.urlText(), &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    const QStringList stores = QSqlDatabase::connectionNames();
+    ASSERT_FALSE(stores.isEmpty()); // the store keeps the connection it opened with
+    // More connections than either copy can have named before, one at a time.
+    for (int i = 0; i < 300; ++i) {
+        const std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database.url());
+        ASSERT_FALSE(stores.contains(direct->connectionName())) << str(direct->connectionName());
+    }
+    QStringList left = QSqlDatabase::connectionNames();
+    left.sort();
+    QStringList expected = stores;
+    expected.sort();
+    EXPECT_EQ(expected, left);
 }

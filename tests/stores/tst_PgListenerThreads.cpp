@@ -1,7 +1,8 @@
 // The PostgreSQL notification listener against a real server: committed
 // notifications arrive once each, in commit order, with their sender; rolled
-// back ones never; a dropped connection is reported once, then its return;
-// a stopped listener calls nothing more.
+// back ones never; a dropped connection is reported once, then its return,
+// also when the owner asks for a new one (reconnect); a stopped listener
+// calls nothing more.
 #include "StoreTestSupport.h"
 
 #include "pg_connection_p.h"
@@ -162,6 +163,24 @@ TEST(PgListenerThreads, ReportsALostConnectionOnceAndListensAgainAfterReconnecti
     ASSERT_TRUE(recorder.waitFor("notify:back@" + pid));
     EXPECT_EQ((std::vector<std::string>{"lost", "regained", "notify:back@" + pid}), recorder.events());
     EXPECT_NE(victim, listenerPid(*admin, scratch.name()));
+}
+
+TEST(PgListenerThreads, ReconnectDropsTheListeningConnectionOnceAndListensAgain)
+{
+    SKIP_WITHOUT_POSTGRESQL();
+    StoreTest::ScratchDatabase scratch;
+    Recorder recorder;
+    PgListener listener(scratch.url().parameters, Channel, recorder.handlers(), quickBackoff());
+    listener.reconnect(); // not started: nothing to drop
+    listener.start();
+    std::unique_ptr<Connection> admin = openPostgresqlConnection(scratch.url());
+    const std::string pid = pidOf(*admin);
+
+    listener.reconnect();
+    ASSERT_TRUE(recorder.waitFor("regained"));
+    notify(*admin, QStringLiteral("back"));
+    ASSERT_TRUE(recorder.waitFor("notify:back@" + pid));
+    EXPECT_EQ((std::vector<std::string>{"lost", "regained", "notify:back@" + pid}), recorder.events());
 }
 
 TEST(PgListenerThreads, StartNamesWhatWasWrong)

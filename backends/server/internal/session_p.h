@@ -23,6 +23,7 @@
 #include "Zel_MemoryErrorCodes.h"
 
 #include "Zel_Req.h"
+#include "Zel_StatusNotificationCB.h"
 #include "Orv_Request.h"
 #include "Orv_ResultQ.h"
 
@@ -33,6 +34,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -78,6 +80,28 @@ public:
 
 class SessionState;
 
+// The status callback of a session's connection listener: called on the
+// thread that delivers results, it applies the notice to the session (its
+// connection flag, which is thus written on that thread only, never on a
+// store's thread) and then passes it on to the application's callback.
+class StatusRelay : public Zel_StatusNotificationCB
+{
+public:
+    void connected() override { relay(true); }
+    void disconnected() override { relay(false); }
+    // What applies a notice to the session; cleared (empty) by the session's
+    // destructor, which waits for a call in progress.
+    void setApply(std::function<void(bool connected)> apply);
+    void setTarget(const boost::shared_ptr<Zel_StatusNotificationCB>& target);
+
+private:
+    void relay(bool connected);
+
+    std::mutex mMutex;
+    std::function<void(bool)> mApply;
+    boost::shared_ptr<Zel_StatusNotificationCB> mTarget;
+};
+
 // Hands the tree's changes to one session's listeners: added and removed
 // children through a Zel_NodeListener, updated children as child-updated
 // events under the same rule (only when someone listens for the parent).
@@ -85,6 +109,10 @@ class SessionState;
 // on (judged when the change is published; a session without a user hears
 // nothing, and a parent that is gone by then counts as unreadable except for
 // an administrator), so events never name nodes the user may not see.
+// Judging reads the store: when the store cannot be reached (its link is
+// down), the batch is kept, with every later one behind it, and passed on
+// in order once the link is back (connectionChanged(true)) or the next batch
+// comes, so that no change is lost in an outage.
 class SessionObserver : public Observer
 {
 public:
@@ -92,12 +120,30 @@ public:
                     const boost::shared_ptr<SessionState>& session);
     ~SessionObserver() override;
     void treeChanged(const std::vector<Change>& changes) override;
+    // Tells the connection handler first, then passes on what was kept.
+    void connectionChanged(bool connected) override;
+    // Hears the store's link news until it is cleared (an empty handler);
+    // clearing waits for a call of the handler in progress, and for nothing
+    // else (not for a batch being passed on, which may wait for the hub's
+    // lock: the session may be destroyed by a listener the hub is calling).
+    void setConnectionHandler(std::function<void(bool connected)> handler);
 
 private:
+    // Passes on the kept batches, oldest first; throws what reading the store
+    // threw, and what is not passed on stays kept. mMutex held.
+    void passOnKept();
+    // Judges the batch whole, then passes on what the user may hear of.
+    void passOn(const std::vector<Change>& changes);
+    bool isUnreachable(const std::exception& failure) const;
+
     boost::shared_ptr<Zel_EventCB> mHub;
     boost::shared_ptr<Orv_ResultQ> mResultQ;
     boost::shared_ptr<SessionState> mSession;
     std::unique_ptr<Zel_NodeListener> mNodeListener;
+    std::mutex mMutex; // the kept batches, and passing batches on
+    std::deque<std::vector<Change>> mKept;
+    std::mutex mHandlerMutex;
+    std::function<void(bool)> mConnectionHandler;
 };
 
 class SessionState
@@ -112,8 +158,16 @@ public:
     boost::shared_ptr<Orv_EngineHandle> engine; // refuses requests once the engine is gone
     boost::shared_ptr<Orv_ResultQ> resultQ;
     QString applicationName;
-    std::atomic<bool> connected{true};
+    std::atomic<bool> connected{true}; // neither down by simulation nor by the store's link
     std::atomic<bool> closed{false};
+    // Why the connection is down (under linkMutex, which is held while the
+    // session reports a change of connected).
+    std::mutex linkMutex;
+    bool simulatedDown = false;
+    bool storeDown = false;
+    std::atomic<bool> storeReported{false}; // the store has had news of its link
+    // The connection listener's callback (made with the session).
+    boost::shared_ptr<StatusRelay> statusRelay;
 
     // The logged-in user and the login's identity.
     QString user() const;

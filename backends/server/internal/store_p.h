@@ -250,12 +250,19 @@ struct Change
 };
 
 // Receives the committed changes of a store, in commit order (a session's
-// node listener).
+// node listener), and the news of the store's link to its server.
 class Observer
 {
 public:
     virtual ~Observer() = default;
     virtual void treeChanged(const std::vector<Change>& changes) = 0;
+    // The link to the server was lost (false) or is back (true). A store
+    // that keeps its records itself never calls it; one that does calls it
+    // from a thread of its own, alternating, starting with a loss, one call
+    // at a time. An observer added while the link is down hears false from
+    // addObserver(). It must not call the store's addObserver or
+    // removeObserver from here.
+    virtual void connectionChanged(bool connected) { (void)connected; }
 };
 
 // A read-only transaction.

@@ -35,7 +35,10 @@ PGconn* libpqHandle(Connection& connection)
     if (!driver)
         return nullptr;
     const QVariant handle = driver->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // The driver's handle names its type as Qt derives it: after the
+    // typedef (Qt 5), or after the struct it names (Qt 6).
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn* const*>(handle.constData());
 }
@@ -125,6 +128,7 @@ public:
                     || text.contains(QLatin1String("no connection to the server"))
                     || text.contains(QLatin1String("terminating connection"))));
         if (lost) {
+            connection.setLinkLost();
             if (commit) {
                 return StoreError(
                     StoreError::OutcomeUnknown,
@@ -275,6 +279,8 @@ std::unique_ptr<Connection> openPostgresqlStore(const StoreUrl& url, const Schem
 
 bool postgresqlConnectionLost(Connection& connection)
 {
+    if (connection.linkLost())
+        return true;
     PGconn* handle = libpqHandle(connection);
     return !handle || PQstatus(handle) == CONNECTION_BAD;
 }

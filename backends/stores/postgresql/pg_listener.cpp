@@ -5,7 +5,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <thread>
@@ -48,25 +51,50 @@ struct PgListener::Private
     int wakeWrite = -1;
     std::thread thread;
 
-    enum Outcome { Connected, Failed, Woken };
+    // Set before the wake pipe is written: stop() and reconnect().
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> reconnectAsked{false};
+    std::atomic<bool> running{false}; // between start() and stop(): reconnect() may write the pipe
 
-    // Waits until fd is ready for events or the wake pipe is written, at
-    // most timeoutMs (-1: no limit). Answers the fd's revents, 0 on timeout,
-    // -1 when woken.
-    int wait(int fd, short events, int timeoutMs)
+    enum Outcome { Connected, Failed, Woken };
+    enum Wake { Stopping = -1, ReconnectAsked = -2 };
+
+    void drainWakePipe()
     {
-        pollfd fds[2] = {{fd, events, 0}, {wakeRead, POLLIN, 0}};
-        const int count = fd >= 0 ? 2 : 1;
-        pollfd* first = fd >= 0 ? fds : fds + 1;
+        char bytes[64];
+        while (read(wakeRead, bytes, sizeof bytes) > 0) { }
+    }
+
+    // Waits until fd is ready for events, at most timeoutMs (-1: no limit).
+    // Answers the fd's revents, 0 on timeout, Stopping when stop() was
+    // called and, when reconnectWakes, ReconnectAsked after reconnect();
+    // otherwise a reconnect() leaves the wait going on.
+    int wait(int fd, short events, int timeoutMs, bool reconnectWakes)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
-            const int ready = poll(first, count, timeoutMs);
+            int leftMs = -1;
+            if (timeoutMs >= 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                leftMs = std::max(0, static_cast<int>(left.count()));
+            }
+            pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, events, 0}};
+            const int ready = poll(fds, fd >= 0 ? 2 : 1, leftMs);
             if (ready < 0 && errno == EINTR)
                 continue;
             if (ready <= 0)
                 return 0;
-            if (fds[1].revents)
-                return -1;
-            return fds[0].revents;
+            if (fds[0].revents) {
+                drainWakePipe();
+                if (stopping.load())
+                    return Stopping;
+                if (reconnectWakes && reconnectAsked.exchange(false))
+                    return ReconnectAsked;
+                if (!(fd >= 0 && fds[1].revents))
+                    continue;
+            }
+            return fds[1].revents;
         }
     }
 
@@ -96,7 +124,7 @@ struct PgListener::Private
                 return Failed;
             }
             const int ready
-                = wait(PQsocket(attempt), status == PGRES_POLLING_READING ? POLLIN : POLLOUT, ConnectTimeoutMs);
+                = wait(PQsocket(attempt), status == PGRES_POLLING_READING ? POLLIN : POLLOUT, ConnectTimeoutMs, false);
             if (ready < 0) {
                 PQfinish(attempt);
                 return Woken;
@@ -152,11 +180,13 @@ struct PgListener::Private
         int retryMs = backoff.firstRetryMs;
         for (;;) {
             if (connection) {
-                const int ready = wait(PQsocket(connection), POLLIN, -1);
-                if (ready < 0)
+                const int ready = wait(PQsocket(connection), POLLIN, -1, true);
+                if (ready == Stopping)
                     return;
-                if (!PQconsumeInput(connection) || PQstatus(connection) == CONNECTION_BAD) {
-                    const QString reason = libpqError(connection);
+                const bool asked = ready == ReconnectAsked;
+                if (asked || !PQconsumeInput(connection) || PQstatus(connection) == CONNECTION_BAD) {
+                    const QString reason
+                        = asked ? QStringLiteral("the server's link was lost") : libpqError(connection);
                     drop();
                     retryMs = backoff.firstRetryMs;
                     if (handlers.lost)
@@ -165,8 +195,10 @@ struct PgListener::Private
                 }
                 deliverNotifications();
             } else {
-                if (wait(-1, 0, retryMs) < 0)
+                if (wait(-1, 0, retryMs, false) == Stopping)
                     return;
+                // Losses reported while away are answered by this attempt.
+                reconnectAsked = false;
                 QString reason;
                 const Outcome outcome = connect(reason);
                 if (outcome == Woken)
@@ -228,13 +260,26 @@ void PgListener::start()
         d->wakeRead = d->wakeWrite = -1;
         throw postgresqlConnectError(d->parameters, reason);
     }
+    d->stopping = false;
+    d->running = true;
     d->thread = std::thread([this] { d->run(); });
+}
+
+void PgListener::reconnect()
+{
+    if (!d->running.load())
+        return;
+    d->reconnectAsked = true;
+    const char byte = 0;
+    while (write(d->wakeWrite, &byte, 1) < 0 && errno == EINTR) { }
 }
 
 void PgListener::stop()
 {
     if (!d->thread.joinable())
         return;
+    d->running = false;
+    d->stopping = true;
     const char byte = 0;
     while (write(d->wakeWrite, &byte, 1) < 0 && errno == EINTR) { }
     d->thread.join();

@@ -19,6 +19,10 @@
 // start() connects on the calling thread and throws StoreError when it
 // cannot; stop() (also the destructor) wakes the thread and waits for it:
 // after it returns no handler is called. Never call stop() from a handler.
+// reconnect() (any thread, also from a handler) tells it that the server's
+// link was seen lost elsewhere: a listening connection is dropped (lost() is
+// called) and made again as after any loss; while it is already away the
+// call changes nothing.
 #ifndef PG_LISTENER_P_H
 #define PG_LISTENER_P_H
 
@@ -39,6 +43,9 @@ struct PgListenerHandlers
     std::function<void()> regained;
 };
 
+// The waits between connection attempts after a loss: the first short, so
+// that a server restart is noticed at once, doubling up to a cap, so that a
+// server that stays away is asked about every two seconds and no more.
 struct PgListenerBackoff
 {
     int firstRetryMs = 50;
@@ -58,6 +65,7 @@ public:
 
     void start();
     void stop();
+    void reconnect();
 
 private:
     PgListener(const PgListener&) = delete;

@@ -10,12 +10,18 @@ Dialect::~Dialect() = default;
 void Dialect::beforeJournalWrite(Connection&) const { }
 
 namespace {
+// Each copy of this code in a process (the library, and a program that links
+// the store code itself) has its own counter: the counter's address is part
+// of the name, so that two copies never name two connections alike.
 std::atomic<unsigned long long> connectionCounter{0};
-}
+} // namespace
 
 Connection::Connection(const Dialect& dialect, const QString& driver)
     : mDialect(dialect)
-    , mName(QStringLiteral("zel-store-%1-%2").arg(driver).arg(++connectionCounter))
+    , mName(QStringLiteral("zel-store-%1-%2-%3")
+                .arg(driver)
+                .arg(reinterpret_cast<quintptr>(&connectionCounter), 0, 16)
+                .arg(++connectionCounter))
 {
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         throw StoreError(StoreError::Internal,

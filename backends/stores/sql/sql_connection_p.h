@@ -64,6 +64,11 @@ public:
     const Dialect& dialect() const { return mDialect; }
     QSqlDatabase& database() { return mDatabase; }
     const QString& connectionName() const { return mName; }
+    // Set by the dialect when a statement failed because the link to the
+    // server is gone (the driver may not have noticed it yet): the
+    // connection is not used again.
+    void setLinkLost() { mLinkLost = true; }
+    bool linkLost() const { return mLinkLost; }
 
     // Runs one statement with its values bound in order and returns the
     // query, positioned before its first row. A statement without values is
@@ -94,6 +99,7 @@ private:
     const Dialect& mDialect;
     QString mName;
     QSqlDatabase mDatabase;
+    bool mLinkLost = false;
     // The last statement that failed, kept until the transaction has ended:
     // the driver frees a prepared statement when its query is destroyed,
     // which an aborted PostgreSQL transaction refuses.

@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QUuid>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <limits>
@@ -129,6 +131,7 @@ struct ThreadConnections
 {
     std::vector<std::unique_ptr<Connection>> all;
     std::vector<bool> busy;
+    std::vector<std::uint64_t> generation; // the store's link generation when each was opened
 };
 
 class SqlStore : public ZelMemory::Store
@@ -175,8 +178,19 @@ public:
         } else {
             PgListenerHandlers handlers;
             handlers.notified = [this](const QByteArray&, int) { readJournal(); };
-            handlers.lost = [](const QString&) {};
-            handlers.regained = [this]() { readJournal(); };
+            handlers.lost = [this](const QString&) {
+                // Every connection opened before now is suspect: none is
+                // handed out again (acquire), and their losses are known.
+                ++mGeneration;
+                linkChanged(false);
+            };
+            handlers.regained = [this]() {
+                linkChanged(true);
+                // What other store objects committed while the link was
+                // down, and whatever was notified just before it went: the
+                // journal holds it all after the last entry heard.
+                readJournal();
+            };
             mListener.reset(new PgListener(mUrl.parameters, QByteArray(ChangeChannel), handlers));
             mListener->start();
             readJournal(); // what was committed while the listener was starting
@@ -190,33 +204,49 @@ public:
     const QString& origin() const { return mOrigin; }
 
     // --- Connections of the calling thread. ---
+    // A free connection opened before the link was last lost is closed
+    // rather than handed out: the server it talked to may be gone.
     Connection& acquire()
     {
         const std::thread::id self = std::this_thread::get_id();
+        std::vector<std::unique_ptr<Connection>> stale;
         {
             std::lock_guard<std::mutex> lock(mConnectionsMutex);
+            const std::uint64_t current = mGeneration.load();
             ThreadConnections& mine = mConnections[self];
-            for (std::size_t i = 0; i < mine.all.size(); ++i) {
-                if (!mine.busy[i]) {
+            for (std::size_t i = 0; i < mine.all.size();) {
+                if (mine.busy[i]) {
+                    ++i;
+                } else if (mine.generation[i] != current) {
+                    stale.push_back(std::move(mine.all[i]));
+                    eraseAt(mine, i);
+                } else {
                     mine.busy[i] = true;
                     return *mine.all[i];
                 }
             }
         }
+        stale.clear(); // closed on their own thread, outside the lock
+        const std::uint64_t generation = mGeneration.load();
         std::unique_ptr<Connection> connection = mKind == Sqlite ? openSqliteStore(mPath) : openPostgresqlStore(mUrl);
         Connection& made = *connection;
         std::lock_guard<std::mutex> lock(mConnectionsMutex);
         ThreadConnections& mine = mConnections[self];
         mine.all.push_back(std::move(connection));
         mine.busy.push_back(true);
+        mine.generation.push_back(generation);
         return made;
     }
     // Gives the connection back to its thread's pool; one whose server link
     // is gone is closed instead, so that the next transaction connects anew.
+    // A loss not known yet (the connection is of the current generation)
+    // is the store's link lost: the listener drops its connection too and
+    // reconnects, and the observers hear of it.
     void release(Connection& connection) noexcept
     {
         const bool lost = mKind == Postgresql && postgresqlConnectionLost(connection);
         std::unique_ptr<Connection> closing;
+        bool news = false;
         {
             std::lock_guard<std::mutex> lock(mConnectionsMutex);
             ThreadConnections& mine = mConnections[std::this_thread::get_id()];
@@ -224,15 +254,17 @@ public:
                 if (mine.all[i].get() != &connection)
                     continue;
                 if (lost) {
+                    news = mine.generation[i] == mGeneration.load();
                     closing = std::move(mine.all[i]);
-                    mine.all.erase(mine.all.begin() + static_cast<std::ptrdiff_t>(i));
-                    mine.busy.erase(mine.busy.begin() + static_cast<std::ptrdiff_t>(i));
+                    eraseAt(mine, i);
                 } else {
                     mine.busy[i] = false;
                 }
                 break;
             }
         }
+        if (news && mListener)
+            mListener->reconnect();
     }
 
     // --- The store. ---
@@ -241,8 +273,13 @@ public:
 
     void addObserver(const boost::shared_ptr<ZelMemory::Observer>& observer) override
     {
-        std::lock_guard<std::mutex> lock(mObserverMutex);
-        mObservers.push_back(observer);
+        std::lock_guard<std::mutex> link(mLinkMutex);
+        {
+            std::lock_guard<std::mutex> lock(mObserverMutex);
+            mObservers.push_back(observer);
+        }
+        if (!mLinkUp)
+            observer->connectionChanged(false);
     }
     void removeObserver(const ZelMemory::Observer* observer) override
     {
@@ -339,12 +376,26 @@ public:
         return takeTicket();
     }
     // The commit after claimBefore failed: the entries it claimed that are not
-    // committed (its own) are not heard, the others are.
-    void giveBack(qint64 lastForeignSeq)
+    // committed (its own) are not heard, the others are. Its own entries,
+    // numbered firstOwnSeq to lastOwnSeq, may be committed all the same (the
+    // link went during COMMIT): if the journal shows them, they are passed
+    // on as other store objects' are.
+    void giveBack(qint64 lastForeignSeq, qint64 firstOwnSeq, qint64 lastOwnSeq)
     {
         std::lock_guard<std::mutex> lock(mHeardMutex);
         if (mHeardSeq > lastForeignSeq)
             mHeardSeq = lastForeignSeq;
+        mUncertain.emplace_back(firstOwnSeq, lastOwnSeq);
+    }
+
+    // PostgreSQL: the listener's news of the link, passed to every observer
+    // (on the listener's thread, so one at a time and alternating).
+    void linkChanged(bool up)
+    {
+        std::lock_guard<std::mutex> link(mLinkMutex);
+        mLinkUp = up;
+        for (const boost::shared_ptr<ZelMemory::Observer>& observer : liveObservers())
+            observer->connectionChanged(up);
     }
 
     // PostgreSQL: reads the journal after what was heard (on the listener's thread).
@@ -380,15 +431,31 @@ private:
             if (entry.seq <= mHeardSeq)
                 continue;
             mHeardSeq = entry.seq;
-            if (entry.origin != mOrigin) {
+            if (entry.origin != mOrigin || isUncertain(entry.seq)) {
                 changes.push_back(Change{changeKind(entry.kind), entry.parentMoniker, entry.childMoniker});
                 mLastForeignSeq = entry.seq;
             }
         }
+        if (!mUncertain.empty()) {
+            const qint64 heard = mHeardSeq;
+            mUncertain.erase(
+                std::remove_if(mUncertain.begin(), mUncertain.end(),
+                               [heard](const std::pair<qint64, qint64>& range) { return range.second <= heard; }),
+                mUncertain.end());
+        }
+    }
+    bool isUncertain(qint64 seq) const
+    {
+        for (const std::pair<qint64, qint64>& range : mUncertain) {
+            if (seq >= range.first && seq <= range.second)
+                return true;
+        }
+        return false;
     }
 
 public:
-    // The newest entry of another store object heard (mHeardMutex).
+    // The newest entry of another store object heard, or of this one's whose
+    // commit outcome was not known (mHeardMutex).
     qint64 lastForeignSeq()
     {
         std::lock_guard<std::mutex> lock(mHeardMutex);
@@ -396,16 +463,29 @@ public:
     }
 
 private:
-    void deliver(const std::vector<Change>& changes)
+    static void eraseAt(ThreadConnections& connections, std::size_t i)
+    {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        connections.all.erase(connections.all.begin() + at);
+        connections.busy.erase(connections.busy.begin() + at);
+        connections.generation.erase(connections.generation.begin() + at);
+    }
+
+    std::vector<boost::shared_ptr<ZelMemory::Observer>> liveObservers()
     {
         std::vector<boost::shared_ptr<ZelMemory::Observer>> observers;
-        {
-            std::lock_guard<std::mutex> lock(mObserverMutex);
-            for (const boost::weak_ptr<ZelMemory::Observer>& weak : mObservers) {
-                if (boost::shared_ptr<ZelMemory::Observer> observer = weak.lock())
-                    observers.push_back(observer);
-            }
+        std::lock_guard<std::mutex> lock(mObserverMutex);
+        observers.reserve(mObservers.size());
+        for (const boost::weak_ptr<ZelMemory::Observer>& weak : mObservers) {
+            if (boost::shared_ptr<ZelMemory::Observer> observer = weak.lock())
+                observers.push_back(observer);
         }
+        return observers;
+    }
+
+    void deliver(const std::vector<Change>& changes)
+    {
+        const std::vector<boost::shared_ptr<ZelMemory::Observer>> observers = liveObservers();
         // An observer that throws could not read the store to judge the
         // batch (a session judges which changes its user may hear of before
         // it passes any on): it is given the batch again, for a bounded
@@ -435,6 +515,15 @@ private:
 
     std::mutex mConnectionsMutex;
     std::map<std::thread::id, ThreadConnections> mConnections;
+    // Counts the losses of the link (PostgreSQL): a connection opened in an
+    // earlier generation is not used again.
+    std::atomic<std::uint64_t> mGeneration{0};
+
+    // Held while the link's state changes and the observers hear of it, and
+    // while an observer is added, so that each observer hears every change
+    // after the state it started from.
+    std::mutex mLinkMutex;
+    bool mLinkUp = true;
 
     std::mutex mObserverMutex;
     std::vector<boost::weak_ptr<ZelMemory::Observer>> mObservers;
@@ -447,6 +536,7 @@ private:
     std::mutex mHeardMutex;
     qint64 mHeardSeq = 0;
     qint64 mLastForeignSeq = 0;
+    std::vector<std::pair<qint64, qint64>> mUncertain; // own entries of commits whose outcome is not known
 
     std::unique_ptr<SqliteJournalWatcher> mWatcher;
     std::unique_ptr<PgListener> mListener;
@@ -1259,7 +1349,8 @@ protected:
         } catch (...) {
             mHasTicket = false;
             if (lastSeq > 0)
-                mStore.giveBack(std::max(heardBefore, mStore.lastForeignSeq()));
+                mStore.giveBack(std::max(heardBefore, mStore.lastForeignSeq()),
+                                lastSeq - static_cast<qint64>(mChanges.size()) + 1, lastSeq);
             mStore.publish(mTicket, mForeign);
             throw;
         }
