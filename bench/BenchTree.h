@@ -3,7 +3,10 @@
 #ifndef ZEL_BENCH_BENCHTREE_H
 #define ZEL_BENCH_BENCHTREE_H
 
+#include "CountingNodeCB.h"
+
 #include "Orv_Engine.h"
+#include "Zel_GetChildrenReq.h"
 #include "Zel_Error.h"
 #include "Zel_LoginCB.h"
 #include "Zel_LoginReq.h"
@@ -107,6 +110,21 @@ inline boost::shared_ptr<Zel_MemorySession> loggedInSession(const boost::shared_
     boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(tree, &engine, QStringLiteral("bench")));
     logIn(*session, engine);
     return session;
+}
+
+// The body of a GetChildren row: each iteration submits GetChildren of
+// folder through engine and delivers the answer; at the end, every iteration
+// must have brought `children` children and no failure.
+inline void timeGetChildren(benchmark::State& state, Zel_MemorySession& session, Orv_Engine& engine,
+                            const boost::shared_ptr<QString>& folder, long children)
+{
+    const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
+    for (auto _ : state) {
+        session.submitRequest(session.makeGetChildrenReqSP(folder, callback));
+        engine.DeliverAll();
+    }
+    check(callback->mFailed == 0, "GetChildren failed");
+    check(callback->mSucceeded == static_cast<long>(state.iterations()) * children, "children are missing");
 }
 
 } // namespace zelbench

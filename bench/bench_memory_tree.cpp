@@ -121,14 +121,7 @@ void registerBrowseRows(int count)
                       const boost::shared_ptr<Zel_MemorySession> session = loggedInSession(tree, engine);
                       const boost::shared_ptr<QString> folder
                           = boost::make_shared<QString>(tree->monikerAt(QLatin1String(kFolderPath)));
-                      const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
-                      for (auto _ : state) {
-                          session->submitRequest(session->makeGetChildrenReqSP(folder, callback));
-                          engine.DeliverAll();
-                      }
-                      check(callback->mFailed == 0, "GetChildren failed");
-                      check(callback->mSucceeded == static_cast<long>(state.iterations()) * count,
-                            "children are missing");
+                      zelbench::timeGetChildren(state, *session, engine, folder, count);
                   })
         ->MeasureProcessCPUTime()
         ->MinTime(longRowMinTime());

@@ -179,14 +179,7 @@ void registerGetChildrenRows(int count)
                           Orv_Engine engine(2);
                           const boost::shared_ptr<Zel_MemorySession> session = loggedInSession(store, engine);
                           const boost::shared_ptr<QString> folder = firstBinMoniker(json);
-                          const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
-                          for (auto _ : state) {
-                              session->submitRequest(session->makeGetChildrenReqSP(folder, callback));
-                              engine.DeliverAll();
-                          }
-                          check(callback->mFailed == 0, "GetChildren failed");
-                          check(callback->mSucceeded == static_cast<long>(state.iterations()) * count,
-                                "children are missing");
+                          zelbench::timeGetChildren(state, *session, engine, folder, count);
                       })
             ->MeasureProcessCPUTime()
             ->MinTime(longRowMinTime());
@@ -288,15 +281,7 @@ void registerBrowseRows(int small, int large)
                           const boost::shared_ptr<Zel_MemorySession> session
                               = loggedInSession(openStore(QStringLiteral("sqlite:") + path), engine);
                           const boost::shared_ptr<QString> folder = firstBinMoniker(treeOfNodes(kBinSize));
-                          const boost::shared_ptr<CountingNodeCB> callback = boost::make_shared<CountingNodeCB>();
-                          for (auto _ : state) {
-                              session->submitRequest(session->makeGetChildrenReqSP(folder, callback));
-                              engine.DeliverAll();
-                          }
-                          check(callback->mFailed == 0, "GetChildren failed");
-                          check(callback->mSucceeded
-                                    == static_cast<long>(state.iterations()) * std::min(nodes, kBinSize),
-                                "children are missing");
+                          zelbench::timeGetChildren(state, *session, engine, folder, std::min(nodes, kBinSize));
                       })
             ->MeasureProcessCPUTime()
             ->MinTime(longRowMinTime());
