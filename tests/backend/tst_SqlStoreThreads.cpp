@@ -8,11 +8,14 @@
 #include "Zel_MemoryTree.h"
 
 #include "Zel_Store.h"
+#include "store_p.h"
 
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #ifdef ZEL_TEST_POSTGRESQL_STORE
@@ -95,6 +98,79 @@ protected:
 };
 
 } // namespace
+
+// A store's last reference may go on the thread that hears the other store
+// objects' changes: an observer (a session's) kept alive only by the delivery
+// in progress, its session destroyed meanwhile. The store is then destroyed
+// on that thread once the delivery is over; it cannot wait for its own thread.
+TEST_F(SharedStoreTest, AStoreWhoseLastReferenceGoesDuringADeliveryIsDestroyedOnTheHearingThread)
+{
+    // Holds the store, as a session's observer does, and pauses in its first
+    // delivery until the test has let go of it.
+    class Holder : public ZelMemory::Observer
+    {
+    public:
+        explicit Holder(const boost::shared_ptr<Zel_Store>& store)
+            : mStore(store)
+        {
+        }
+        void treeChanged(const std::vector<ZelMemory::Change>&) override
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (entered)
+                return;
+            entered = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+
+    private:
+        boost::shared_ptr<Zel_Store> mStore;
+    };
+
+    boost::shared_ptr<Holder> holder(new Holder(first));
+    first->dataSP()->addObserver(holder);
+    const boost::weak_ptr<Zel_Store> store = first;
+    const boost::weak_ptr<ZelMemory::Store> records = first->dataSP();
+    first.reset();
+
+    const boost::shared_ptr<Zel_MemorySession> writer = loggedIn(second);
+    auto created = rec<CreateFolderRec>();
+    writer->submitRequest(writer->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Heard"), created));
+    engine.DeliverAll();
+    ASSERT_EQ(1, created->ok) << created->log.join(QLatin1Char(',')).toStdString();
+
+    {
+        std::unique_lock<std::mutex> lock(holder->mutex);
+        ASSERT_TRUE(holder->changed.wait_for(lock, std::chrono::seconds(30), [&] { return holder->entered; }))
+            << "the first store never heard the change";
+    }
+    Holder* const delivering = holder.get();
+    holder.reset(); // the delivery's reference is now the last one
+    {
+        std::lock_guard<std::mutex> lock(delivering->mutex);
+        delivering->released = true;
+        delivering->changed.notify_all();
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!records.expired() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(store.expired());
+    EXPECT_TRUE(records.expired()) << "the store outlived its last reference";
+    // The hearing thread ends on its own, closing its connection: give it
+    // the time, so that it does not race the program's exit.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    // The other store goes on hearing and answering.
+    auto children = rec<NodeRec>();
+    writer->submitRequest(writer->makeGetChildrenReqSP(mk(m(Footage)), children));
+    engine.DeliverAll();
+    EXPECT_EQ(1, children->log.count(QStringLiteral("ok Heard"))) << children->log.join(QLatin1Char(',')).toStdString();
+}
 
 TEST_F(SharedStoreTest, EachStoreHearsTheOthersChangesOnceInCommitOrder)
 {

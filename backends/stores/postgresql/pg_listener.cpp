@@ -55,6 +55,20 @@ struct PgListener::Private
     std::atomic<bool> stopping{false};
     std::atomic<bool> reconnectAsked{false};
     std::atomic<bool> running{false}; // between start() and stop(): reconnect() may write the pipe
+    bool retired = false;             // stopped from its own thread: the thread owns this now
+
+    ~Private() { closeAll(); }
+
+    void closeAll()
+    {
+        if (connection)
+            drop();
+        if (wakeRead >= 0)
+            close(wakeRead);
+        if (wakeWrite >= 0)
+            close(wakeWrite);
+        wakeRead = wakeWrite = -1;
+    }
 
     enum Outcome { Connected, Failed, Woken };
     enum Wake { Stopping = -1, ReconnectAsked = -2 };
@@ -158,9 +172,14 @@ struct PgListener::Private
         return Connected;
     }
 
+    // No handler is called once stop() has been asked for: a handler may
+    // have destroyed the owner, whose handlers would then reach a dead object.
     void deliverNotifications()
     {
-        while (PGnotify* notification = PQnotifies(connection)) {
+        while (!stopping.load()) {
+            PGnotify* notification = PQnotifies(connection);
+            if (!notification)
+                return;
             const QByteArray payload(notification->extra);
             const int sender = notification->be_pid;
             PQfreemem(notification);
@@ -189,7 +208,7 @@ struct PgListener::Private
                         = asked ? QStringLiteral("the server's link was lost") : libpqError(connection);
                     drop();
                     retryMs = backoff.firstRetryMs;
-                    if (handlers.lost)
+                    if (handlers.lost && !stopping.load())
                         handlers.lost(reason);
                     continue;
                 }
@@ -208,7 +227,7 @@ struct PgListener::Private
                     continue;
                 }
                 retryMs = backoff.firstRetryMs;
-                if (handlers.regained)
+                if (handlers.regained && !stopping.load())
                     handlers.regained();
                 deliverNotifications();
             }
@@ -218,7 +237,7 @@ struct PgListener::Private
 
 PgListener::PgListener(const QList<QPair<QString, QString>>& parameters, const QByteArray& channel, Handlers handlers,
                        Backoff backoff)
-    : d(new Private)
+    : d(std::make_shared<Private>())
 {
     d->parameters = parameters;
     d->channel = channel;
@@ -248,6 +267,9 @@ void PgListener::start()
 {
     if (d->thread.joinable())
         return;
+    if (d->retired)
+        throw StoreError(StoreError::Internal,
+                         QStringLiteral("PostgreSQL listener: stopped from its own thread, it cannot start again"));
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         throw StoreError(StoreError::Internal, QStringLiteral("PostgreSQL listener: cannot make a wake-up pipe"));
@@ -262,7 +284,8 @@ void PgListener::start()
     }
     d->stopping = false;
     d->running = true;
-    d->thread = std::thread([this] { d->run(); });
+    // The thread shares the state: stopped from a handler, it outlives this.
+    d->thread = std::thread([state = d] { state->run(); });
 }
 
 void PgListener::reconnect()
@@ -282,12 +305,16 @@ void PgListener::stop()
     d->stopping = true;
     const char byte = 0;
     while (write(d->wakeWrite, &byte, 1) < 0 && errno == EINTR) { }
+    if (d->thread.get_id() == std::this_thread::get_id()) {
+        // Called from a handler (its owner destroyed there): the thread
+        // cannot wait for itself. It calls no handler from here on, ends at
+        // its next wait and closes what it holds with the shared state.
+        d->retired = true;
+        d->thread.detach();
+        return;
+    }
     d->thread.join();
-    if (d->connection)
-        d->drop();
-    close(d->wakeRead);
-    close(d->wakeWrite);
-    d->wakeRead = d->wakeWrite = -1;
+    d->closeAll();
 }
 
 } // namespace ZelSql

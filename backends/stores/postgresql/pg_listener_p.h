@@ -18,7 +18,9 @@
 //
 // start() connects on the calling thread and throws StoreError when it
 // cannot; stop() (also the destructor) wakes the thread and waits for it:
-// after it returns no handler is called. Never call stop() from a handler.
+// after it returns no handler is called. Called from a handler (the owner
+// destroyed by what the handler did), it cannot wait: the thread then calls
+// no further handler and ends on its own, and the listener cannot start again.
 // reconnect() (any thread, also from a handler) tells it that the server's
 // link was seen lost elsewhere: a listening connection is dropped (lost() is
 // called) and made again as after any loss; while it is already away the
@@ -72,7 +74,7 @@ private:
     PgListener& operator=(const PgListener&) = delete;
 
     struct Private;
-    std::unique_ptr<Private> d;
+    std::shared_ptr<Private> d; // shared with the thread
 };
 
 } // namespace ZelSql

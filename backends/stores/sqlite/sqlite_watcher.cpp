@@ -23,6 +23,7 @@ struct SqliteJournalWatcher::Private
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
+    bool retired = false; // stopped from its own thread: the thread owns this now
 
     // Waits one interval; false when stop() came first.
     bool pause()
@@ -51,6 +52,10 @@ struct SqliteJournalWatcher::Private
                         if (entries.empty())
                             break;
                         seq = entries.back().seq;
+                        // None once stop() was asked for: a handler may have
+                        // destroyed the owner, whose handlers reach it.
+                        if (stopRequested())
+                            break;
                         if (handlers.changed)
                             handlers.changed(entries);
                         if (int(entries.size()) < BatchSize || stopRequested())
@@ -61,7 +66,7 @@ struct SqliteJournalWatcher::Private
             } catch (const StoreError& error) {
                 // Look again next time; report each new reason once.
                 dataVersion = -1;
-                if (error.message() != lastFailure && handlers.failed)
+                if (error.message() != lastFailure && handlers.failed && !stopRequested())
                     handlers.failed(error.message());
                 lastFailure = error.message();
             }
@@ -72,7 +77,7 @@ struct SqliteJournalWatcher::Private
 };
 
 SqliteJournalWatcher::SqliteJournalWatcher(const QString& path, SqliteWatcherHandlers handlers, int pollMs)
-    : d(new Private)
+    : d(std::make_shared<Private>())
 {
     d->path = path;
     d->handlers = std::move(handlers);
@@ -88,6 +93,9 @@ void SqliteJournalWatcher::start(qint64 afterSeq)
 {
     if (d->thread.joinable())
         return;
+    if (d->retired)
+        throw StoreError(StoreError::Internal,
+                         QStringLiteral("SQLite journal watcher: stopped from its own thread, it cannot start again"));
     d->stopping = false;
     // The connection is opened on the watcher's thread; its failure to open
     // is handed back here.
@@ -95,7 +103,8 @@ void SqliteJournalWatcher::start(qint64 afterSeq)
     std::condition_variable opened;
     bool done = false;
     std::exception_ptr failure;
-    d->thread = std::thread([&, afterSeq] {
+    // The thread shares the state: stopped from a handler, it outlives this.
+    d->thread = std::thread([&, state = d, afterSeq] {
         std::unique_ptr<Connection> connection;
         try {
             connection = openSqliteStore(d->path);
@@ -107,9 +116,9 @@ void SqliteJournalWatcher::start(qint64 afterSeq)
             done = true;
             opened.notify_all();
         }
-        // From here on start()'s locals are gone: only d is used.
+        // From here on start()'s locals are gone: only state is used.
         if (connection)
-            d->run(std::move(connection), afterSeq);
+            state->run(std::move(connection), afterSeq);
     });
     std::unique_lock<std::mutex> lock(openMutex);
     opened.wait(lock, [&] { return done; });
@@ -129,6 +138,14 @@ void SqliteJournalWatcher::stop()
         d->stopping = true;
     }
     d->wake.notify_all();
+    if (d->thread.get_id() == std::this_thread::get_id()) {
+        // Called from a handler (its owner destroyed there): the thread
+        // cannot wait for itself. It calls no further handler and ends after
+        // the handler returns.
+        d->retired = true;
+        d->thread.detach();
+        return;
+    }
     d->thread.join();
 }
 

@@ -15,8 +15,10 @@
 // start(afterSeq) begins with the entries after afterSeq (usually
 // lastJournalSeq at the session's start); it throws StoreError when the file
 // cannot be opened as a store. stop() (also the destructor) wakes the thread
-// and waits for it: after it returns no handler is called. Never call stop()
-// from a handler.
+// and waits for it: after it returns no handler is called. Called from a
+// handler (the owner destroyed by what the handler did), it cannot wait: the
+// thread then calls no further handler and ends on its own, and the watcher
+// cannot start again.
 #ifndef SQLITE_WATCHER_P_H
 #define SQLITE_WATCHER_P_H
 
@@ -53,7 +55,7 @@ private:
     SqliteJournalWatcher& operator=(const SqliteJournalWatcher&) = delete;
 
     struct Private;
-    std::unique_ptr<Private> d;
+    std::shared_ptr<Private> d; // shared with the thread
 };
 
 } // namespace ZelSql

@@ -26,6 +26,8 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include <boost/enable_shared_from_this.hpp>
+
 namespace ZelSql {
 
 using ZelMemory::Change;
@@ -134,7 +136,7 @@ struct ThreadConnections
     std::vector<std::uint64_t> generation; // the store's link generation when each was opened
 };
 
-class SqlStore : public ZelMemory::Store
+class SqlStore : public ZelMemory::Store, public boost::enable_shared_from_this<SqlStore>
 {
 public:
     enum Kind { Sqlite, Postgresql };
@@ -171,20 +173,32 @@ public:
         loadNameAndKeys();
         if (mKind == Sqlite) {
             SqliteWatcherHandlers handlers;
-            handlers.changed = [this](const std::vector<JournalEntry>& entries) { heard(entries); };
+            handlers.changed = [this](const std::vector<JournalEntry>& entries) {
+                if (const boost::shared_ptr<SqlStore> keep = keepAlive())
+                    heard(entries);
+            };
             handlers.failed = [](const QString&) {};
             mWatcher.reset(new SqliteJournalWatcher(mPath, handlers));
             mWatcher->start(mHeardSeq);
         } else {
             PgListenerHandlers handlers;
-            handlers.notified = [this](const QByteArray&, int) { readJournal(); };
+            handlers.notified = [this](const QByteArray&, int) {
+                if (const boost::shared_ptr<SqlStore> keep = keepAlive())
+                    readJournal();
+            };
             handlers.lost = [this](const QString&) {
+                const boost::shared_ptr<SqlStore> keep = keepAlive();
+                if (!keep)
+                    return;
                 // Every connection opened before now is suspect: none is
                 // handed out again (acquire), and their losses are known.
                 ++mGeneration;
                 linkChanged(false);
             };
             handlers.regained = [this]() {
+                const boost::shared_ptr<SqlStore> keep = keepAlive();
+                if (!keep)
+                    return;
                 linkChanged(true);
                 // What other store objects committed while the link was
                 // down, and whatever was notified just before it went: the
@@ -199,6 +213,14 @@ public:
 
     // The server's name and the property manager's keys, as stored now.
     void loadNameAndKeys();
+
+    // Held by the watcher's and listener's handlers while they run: an
+    // observer may let go of the last other reference during a delivery (a
+    // session destroyed meanwhile), and the store must then outlive the
+    // handler, to be destroyed on that thread when it returns. Empty while
+    // the store is being destroyed elsewhere (its destructor then waits for
+    // the handler).
+    boost::shared_ptr<SqlStore> keepAlive() { return weak_from_this().lock(); }
 
     Kind kind() const { return mKind; }
     const QString& origin() const { return mOrigin; }
