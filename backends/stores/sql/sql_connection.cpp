@@ -32,6 +32,8 @@ Connection::Connection(const Dialect& dialect, const QString& driver)
 
 Connection::~Connection()
 {
+    // Statements first: a database with statements left open cannot close.
+    mSelects.clear();
     mPrepared.clear();
     mFailed = QSqlQuery();
     mDatabase.close();
@@ -92,6 +94,59 @@ QSqlQuery& Connection::execPrepared(const QString& sql, const QVariantList& valu
     if (!query.exec())
         throw mDialect.mapError(query.lastError(), *this, sql, false);
     return query;
+}
+
+Rows::~Rows() = default;
+
+namespace {
+
+// The rows of an execPrepared query.
+class QueryRows : public Rows
+{
+public:
+    QueryRows(Connection& connection, const QString& sql)
+        : mConnection(connection)
+        , mSql(sql)
+    {
+    }
+    void run(const QVariant& value) override { mQuery = &mConnection.execPrepared(mSql, {value}); }
+    bool next() override
+    {
+        if (mQuery->next())
+            return true;
+        mConnection.checkRows(*mQuery, mSql);
+        return false;
+    }
+    bool isNull(int column) const override { return mQuery->isNull(column); }
+    qint64 int64(int column) const override { return mQuery->value(column).toLongLong(); }
+    QString text(int column) const override { return mQuery->value(column).toString(); }
+    void finish() override
+    {
+        if (mQuery)
+            mQuery->finish();
+    }
+
+private:
+    Connection& mConnection;
+    const QString mSql;
+    QSqlQuery* mQuery = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Rows> Dialect::prepareRows(Connection& connection, const QString& sql) const
+{
+    return std::unique_ptr<Rows>(new QueryRows(connection, sql));
+}
+
+Rows& Connection::select(const QString& sql, const QVariant& value)
+{
+    auto found = mSelects.find(sql);
+    if (found == mSelects.end())
+        found = mSelects.emplace(sql, mDialect.prepareRows(*this, sql)).first;
+    Rows& rows = *found->second;
+    rows.run(value);
+    return rows;
 }
 
 void Connection::checkRows(const QSqlQuery& query, const QString& sql)

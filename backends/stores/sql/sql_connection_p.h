@@ -23,11 +23,34 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <unordered_map>
 
 namespace ZelSql {
 
 class Connection;
+
+// The rows of a statement of the hot path (Connection::select), read column
+// by column. The dialect may read them straight from its database library,
+// without Qt SQL's copy of every row into QVariants; otherwise they are the
+// rows of an execPrepared query.
+class Rows
+{
+public:
+    virtual ~Rows();
+    // Binds value (text, integer or null) as the statement's one parameter
+    // and runs it; throws StoreError.
+    virtual void run(const QVariant& value) = 0;
+    // The next row; false after the last. Throws StoreError when stepping fails.
+    virtual bool next() = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 int64(int column) const = 0;
+    // A null QString for NULL.
+    virtual QString text(int column) const = 0;
+    // Lets go of the rows left (SQLite cannot commit while a statement has
+    // rows left to give).
+    virtual void finish() = 0;
+};
 
 class Dialect
 {
@@ -50,6 +73,9 @@ public:
     // statement was the COMMIT of a transaction.
     virtual StoreError mapError(const QSqlError& error, Connection& connection, const QString& statement,
                                 bool commit) const = 0;
+    // The Rows of sql on connection (Connection::select keeps them): by
+    // default an execPrepared query's.
+    virtual std::unique_ptr<Rows> prepareRows(Connection& connection, const QString& sql) const;
 };
 
 class Connection
@@ -84,6 +110,10 @@ public:
     // Throws the error that ended a query's rows early: QSqlQuery::next()
     // answers false both at the end and on an error met while stepping.
     void checkRows(const QSqlQuery& query, const QString& sql);
+    // The rows of a statement of the hot path with one value bound, run:
+    // read them, then finish() them. Prepared once and kept for the
+    // connection's life, as execPrepared's.
+    Rows& select(const QString& sql, const QVariant& value);
     // The first column of the first row, or a null QVariant when there is none.
     QVariant value(const QString& sql, const QVariantList& values = QVariantList());
     // COMMIT: a connection lost here is OutcomeUnknown.
@@ -108,8 +138,9 @@ private:
     {
         std::size_t operator()(const QString& text) const { return qHash(text); }
     };
-    // The prepared statements of execPrepared, by their text.
+    // The prepared statements of execPrepared and select, by their text.
     std::unordered_map<QString, QSqlQuery, TextHash> mPrepared;
+    std::unordered_map<QString, std::unique_ptr<Rows>, TextHash> mSelects;
 };
 
 } // namespace ZelSql
