@@ -267,3 +267,42 @@ TEST_P(StoreTest, ChildrenListedAfterSomeWereLoadedKeepEachOnesOwnParts)
     EXPECT_EQ(cityHall, records[1]);
     EXPECT_EQ(crowd, records[3]);
 }
+
+// A large folder's children are read with each kind of part, in a tree where
+// only that kind's table holds rows (the others are empty, and may be passed
+// over): every part reaches its own child, and no other.
+TEST_P(StoreTest, ALargeFolderGetsEachKindOfPartWhenItIsTheOnlyKindStored)
+{
+    const char* const kinds[][2] = {
+        {"permissions", R"("permissions": { "admin": [ "Read" ] })"},
+        {"locators", R"("locators": [ { "id": "L-9", "properties": { "Frame": "9" } } ])"},
+        {"dependencies", R"("dependencies": [ { "moniker": "zel-mem://C-1", "usage": "video", "type": 1 } ])"},
+        {"media", R"("media": [ { "path": "/media/c33.mxf", "resolution": "1237" } ])"},
+    };
+    for (const auto& kind : kinds) {
+        QByteArray clips;
+        for (int i = 0; i < 70; ++i) {
+            clips += QByteArray(i ? "," : "") + R"({ "id": "C-)" + QByteArray::number(i) + R"(", "name": "Clip )"
+                + QByteArray::number(i) + R"(", "mimeType": "masterclip")" + (i == 33 ? ", " + QByteArray(kind[1]) : "")
+                + " }";
+        }
+        const QByteArray json = R"({ "format": "zel-memory-tree", "version": 1, "server": "S",
+            "users": [ { "name": "admin", "password": "admin", "admin": true } ],
+            "root": { "id": "ROOT", "name": "Root", "mimeType": "workspace", "children": [
+                { "id": "B-BIG", "name": "Big", "mimeType": "bin", "children": [ )"
+            + clips + " ] } ] } }";
+        QString error;
+        const std::unique_ptr<StoreUnderTest> big = GetParam().load(json, &error);
+        ASSERT_TRUE(big) << kind[0] << ": " << error.toStdString();
+        const std::unique_ptr<ZelMemory::ReadTxn> txn = big->records().beginRead();
+        std::vector<int> partsPerChild;
+        txn->forEachChild(*txn->nodeByMoniker(monikerOf("B-BIG")), [&](const ZelMemory::Node& child) {
+            partsPerChild.push_back(child.permissions.size() + child.locators.size() + child.dependencies.size()
+                                    + child.media.size());
+        });
+        std::vector<int> expected(70, 0);
+        expected[33] = 1;
+        EXPECT_EQ(expected, partsPerChild) << kind[0];
+        txn->commit();
+    }
+}

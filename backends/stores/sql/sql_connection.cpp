@@ -109,7 +109,14 @@ public:
         , mSql(sql)
     {
     }
-    void run(const QVariant& value) override { mQuery = &mConnection.execPrepared(mSql, {value}); }
+    void run(const QVariant* values, int count) override
+    {
+        QVariantList list;
+        list.reserve(count);
+        for (int i = 0; i < count; ++i)
+            list.append(values[i]);
+        mQuery = &mConnection.execPrepared(mSql, list);
+    }
     bool next() override
     {
         if (mQuery->next())
@@ -139,13 +146,13 @@ std::unique_ptr<Rows> Dialect::prepareRows(Connection& connection, const QString
     return std::unique_ptr<Rows>(new QueryRows(connection, sql));
 }
 
-Rows& Connection::select(const QString& sql, const QVariant& value)
+Rows& Connection::select(const QString& sql, const QVariant* values, int count)
 {
     auto found = mSelects.find(sql);
     if (found == mSelects.end())
         found = mSelects.emplace(sql, mDialect.prepareRows(*this, sql)).first;
     Rows& rows = *found->second;
-    rows.run(value);
+    rows.run(values, count);
     return rows;
 }
 

@@ -38,9 +38,9 @@ class Rows
 {
 public:
     virtual ~Rows();
-    // Binds value (text, integer or null) as the statement's one parameter
-    // and runs it; throws StoreError.
-    virtual void run(const QVariant& value) = 0;
+    // Binds the count values (text, integer or null) to the statement's
+    // parameters in order and runs it; throws StoreError.
+    virtual void run(const QVariant* values, int count) = 0;
     // The next row; false after the last. Throws StoreError when stepping fails.
     virtual bool next() = 0;
     virtual bool isNull(int column) const = 0;
@@ -110,10 +110,11 @@ public:
     // Throws the error that ended a query's rows early: QSqlQuery::next()
     // answers false both at the end and on an error met while stepping.
     void checkRows(const QSqlQuery& query, const QString& sql);
-    // The rows of a statement of the hot path with one value bound, run:
-    // read them, then finish() them. Prepared once and kept for the
-    // connection's life, as execPrepared's.
-    Rows& select(const QString& sql, const QVariant& value);
+    // The rows of a statement of the hot path with one value bound (or
+    // none), run: read them, then finish() them. Prepared once and kept for
+    // the connection's life, as execPrepared's.
+    Rows& select(const QString& sql, const QVariant& value) { return select(sql, &value, 1); }
+    Rows& select(const QString& sql) { return select(sql, nullptr, 0); }
     // The first column of the first row, or a null QVariant when there is none.
     QVariant value(const QString& sql, const QVariantList& values = QVariantList());
     // COMMIT: a connection lost here is OutcomeUnknown.
@@ -123,6 +124,8 @@ public:
     void rollback() noexcept;
 
 private:
+    Rows& select(const QString& sql, const QVariant* values, int count);
+
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 

@@ -61,20 +61,24 @@ public:
     }
     ~SqliteRows() override { sqlite3_finalize(mStatement); }
 
-    void run(const QVariant& value) override
+    void run(const QVariant* values, int count) override
     {
         sqlite3_reset(mStatement);
-        int code = SQLITE_OK;
-        if (value.isNull()) {
-            code = sqlite3_bind_null(mStatement, 1);
-        } else if (value.userType() == QMetaType::QString) {
-            const QString text = value.toString();
-            code = sqlite3_bind_text16(mStatement, 1, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-        } else {
-            code = sqlite3_bind_int64(mStatement, 1, value.toLongLong());
+        for (int i = 0; i < count; ++i) {
+            const QVariant& value = values[i];
+            int code = SQLITE_OK;
+            if (value.isNull()) {
+                code = sqlite3_bind_null(mStatement, i + 1);
+            } else if (value.userType() == QMetaType::QString) {
+                const QString text = value.toString();
+                code = sqlite3_bind_text16(mStatement, i + 1, text.utf16(), int(text.size() * sizeof(QChar)),
+                                           SQLITE_TRANSIENT);
+            } else {
+                code = sqlite3_bind_int64(mStatement, i + 1, value.toLongLong());
+            }
+            if (code != SQLITE_OK)
+                throw failure(QStringLiteral("Unable to bind parameters"));
         }
-        if (code != SQLITE_OK)
-            throw failure(QStringLiteral("Unable to bind parameters"));
     }
     bool next() override
     {
@@ -89,13 +93,14 @@ public:
     }
     bool isNull(int column) const override { return sqlite3_column_type(mStatement, column) == SQLITE_NULL; }
     qint64 int64(int column) const override { return sqlite3_column_int64(mStatement, column); }
+    // SQLite keeps text as UTF-8: decoded here once, where asking SQLite for
+    // UTF-16 would convert into a buffer of its own first.
     QString text(int column) const override
     {
-        const void* data = sqlite3_column_text16(mStatement, column);
+        const unsigned char* data = sqlite3_column_text(mStatement, column);
         if (!data)
             return QString();
-        return QString(static_cast<const QChar*>(data),
-                       int(sqlite3_column_bytes16(mStatement, column) / sizeof(QChar)));
+        return QString::fromUtf8(reinterpret_cast<const char*>(data), sqlite3_column_bytes(mStatement, column));
     }
     void finish() override { sqlite3_reset(mStatement); }
 

@@ -135,6 +135,22 @@ PartQueries partQueries(const QString& from, const QString& order)
     return queries;
 }
 
+// Which of the part tables besides the properties hold a row at all. Reading
+// the parts of many children skips those that are empty: each would cost a
+// probe per child.
+struct PartTablesInUse
+{
+    bool permissions = true;
+    bool markers = true;
+    bool dependencies = true;
+    bool media = true;
+};
+const QString PartTablesInUseSelect
+    = QStringLiteral("SELECT EXISTS (SELECT 1 FROM node_permissions), EXISTS (SELECT 1 FROM node_markers),"
+                     " EXISTS (SELECT 1 FROM node_dependencies), EXISTS (SELECT 1 FROM node_media)");
+// The number of children from which the check pays.
+const std::size_t PartTablesCheckFrom = 64;
+
 const PartQueries& partsOfOneNode()
 {
     static const PartQueries queries = partQueries(QStringLiteral(" WHERE p.nid = ?"), QStringLiteral(" ORDER BY "));
@@ -783,8 +799,16 @@ public:
             // The parts' rows come in the children's order, as out has them:
             // each row's child is found by moving on from the last one found
             // (starting over once for each table).
+            PartTablesInUse inUse;
+            if (fresh.size() >= PartTablesCheckFrom) {
+                Rows& rows = mConnection.select(PartTablesInUseSelect);
+                const Finished finished{rows};
+                if (rows.next())
+                    inUse = PartTablesInUse{rows.int64(0) != 0, rows.int64(1) != 0, rows.int64(2) != 0,
+                                            rows.int64(3) != 0};
+            }
             std::size_t at = 0;
-            readParts(partsOfChildren(), parentNid, [&](qint64 nid) -> Record* {
+            readParts(partsOfChildren(), parentNid, inUse, [&](qint64 nid) -> Record* {
                 for (std::size_t looked = 0; looked < out.size(); ++looked) {
                     if (out[at]->nid == nid)
                         return freshAt[at] ? out[at] : nullptr;
@@ -856,23 +880,30 @@ private:
     template <typename RecordOf>
     void readParts(const PartQueries& queries, qint64 value, RecordOf recordOf)
     {
+        readParts(queries, value, PartTablesInUse(), recordOf);
+    }
+    template <typename RecordOf>
+    void readParts(const PartQueries& queries, qint64 value, const PartTablesInUse& inUse, RecordOf recordOf)
+    {
         rows(queries.properties, value, [&](const Rows& q) {
             if (Record* record = recordOf(q.int64(0)))
                 record->properties.append(Property{q.text(1), q.text(2), q.text(3)});
         });
-        rows(queries.permissions, value, [&](const Rows& q) {
-            if (Record* record = recordOf(q.int64(0)))
-                record->permissions.insert(q.text(1), static_cast<std::uint32_t>(q.int64(2)));
-        });
+        if (inUse.permissions)
+            rows(queries.permissions, value, [&](const Rows& q) {
+                if (Record* record = recordOf(q.int64(0)))
+                    record->permissions.insert(q.text(1), static_cast<std::uint32_t>(q.int64(2)));
+            });
         bool markers = false;
-        rows(queries.markers, value, [&](const Rows& q) {
-            if (Record* record = recordOf(q.int64(0))) {
-                Marker marker;
-                marker.id = q.text(2);
-                (int(q.int64(1)) == 0 ? record->locators : record->restrictions).append(marker);
-                markers = true;
-            }
-        });
+        if (inUse.markers)
+            rows(queries.markers, value, [&](const Rows& q) {
+                if (Record* record = recordOf(q.int64(0))) {
+                    Marker marker;
+                    marker.id = q.text(2);
+                    (int(q.int64(1)) == 0 ? record->locators : record->restrictions).append(marker);
+                    markers = true;
+                }
+            });
         if (markers) {
             rows(queries.markerProperties, value, [&](const Rows& q) {
                 Record* record = recordOf(q.int64(0));
@@ -884,19 +915,21 @@ private:
                     list[at].properties.append(qMakePair(q.text(3), q.text(4)));
             });
         }
-        rows(queries.dependencies, value, [&](const Rows& q) {
-            if (Record* record = recordOf(q.int64(0))) {
-                Dependency dependency;
-                dependency.moniker = q.text(1);
-                dependency.usage = q.text(2);
-                dependency.type = int(q.int64(3));
-                record->dependencies.append(dependency);
-            }
-        });
-        rows(queries.media, value, [&](const Rows& q) {
-            if (Record* record = recordOf(q.int64(0)))
-                record->media.append(Media{q.text(1), q.text(2)});
-        });
+        if (inUse.dependencies)
+            rows(queries.dependencies, value, [&](const Rows& q) {
+                if (Record* record = recordOf(q.int64(0))) {
+                    Dependency dependency;
+                    dependency.moniker = q.text(1);
+                    dependency.usage = q.text(2);
+                    dependency.type = int(q.int64(3));
+                    record->dependencies.append(dependency);
+                }
+            });
+        if (inUse.media)
+            rows(queries.media, value, [&](const Rows& q) {
+                if (Record* record = recordOf(q.int64(0)))
+                    record->media.append(Media{q.text(1), q.text(2)});
+            });
     }
 
     SqlStore& mStore;
