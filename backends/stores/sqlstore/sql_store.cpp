@@ -76,6 +76,17 @@ struct TextHash
     std::size_t operator()(const QString& text) const { return qHash(text); }
 };
 
+// Which of the part tables besides the properties may hold rows for the
+// nodes being read; the queries of the others are skipped. For many children,
+// whether a table holds a row at all (each query would cost a probe per
+// child); for one node, whether it holds one of that node's.
+struct PartTablesInUse
+{
+    bool permissions = true;
+    bool markers = true;
+    bool dependencies = true;
+    bool media = true;
+};
 // A node record of a transaction's identity map.
 struct Record : Node
 {
@@ -85,11 +96,34 @@ struct Record : Node
     // The number of children, read with the record by a read transaction
     // (which sees one state of the store throughout); -1 when not read.
     int childCount = -1;
+    // Which part tables held rows of the node when it was last read or
+    // written: writing it again empties only those.
+    PartTablesInUse stored;
 };
+
+// Which part tables hold rows of record, as it is now.
+PartTablesInUse partsHeld(const Record& record)
+{
+    return PartTablesInUse{!record.permissions.isEmpty(), !record.locators.isEmpty() || !record.restrictions.isEmpty(),
+                           !record.dependencies.isEmpty(), !record.media.isEmpty()};
+}
 
 const QString NodeSelect = QStringLiteral(
     "SELECT n.nid, n.id, n.moniker, p.id, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
     " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid"
+    " FROM nodes n LEFT JOIN nodes p ON p.nid = n.parent_nid WHERE ");
+
+// NodeSelect's fields, then whether the node has permissions, markers,
+// dependencies and media: a node read on its own skips the queries of the
+// part tables that hold nothing for it (on PostgreSQL each query is a round
+// trip to the server).
+const QString NodeWithPartsSelect = QStringLiteral(
+    "SELECT n.nid, n.id, n.moniker, p.id, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
+    " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid,"
+    " EXISTS (SELECT 1 FROM node_permissions x WHERE x.nid = n.nid),"
+    " EXISTS (SELECT 1 FROM node_markers x WHERE x.nid = n.nid),"
+    " EXISTS (SELECT 1 FROM node_dependencies x WHERE x.nid = n.nid),"
+    " EXISTS (SELECT 1 FROM node_media x WHERE x.nid = n.nid)"
     " FROM nodes n LEFT JOIN nodes p ON p.nid = n.parent_nid WHERE ");
 
 // The children of a node (bound), in order, each with its own number of
@@ -135,16 +169,6 @@ PartQueries partQueries(const QString& from, const QString& order)
     return queries;
 }
 
-// Which of the part tables besides the properties hold a row at all. Reading
-// the parts of many children skips those that are empty: each would cost a
-// probe per child.
-struct PartTablesInUse
-{
-    bool permissions = true;
-    bool markers = true;
-    bool dependencies = true;
-    bool media = true;
-};
 const QString PartTablesInUseSelect
     = QStringLiteral("SELECT EXISTS (SELECT 1 FROM node_permissions), EXISTS (SELECT 1 FROM node_markers),"
                      " EXISTS (SELECT 1 FROM node_dependencies), EXISTS (SELECT 1 FROM node_media)");
@@ -643,10 +667,10 @@ public:
             return it->second.get();
         return load(QStringLiteral("n.nid = ?"), QVariant(nid));
     }
-    // The ID and moniker tables remember the lookups made, not every record
-    // loaded: a listing of thousands of children would otherwise fill them
-    // for names nobody asks for. A record loaded otherwise is found again by
-    // its row (load answers the loaded record of the row's nid).
+    // The ID and moniker tables hold the records read on their own and the
+    // lookups made, not every child of a listing: thousands of names nobody
+    // may ask for. Such a child is found again by its row (load answers the
+    // loaded record of the row's nid).
     Record* byId(const QString& id)
     {
         auto it = mNidById.find(id);
@@ -709,9 +733,16 @@ public:
         mGraveyard.push_back(std::move(it->second));
         mRecords.erase(it);
     }
-    Record& adopt(std::unique_ptr<Record> record)
+    // Takes record into the map. A record read on its own is found by its ID
+    // and moniker from now on (the rules walk up a node's ancestors by ID);
+    // those of a listing only by their row, unless someone asks for them.
+    Record& adopt(std::unique_ptr<Record> record, bool byName = true)
     {
         Record& ref = *record;
+        if (byName) {
+            mNidById.insert(ref.id, ref.nid);
+            mNidByMoniker.insert(ref.moniker, ref.nid);
+        }
         mRecords[ref.nid] = std::move(record);
         return ref;
     }
@@ -726,22 +757,24 @@ public:
     // Fills record from the row that matches where; false when none does.
     bool read(const QString& where, const QVariant& value, Record& record)
     {
-        if (!readRow(where, value, record))
+        PartTablesInUse inUse;
+        if (!readRow(where, value, record, inUse))
             return false;
-        readPartsOf(record);
+        readPartsOf(record, inUse);
         return true;
     }
-    // The node's own fields only.
-    bool readRow(const QString& where, const QVariant& value, Record& record)
+    // The node's own fields, and which of its parts it has.
+    bool readRow(const QString& where, const QVariant& value, Record& record, PartTablesInUse& inUse)
     {
-        Rows& rows = mConnection.select(NodeSelect + where, value);
+        Rows& rows = mConnection.select(NodeWithPartsSelect + where, value);
         const Finished finished{rows};
         if (!rows.next())
             return false;
         fill(rows, record);
+        inUse = PartTablesInUse{rows.int64(15) != 0, rows.int64(16) != 0, rows.int64(17) != 0, rows.int64(18) != 0};
         return true;
     }
-    void readPartsOf(Record& record)
+    void readPartsOf(Record& record, const PartTablesInUse& inUse)
     {
         // A record read again (after a rollback) starts its parts afresh.
         record.properties.clear();
@@ -750,7 +783,8 @@ public:
         record.restrictions.clear();
         record.dependencies.clear();
         record.media.clear();
-        readParts(partsOfOneNode(), record.nid, [&record](qint64) { return &record; });
+        readParts(partsOfOneNode(), record.nid, inUse, [&record](qint64) { return &record; });
+        record.stored = partsHeld(record);
     }
 
     // The children of the node parentNid, in order. Those not loaded yet are
@@ -818,8 +852,10 @@ public:
             });
         }
         mRecords.reserve(mRecords.size() + fresh.size());
-        for (std::unique_ptr<Record>& record : fresh)
-            adopt(std::move(record));
+        for (std::unique_ptr<Record>& record : fresh) {
+            record->stored = partsHeld(*record);
+            adopt(std::move(record), false);
+        }
         return out;
     }
 
@@ -856,12 +892,13 @@ private:
     Record* load(const QString& where, const QVariant& value)
     {
         std::unique_ptr<Record> record(new Record);
-        if (!readRow(where, value, *record))
+        PartTablesInUse inUse;
+        if (!readRow(where, value, *record, inUse))
             return nullptr;
         auto it = mRecords.find(record->nid);
         if (it != mRecords.end())
             return it->second.get();
-        readPartsOf(*record);
+        readPartsOf(*record, inUse);
         return &adopt(std::move(record));
     }
 
@@ -877,11 +914,6 @@ private:
     // Reads the parts of the nodes that queries select (given value) into
     // the records recordOf finds by nid (rows of other nodes are passed
     // over). The records' parts start empty.
-    template <typename RecordOf>
-    void readParts(const PartQueries& queries, qint64 value, RecordOf recordOf)
-    {
-        readParts(queries, value, PartTablesInUse(), recordOf);
-    }
     template <typename RecordOf>
     void readParts(const PartQueries& queries, qint64 value, const PartTablesInUse& inUse, RecordOf recordOf)
     {
@@ -1228,8 +1260,9 @@ public:
         return writeNew(std::move(node), parentRecord.nid, parentRecord.id);
     }
 
-    // Inserts node with its own ID and moniker (importing a tree).
-    const Record& writeNew(Node node, qint64 parentNid, const QString& parentId)
+    // Inserts node with its own ID and moniker (importing a tree). byName: as
+    // RecordMap::adopt's (a tree imported is not looked up by name).
+    const Record& writeNew(Node node, qint64 parentNid, const QString& parentId, bool byName = true)
     {
         std::unique_ptr<Record> record(new Record);
         static_cast<Node&>(*record) = std::move(node);
@@ -1251,7 +1284,7 @@ public:
         record->nid
             = connection().value(QStringLiteral("SELECT nid FROM nodes WHERE id = ?"), {record->id}).toLongLong();
         writeParts(*record, false);
-        return mMap.adopt(std::move(record));
+        return mMap.adopt(std::move(record), byName);
     }
 
     void renameNode(const Node& node, const QString& name) override
@@ -1387,7 +1420,7 @@ public:
         } else if (root()) {
             throw std::logic_error("insertRecord: the store already holds a root");
         }
-        const Record& record = writeNew(node, parentNid, parentId);
+        const Record& record = writeNew(node, parentNid, parentId, false);
         // New IDs are minted after the highest one copied in ("N" and its
         // serial number), so that minting never has to skip a long run.
         if (record.id.size() > 1 && record.id.at(0) == QLatin1Char('N')) {
@@ -1451,7 +1484,6 @@ protected:
                 entry.childMoniker = change.childMoniker;
                 entries.push_back(entry);
             }
-            connection().dialect().beforeJournalWrite(connection());
             lastSeq = appendToJournal(connection(), entries, mStore.origin(), QDateTime::currentMSecsSinceEpoch());
             if (mStore.kind() == SqlStore::Postgresql)
                 publishPostgresqlChanges(connection(), QByteArray(ChangeChannel), lastSeq);
@@ -1541,16 +1573,23 @@ private:
 
     void run(const QString& sql, const QVariantList& values) { connection().execPrepared(sql, values).finish(); }
 
-    void writeParts(const Record& record, bool replace)
+    // Writes the record's parts; with replace, after emptying the part
+    // tables that held the node's rows when it was last read or written.
+    void writeParts(Record& record, bool replace)
     {
         const QVariant nid(record.nid);
         if (replace) {
             run(QStringLiteral("DELETE FROM node_properties WHERE nid = ?"), {nid});
-            run(QStringLiteral("DELETE FROM node_permissions WHERE nid = ?"), {nid});
-            run(QStringLiteral("DELETE FROM node_markers WHERE nid = ?"), {nid});
-            run(QStringLiteral("DELETE FROM node_dependencies WHERE nid = ?"), {nid});
-            run(QStringLiteral("DELETE FROM node_media WHERE nid = ?"), {nid});
+            if (record.stored.permissions)
+                run(QStringLiteral("DELETE FROM node_permissions WHERE nid = ?"), {nid});
+            if (record.stored.markers)
+                run(QStringLiteral("DELETE FROM node_markers WHERE nid = ?"), {nid});
+            if (record.stored.dependencies)
+                run(QStringLiteral("DELETE FROM node_dependencies WHERE nid = ?"), {nid});
+            if (record.stored.media)
+                run(QStringLiteral("DELETE FROM node_media WHERE nid = ?"), {nid});
         }
+        record.stored = partsHeld(record);
         qint64 position = 0;
         for (const Property& property : record.properties)
             run(QStringLiteral(
@@ -1615,7 +1654,7 @@ private:
             return;
         mWriterLock = false;
         try {
-            connection().exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
+            connection().value(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
         } catch (...) {
             // A lost connection has released its locks.
         }
@@ -1680,14 +1719,14 @@ std::unique_ptr<ZelMemory::WriteTxn> SqlStore::beginWrite()
         if (mKind == Sqlite) {
             beginSqliteWrite(connection);
         } else {
-            connection.exec(QStringLiteral("SELECT pg_advisory_lock(?)"), {QVariant(WriterLockKey)});
+            connection.value(QStringLiteral("SELECT pg_advisory_lock(?)"), {QVariant(WriterLockKey)});
             locked = true;
             beginPostgresqlWrite(connection);
         }
     } catch (...) {
         if (locked) {
             try {
-                connection.exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
+                connection.value(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
             } catch (...) {
             }
         }
