@@ -310,6 +310,7 @@ TEST(SqliteStore, SelectReadsWhatQtSqlReads)
         = QStringLiteral("SELECT nid, name, master_moniker, mob_id, created_ms, parent_nid FROM nodes WHERE name = ?");
     QSqlQuery expected = store->exec(sql, {name});
     ASSERT_TRUE(expected.next());
+    TextCache texts;
     for (int pass = 0; pass < 2; ++pass) { // the kept statement runs again
         Rows& rows = store->select(sql, name);
         ASSERT_TRUE(rows.next());
@@ -319,6 +320,9 @@ TEST(SqliteStore, SelectReadsWhatQtSqlReads)
             EXPECT_EQ(expected.isNull(column), rows.isNull(column)) << "column " << column;
             EXPECT_EQ(expected.value(column).toString().isNull(), rows.text(column).isNull()) << "column " << column;
             EXPECT_EQ(str(expected.value(column).toString()), str(rows.text(column))) << "column " << column;
+            const QString shared = rows.sharedText(column, texts);
+            EXPECT_EQ(expected.value(column).toString().isNull(), shared.isNull()) << "column " << column;
+            EXPECT_EQ(str(expected.value(column).toString()), str(shared)) << "column " << column;
         }
         EXPECT_EQ(qint64(1) << 40, rows.int64(4));
         EXPECT_FALSE(rows.next());
@@ -364,4 +368,27 @@ TEST(SqliteStore, BusyWriterIsAnsweredAfterTheTimeoutAndReadersGoOn)
     StoreTest::insertNode(*waiter, QStringLiteral("S"), 0, QStringLiteral("Second"));
     waiter->commit();
     EXPECT_EQ(2, count(*holder, QStringLiteral("SELECT count(*) FROM nodes")));
+}
+
+// Shared texts are the texts of their bytes, whatever else shares their slot.
+TEST(SqliteStore, TextCacheSharesRepeatedTextsAndNeverMixesThemUp)
+{
+    TextCache cache;
+    const QByteArray key("Comments");
+    const QString first = cache.shared(key.constData(), key.size());
+    const QString again = cache.shared(key.constData(), key.size());
+    EXPECT_EQ("Comments", str(again));
+    EXPECT_EQ(first.constData(), again.constData()) << "the same bytes were decoded twice";
+    const QString empty = cache.shared("", 0);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_FALSE(empty.isNull());
+
+    // Far more texts than slots, twice over: every answer is its own text.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray bytes = QStringLiteral("K\u00e9y %1").arg(i).toUtf8();
+            EXPECT_EQ(str(QString::fromUtf8(bytes)), str(cache.shared(bytes.constData(), bytes.size())))
+                << "round " << round << ", text " << i;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "sql_connection_p.h"
 
 #include <atomic>
+#include <cstring>
 #include <utility>
 
 namespace ZelSql {
@@ -97,6 +98,25 @@ QSqlQuery& Connection::execPrepared(const QString& sql, const QVariantList& valu
 }
 
 Rows::~Rows() = default;
+
+QString Rows::sharedText(int column, TextCache&) const
+{
+    return text(column);
+}
+
+QString TextCache::shared(const char* utf8, int size)
+{
+    // FNV-1a over the bytes picks the slot.
+    quint32 hash = 2166136261u;
+    for (int i = 0; i < size; ++i)
+        hash = (hash ^ quint8(utf8[i])) * 16777619u;
+    Entry& entry = mSlots[hash % Slots];
+    if (entry.utf8.size() == size && !entry.text.isNull() && memcmp(entry.utf8.constData(), utf8, size_t(size)) == 0)
+        return entry.text;
+    entry.utf8 = QByteArray(utf8, size);
+    entry.text = QString::fromUtf8(utf8, size);
+    return entry.text;
+}
 
 namespace {
 

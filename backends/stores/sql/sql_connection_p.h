@@ -30,6 +30,25 @@ namespace ZelSql {
 
 class Connection;
 
+// Texts that come back again and again in the rows of one transaction
+// (property keys, MIME types): each is decoded once and shared after that,
+// where every row would otherwise allocate its own copy.
+class TextCache
+{
+public:
+    // The text of the UTF-8 bytes, shared with earlier calls of the same bytes.
+    QString shared(const char* utf8, int size);
+
+private:
+    struct Entry
+    {
+        QByteArray utf8;
+        QString text;
+    };
+    static const int Slots = 64; // a slot per hash; a collision replaces the older text
+    Entry mSlots[Slots];
+};
+
 // The rows of a statement of the hot path (Connection::select), read column
 // by column. The dialect may read them straight from its database library,
 // without Qt SQL's copy of every row into QVariants; otherwise they are the
@@ -47,6 +66,9 @@ public:
     virtual qint64 int64(int column) const = 0;
     // A null QString for NULL.
     virtual QString text(int column) const = 0;
+    // text(column), shared through cache where the rows can tell the text's
+    // bytes before decoding them (by default not shared).
+    virtual QString sharedText(int column, TextCache& cache) const;
     // Lets go of the rows left (SQLite cannot commit while a statement has
     // rows left to give).
     virtual void finish() = 0;

@@ -102,6 +102,13 @@ public:
             return QString();
         return QString::fromUtf8(reinterpret_cast<const char*>(data), sqlite3_column_bytes(mStatement, column));
     }
+    QString sharedText(int column, TextCache& cache) const override
+    {
+        const unsigned char* data = sqlite3_column_text(mStatement, column);
+        if (!data)
+            return QString();
+        return cache.shared(reinterpret_cast<const char*>(data), sqlite3_column_bytes(mStatement, column));
+    }
     void finish() override { sqlite3_reset(mStatement); }
 
 private:

@@ -868,14 +868,14 @@ private:
     };
 
     // The node's own fields from a row of NodeSelect.
-    static void fill(const Rows& rows, Record& record)
+    void fill(const Rows& rows, Record& record)
     {
         record.nid = rows.int64(0);
         record.id = rows.text(1);
         record.moniker = rows.text(2);
         record.parentId = rows.text(3);
         record.name = rows.text(4);
-        record.mimeType = rows.text(5);
+        record.mimeType = rows.sharedText(5, mTexts);
         record.masterMoniker = rows.text(6);
         record.mobId = rows.text(7);
         record.userPlaced = rows.int64(8) != 0;
@@ -919,7 +919,7 @@ private:
     {
         rows(queries.properties, value, [&](const Rows& q) {
             if (Record* record = recordOf(q.int64(0)))
-                record->properties.append(Property{q.text(1), q.text(2), q.text(3)});
+                record->properties.append(Property{q.sharedText(1, mTexts), q.text(2), q.sharedText(3, mTexts)});
         });
         if (inUse.permissions)
             rows(queries.permissions, value, [&](const Rows& q) {
@@ -970,6 +970,7 @@ private:
     QHash<QString, qint64> mNidById;
     QHash<QString, qint64> mNidByMoniker;
     std::vector<std::unique_ptr<Record>> mGraveyard;
+    TextCache mTexts; // property keys, custom values and MIME types, shared
 };
 
 // The reads of both kinds of transaction.
