@@ -212,3 +212,97 @@ TEST_P(StoreTest, EffectThatThrowsAfterCommitKeepsTheChangeAndItsReport)
     }
     EXPECT_EQ(2, heard->lines.size());
 }
+
+// A folder listed in a transaction that has loaded some of its children
+// already, one of them edited: those records are the ones listed, as they are,
+// and every other child comes with its own parts.
+TEST_P(StoreTest, ChildrenListedAfterSomeWereLoadedKeepEachOnesOwnParts)
+{
+    const auto describe = [](const ZelMemory::Node& node) {
+        QStringList parts{node.id};
+        for (const ZelMemory::Property& property : node.properties)
+            parts << property.key + QLatin1Char('=') + property.value;
+        for (auto it = node.permissions.begin(); it != node.permissions.end(); ++it)
+            parts << QStringLiteral("P %1=%2").arg(it.key()).arg(it.value());
+        for (const QList<ZelMemory::Marker>* markers : {&node.locators, &node.restrictions}) {
+            for (const ZelMemory::Marker& marker : *markers) {
+                parts << QStringLiteral("%1 %2").arg(markers == &node.locators ? 'L' : 'R').arg(marker.id);
+                for (const auto& property : marker.properties)
+                    parts << property.first + QLatin1Char('=') + property.second;
+            }
+        }
+        for (const ZelMemory::Dependency& dependency : node.dependencies)
+            parts << QStringLiteral("D ") + dependency.moniker;
+        for (const ZelMemory::Media& media : node.media)
+            parts << QStringLiteral("M ") + media.path;
+        return parts.join(QLatin1Char('|'));
+    };
+    ZelMemory::Store& store = tree->records();
+    QStringList expected;
+    {
+        const std::unique_ptr<ZelMemory::ReadTxn> txn = store.beginRead();
+        txn->forEachChild(*txn->nodeByMoniker(monikerOf("B-FOOTAGE")),
+                          [&](const ZelMemory::Node& child) { expected << describe(child); });
+        txn->commit();
+    }
+    ASSERT_EQ(5, expected.size());
+    ASSERT_TRUE(expected[0].contains(QLatin1String("|L L-1|"))) << expected[0].toStdString();
+    ASSERT_TRUE(expected[1].contains(QLatin1String("|R R-1|"))) << expected[1].toStdString();
+
+    const std::unique_ptr<ZelMemory::WriteTxn> txn = store.beginWrite();
+    const ZelMemory::Node* cityHall = txn->nodeByMoniker(monikerOf("C-CITYHALL"));
+    const ZelMemory::Node* crowd = txn->nodeByMoniker(monikerOf("C-CROWD"));
+    ASSERT_TRUE(cityHall && crowd);
+    txn->edit(*crowd).properties.append(
+        ZelMemory::Property{QStringLiteral("Tape"), QStringLiteral("edited"), QString()});
+    expected[3].replace(QStringLiteral("|M "), QStringLiteral("|Tape=edited|M "));
+    QStringList listed;
+    std::vector<const ZelMemory::Node*> records;
+    txn->forEachChild(*txn->nodeByMoniker(monikerOf("B-FOOTAGE")), [&](const ZelMemory::Node& child) {
+        listed << describe(child);
+        records.push_back(&child);
+    });
+    EXPECT_EQ(expected.join(QLatin1Char('\n')).toStdString(), listed.join(QLatin1Char('\n')).toStdString());
+    ASSERT_EQ(5u, records.size());
+    EXPECT_EQ(cityHall, records[1]);
+    EXPECT_EQ(crowd, records[3]);
+}
+
+// A large folder's children are read with each kind of part, in a tree where
+// only that kind's table holds rows (the others are empty, and may be passed
+// over): every part reaches its own child, and no other.
+TEST_P(StoreTest, ALargeFolderGetsEachKindOfPartWhenItIsTheOnlyKindStored)
+{
+    const char* const kinds[][2] = {
+        {"permissions", R"("permissions": { "admin": [ "Read" ] })"},
+        {"locators", R"("locators": [ { "id": "L-9", "properties": { "Frame": "9" } } ])"},
+        {"dependencies", R"("dependencies": [ { "moniker": "zel-mem://C-1", "usage": "video", "type": 1 } ])"},
+        {"media", R"("media": [ { "path": "/media/c33.mxf", "resolution": "1237" } ])"},
+    };
+    for (const auto& kind : kinds) {
+        QByteArray clips;
+        for (int i = 0; i < 70; ++i) {
+            clips += QByteArray(i ? "," : "") + R"({ "id": "C-)" + QByteArray::number(i) + R"(", "name": "Clip )"
+                + QByteArray::number(i) + R"(", "mimeType": "masterclip")" + (i == 33 ? ", " + QByteArray(kind[1]) : "")
+                + " }";
+        }
+        const QByteArray json = R"({ "format": "zel-memory-tree", "version": 1, "server": "S",
+            "users": [ { "name": "admin", "password": "admin", "admin": true } ],
+            "root": { "id": "ROOT", "name": "Root", "mimeType": "workspace", "children": [
+                { "id": "B-BIG", "name": "Big", "mimeType": "bin", "children": [ )"
+            + clips + " ] } ] } }";
+        QString error;
+        const std::unique_ptr<StoreUnderTest> big = GetParam().load(json, &error);
+        ASSERT_TRUE(big) << kind[0] << ": " << error.toStdString();
+        const std::unique_ptr<ZelMemory::ReadTxn> txn = big->records().beginRead();
+        std::vector<int> partsPerChild;
+        txn->forEachChild(*txn->nodeByMoniker(monikerOf("B-BIG")), [&](const ZelMemory::Node& child) {
+            partsPerChild.push_back(child.permissions.size() + child.locators.size() + child.dependencies.size()
+                                    + child.media.size());
+        });
+        std::vector<int> expected(70, 0);
+        expected[33] = 1;
+        EXPECT_EQ(expected, partsPerChild) << kind[0];
+        txn->commit();
+    }
+}

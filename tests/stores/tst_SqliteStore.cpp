@@ -281,9 +281,66 @@ TEST(SqliteStore, ReportsADamagedPageAsDamage)
     writeFile(path, content);
 
     std::unique_ptr<Connection> store = openSqliteStore(path);
-    EXPECT_STORE_ERROR(StoreError::Damaged,
-                       QStringLiteral("SQLite: the store %1 is damaged (database disk image is malformed)").arg(path),
+    const QString damaged
+        = QStringLiteral("SQLite: the store %1 is damaged (database disk image is malformed)").arg(path);
+    EXPECT_STORE_ERROR(StoreError::Damaged, damaged,
                        store->exec(QStringLiteral("SELECT sum(length(mime_type)) FROM nodes")));
+    // The hot reads, which may bypass Qt SQL, say the same.
+    const auto readChildren = [&] {
+        Rows& rows = store->select(QStringLiteral("SELECT sum(length(mime_type)) FROM nodes WHERE nid > ?"),
+                                   QVariant(qint64(0)));
+        while (rows.next()) { }
+    };
+    EXPECT_STORE_ERROR(StoreError::Damaged, damaged, readChildren());
+}
+
+// The hot reads give what Qt SQL gives: text beyond the Basic Multilingual
+// Plane, NULL apart from an empty text, 64-bit numbers; values bound as text
+// or number; a statement that cannot be prepared is an error naming it.
+TEST(SqliteStore, SelectReadsWhatQtSqlReads)
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> store = openSqliteStore(dir.filePath(QStringLiteral("t.zel")));
+    const QString name = QStringLiteral("Caf\u00e9 \u2713 ") + QString::fromUcs4(U"\U0001D11E");
+    const qint64 root = StoreTest::insertNode(*store, QStringLiteral("R"), 0, name);
+    store->exec(QStringLiteral("UPDATE nodes SET created_ms = ?, master_moniker = '', mob_id = NULL WHERE nid = ?"),
+                {qint64(1) << 40, root});
+
+    const QString sql
+        = QStringLiteral("SELECT nid, name, master_moniker, mob_id, created_ms, parent_nid FROM nodes WHERE name = ?");
+    QSqlQuery expected = store->exec(sql, {name});
+    ASSERT_TRUE(expected.next());
+    TextCache texts;
+    for (int pass = 0; pass < 2; ++pass) { // the kept statement runs again
+        Rows& rows = store->select(sql, name);
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(root, rows.int64(0));
+        EXPECT_EQ(str(name), str(rows.text(1)));
+        for (int column = 1; column < 6; ++column) {
+            EXPECT_EQ(expected.isNull(column), rows.isNull(column)) << "column " << column;
+            EXPECT_EQ(expected.value(column).toString().isNull(), rows.text(column).isNull()) << "column " << column;
+            EXPECT_EQ(str(expected.value(column).toString()), str(rows.text(column))) << "column " << column;
+            const QString shared = rows.sharedText(column, texts);
+            EXPECT_EQ(expected.value(column).toString().isNull(), shared.isNull()) << "column " << column;
+            EXPECT_EQ(str(expected.value(column).toString()), str(shared)) << "column " << column;
+        }
+        EXPECT_EQ(qint64(1) << 40, rows.int64(4));
+        EXPECT_FALSE(rows.next());
+        rows.finish();
+    }
+    Rows& byNumber = store->select(QStringLiteral("SELECT name FROM nodes WHERE nid = ?"), QVariant(root));
+    ASSERT_TRUE(byNumber.next());
+    EXPECT_EQ(str(name), str(byNumber.text(0)));
+    byNumber.finish();
+    Rows& byNull = store->select(QStringLiteral("SELECT count(*) FROM nodes WHERE parent_nid IS ?"), QVariant());
+    ASSERT_TRUE(byNull.next());
+    EXPECT_EQ(1, byNull.int64(0));
+    byNull.finish();
+
+    const StoreError error = StoreTest::storeErrorOf(
+        [&] { store->select(QStringLiteral("SELECT nid FROM no_such_table WHERE nid = ?"), QVariant(root)); });
+    EXPECT_STREQ(StoreError::kindName(StoreError::Internal), StoreError::kindName(error.kind()));
+    EXPECT_TRUE(error.message().contains(QLatin1String("no such table: no_such_table"))) << str(error.message());
 }
 
 TEST(SqliteStore, BusyWriterIsAnsweredAfterTheTimeoutAndReadersGoOn)
@@ -311,4 +368,27 @@ TEST(SqliteStore, BusyWriterIsAnsweredAfterTheTimeoutAndReadersGoOn)
     StoreTest::insertNode(*waiter, QStringLiteral("S"), 0, QStringLiteral("Second"));
     waiter->commit();
     EXPECT_EQ(2, count(*holder, QStringLiteral("SELECT count(*) FROM nodes")));
+}
+
+// Shared texts are the texts of their bytes, whatever else shares their slot.
+TEST(SqliteStore, TextCacheSharesRepeatedTextsAndNeverMixesThemUp)
+{
+    TextCache cache;
+    const QByteArray key("Comments");
+    const QString first = cache.shared(key.constData(), key.size());
+    const QString again = cache.shared(key.constData(), key.size());
+    EXPECT_EQ("Comments", str(again));
+    EXPECT_EQ(first.constData(), again.constData()) << "the same bytes were decoded twice";
+    const QString empty = cache.shared("", 0);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_FALSE(empty.isNull());
+
+    // Far more texts than slots, twice over: every answer is its own text.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray bytes = QStringLiteral("K\u00e9y %1").arg(i).toUtf8();
+            EXPECT_EQ(str(QString::fromUtf8(bytes)), str(cache.shared(bytes.constData(), bytes.size())))
+                << "round " << round << ", text " << i;
+        }
+    }
 }

@@ -292,12 +292,13 @@ void beginPostgresqlWrite(Connection& connection)
 
 void lockPostgresqlJournal(Connection& connection)
 {
-    connection.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {QVariant(JournalLockKey)});
+    connection.value(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {QVariant(JournalLockKey)});
 }
 
 void publishPostgresqlChanges(Connection& connection, const QByteArray& channel, qint64 lastSeq)
 {
-    connection.exec(QStringLiteral("SELECT pg_notify(?, ?)"), {QString::fromLatin1(channel), QString::number(lastSeq)});
+    connection.value(QStringLiteral("SELECT pg_notify(?, ?)"),
+                     {QString::fromLatin1(channel), QString::number(lastSeq)});
 }
 
 } // namespace ZelSql

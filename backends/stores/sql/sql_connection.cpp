@@ -1,6 +1,7 @@
 #include "sql_connection_p.h"
 
 #include <atomic>
+#include <cstring>
 #include <utility>
 
 namespace ZelSql {
@@ -32,6 +33,8 @@ Connection::Connection(const Dialect& dialect, const QString& driver)
 
 Connection::~Connection()
 {
+    // Statements first: a database with statements left open cannot close.
+    mSelects.clear();
     mPrepared.clear();
     mFailed = QSqlQuery();
     mDatabase.close();
@@ -92,6 +95,85 @@ QSqlQuery& Connection::execPrepared(const QString& sql, const QVariantList& valu
     if (!query.exec())
         throw mDialect.mapError(query.lastError(), *this, sql, false);
     return query;
+}
+
+Rows::~Rows() = default;
+
+QString Rows::sharedText(int column, TextCache&) const
+{
+    return text(column);
+}
+
+QString TextCache::shared(const char* utf8, int size)
+{
+    // FNV-1a over the bytes picks the slot.
+    quint32 hash = 2166136261u;
+    for (int i = 0; i < size; ++i)
+        hash = (hash ^ quint8(utf8[i])) * 16777619u;
+    Entry& entry = mSlots[hash % Slots];
+    if (entry.utf8.size() == size && !entry.text.isNull() && memcmp(entry.utf8.constData(), utf8, size_t(size)) == 0)
+        return entry.text;
+    entry.utf8 = QByteArray(utf8, size);
+    entry.text = QString::fromUtf8(utf8, size);
+    return entry.text;
+}
+
+namespace {
+
+// The rows of an execPrepared query.
+class QueryRows : public Rows
+{
+public:
+    QueryRows(Connection& connection, const QString& sql)
+        : mConnection(connection)
+        , mSql(sql)
+    {
+    }
+    void run(const QVariant* values, int count) override
+    {
+        QVariantList list;
+        list.reserve(count);
+        for (int i = 0; i < count; ++i)
+            list.append(values[i]);
+        mQuery = &mConnection.execPrepared(mSql, list);
+    }
+    bool next() override
+    {
+        if (mQuery->next())
+            return true;
+        mConnection.checkRows(*mQuery, mSql);
+        return false;
+    }
+    bool isNull(int column) const override { return mQuery->isNull(column); }
+    qint64 int64(int column) const override { return mQuery->value(column).toLongLong(); }
+    QString text(int column) const override { return mQuery->value(column).toString(); }
+    void finish() override
+    {
+        if (mQuery)
+            mQuery->finish();
+    }
+
+private:
+    Connection& mConnection;
+    const QString mSql;
+    QSqlQuery* mQuery = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Rows> Dialect::prepareRows(Connection& connection, const QString& sql) const
+{
+    return std::unique_ptr<Rows>(new QueryRows(connection, sql));
+}
+
+Rows& Connection::select(const QString& sql, const QVariant* values, int count)
+{
+    auto found = mSelects.find(sql);
+    if (found == mSelects.end())
+        found = mSelects.emplace(sql, mDialect.prepareRows(*this, sql)).first;
+    Rows& rows = *found->second;
+    rows.run(values, count);
+    return rows;
 }
 
 void Connection::checkRows(const QSqlQuery& query, const QString& sql)

@@ -23,11 +23,56 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <unordered_map>
 
 namespace ZelSql {
 
 class Connection;
+
+// Texts that come back again and again in the rows of one transaction
+// (property keys, MIME types): each is decoded once and shared after that,
+// where every row would otherwise allocate its own copy.
+class TextCache
+{
+public:
+    // The text of the UTF-8 bytes, shared with earlier calls of the same bytes.
+    QString shared(const char* utf8, int size);
+
+private:
+    struct Entry
+    {
+        QByteArray utf8;
+        QString text;
+    };
+    static const int Slots = 64; // a slot per hash; a collision replaces the older text
+    Entry mSlots[Slots];
+};
+
+// The rows of a statement of the hot path (Connection::select), read column
+// by column. The dialect may read them straight from its database library,
+// without Qt SQL's copy of every row into QVariants; otherwise they are the
+// rows of an execPrepared query.
+class Rows
+{
+public:
+    virtual ~Rows();
+    // Binds the count values (text, integer or null) to the statement's
+    // parameters in order and runs it; throws StoreError.
+    virtual void run(const QVariant* values, int count) = 0;
+    // The next row; false after the last. Throws StoreError when stepping fails.
+    virtual bool next() = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 int64(int column) const = 0;
+    // A null QString for NULL.
+    virtual QString text(int column) const = 0;
+    // text(column), shared through cache where the rows can tell the text's
+    // bytes before decoding them (by default not shared).
+    virtual QString sharedText(int column, TextCache& cache) const;
+    // Lets go of the rows left (SQLite cannot commit while a statement has
+    // rows left to give).
+    virtual void finish() = 0;
+};
 
 class Dialect
 {
@@ -50,6 +95,9 @@ public:
     // statement was the COMMIT of a transaction.
     virtual StoreError mapError(const QSqlError& error, Connection& connection, const QString& statement,
                                 bool commit) const = 0;
+    // The Rows of sql on connection (Connection::select keeps them): by
+    // default an execPrepared query's.
+    virtual std::unique_ptr<Rows> prepareRows(Connection& connection, const QString& sql) const;
 };
 
 class Connection
@@ -84,6 +132,11 @@ public:
     // Throws the error that ended a query's rows early: QSqlQuery::next()
     // answers false both at the end and on an error met while stepping.
     void checkRows(const QSqlQuery& query, const QString& sql);
+    // The rows of a statement of the hot path with one value bound (or
+    // none), run: read them, then finish() them. Prepared once and kept for
+    // the connection's life, as execPrepared's.
+    Rows& select(const QString& sql, const QVariant& value) { return select(sql, &value, 1); }
+    Rows& select(const QString& sql) { return select(sql, nullptr, 0); }
     // The first column of the first row, or a null QVariant when there is none.
     QVariant value(const QString& sql, const QVariantList& values = QVariantList());
     // COMMIT: a connection lost here is OutcomeUnknown.
@@ -93,6 +146,8 @@ public:
     void rollback() noexcept;
 
 private:
+    Rows& select(const QString& sql, const QVariant* values, int count);
+
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -108,8 +163,9 @@ private:
     {
         std::size_t operator()(const QString& text) const { return qHash(text); }
     };
-    // The prepared statements of execPrepared, by their text.
+    // The prepared statements of execPrepared and select, by their text.
     std::unordered_map<QString, QSqlQuery, TextHash> mPrepared;
+    std::unordered_map<QString, std::unique_ptr<Rows>, TextHash> mSelects;
 };
 
 } // namespace ZelSql

@@ -3,7 +3,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QThread>
+
+#ifdef ZEL_HAVE_SQLITE3_API
+#include <sqlite3.h>
+
+#include <mutex>
+#endif
 
 namespace ZelSql {
 
@@ -30,10 +37,155 @@ int busyTimeoutOf(Connection& connection)
     return at < 0 ? 0 : options.mid(at + key.size()).section(QLatin1Char(';'), 0, 0).toInt();
 }
 
+#ifdef ZEL_HAVE_SQLITE3_API
+// The rows of a statement run on the driver's own database handle, read
+// straight from SQLite: Qt SQL would copy every column of every row into a
+// QVariant first. Made only when the driver's SQLite is the library this
+// one calls (sameSqliteAsDriver).
+class SqliteRows : public Rows
+{
+public:
+    SqliteRows(Connection& connection, sqlite3* database, const QString& sql)
+        : mConnection(connection)
+        , mDatabase(database)
+        , mSql(sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        const int code = sqlite3_prepare_v3(database, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                            &mStatement, nullptr);
+        if (code != SQLITE_OK) {
+            const StoreError error = failure(QStringLiteral("Unable to prepare statement"));
+            sqlite3_finalize(mStatement);
+            throw error;
+        }
+    }
+    ~SqliteRows() override { sqlite3_finalize(mStatement); }
+
+    void run(const QVariant* values, int count) override
+    {
+        sqlite3_reset(mStatement);
+        for (int i = 0; i < count; ++i) {
+            const QVariant& value = values[i];
+            int code = SQLITE_OK;
+            if (value.isNull()) {
+                code = sqlite3_bind_null(mStatement, i + 1);
+            } else if (value.userType() == QMetaType::QString) {
+                const QString text = value.toString();
+                code = sqlite3_bind_text16(mStatement, i + 1, text.utf16(), int(text.size() * sizeof(QChar)),
+                                           SQLITE_TRANSIENT);
+            } else {
+                code = sqlite3_bind_int64(mStatement, i + 1, value.toLongLong());
+            }
+            if (code != SQLITE_OK)
+                throw failure(QStringLiteral("Unable to bind parameters"));
+        }
+    }
+    bool next() override
+    {
+        const int code = sqlite3_step(mStatement);
+        if (code == SQLITE_ROW)
+            return true;
+        if (code == SQLITE_DONE)
+            return false;
+        const StoreError error = failure(QStringLiteral("Unable to fetch row"));
+        sqlite3_reset(mStatement);
+        throw error;
+    }
+    bool isNull(int column) const override { return sqlite3_column_type(mStatement, column) == SQLITE_NULL; }
+    qint64 int64(int column) const override { return sqlite3_column_int64(mStatement, column); }
+    // SQLite keeps text as UTF-8: decoded here once, where asking SQLite for
+    // UTF-16 would convert into a buffer of its own first.
+    QString text(int column) const override
+    {
+        const unsigned char* data = sqlite3_column_text(mStatement, column);
+        if (!data)
+            return QString();
+        return QString::fromUtf8(reinterpret_cast<const char*>(data), sqlite3_column_bytes(mStatement, column));
+    }
+    QString sharedText(int column, TextCache& cache) const override
+    {
+        const unsigned char* data = sqlite3_column_text(mStatement, column);
+        if (!data)
+            return QString();
+        return cache.shared(reinterpret_cast<const char*>(data), sqlite3_column_bytes(mStatement, column));
+    }
+    void finish() override { sqlite3_reset(mStatement); }
+
+private:
+    SqliteRows(const SqliteRows&) = delete;
+    SqliteRows& operator=(const SqliteRows&) = delete;
+
+    // The error of the last call on the handle, mapped as Qt SQL's would be.
+    StoreError failure(const QString& what) const
+    {
+        const QSqlError error(what, QString::fromUtf8(sqlite3_errmsg(mDatabase)), QSqlError::StatementError,
+                              QString::number(sqlite3_extended_errcode(mDatabase)));
+        return mConnection.dialect().mapError(error, mConnection, mSql, false);
+    }
+
+    Connection& mConnection;
+    sqlite3* mDatabase;
+    const QString mSql;
+    sqlite3_stmt* mStatement = nullptr;
+};
+
+// The driver's database handle, or nullptr when it hands out none.
+sqlite3* driverHandle(Connection& connection)
+{
+    const QSqlDriver* driver = connection.database().driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// True when the driver's SQLite is this library's: the same source and the
+// same compile options (a Qt built with a SQLite of its own may differ, and
+// its handles must then not reach this library's functions). Asked once.
+bool sameSqliteAsDriver(Connection& connection)
+{
+    static std::mutex mutex;
+    static int answer = -1;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (answer >= 0)
+        return answer == 1;
+    bool same = false;
+    try {
+        same = connection.value(QStringLiteral("SELECT sqlite_source_id()")).toString()
+            == QString::fromUtf8(sqlite3_sourceid());
+        QStringList driverOptions;
+        QSqlQuery options = connection.exec(QStringLiteral("PRAGMA compile_options"));
+        while (options.next())
+            driverOptions << options.value(0).toString();
+        QStringList ownOptions;
+        for (int i = 0; const char* option = sqlite3_compileoption_get(i); ++i)
+            ownOptions << QString::fromUtf8(option);
+        same = same && driverOptions == ownOptions;
+    } catch (const StoreError&) {
+        same = false;
+    }
+    answer = same ? 1 : 0;
+    return same;
+}
+#endif
+
 class SqliteDialect : public Dialect
 {
 public:
-    QString name() const override { return QStringLiteral("SQLite"); }
+#ifdef ZEL_HAVE_SQLITE3_API
+    std::unique_ptr<Rows> prepareRows(Connection& connection, const QString& sql) const override
+    {
+        sqlite3* database = driverHandle(connection);
+        if (database && sameSqliteAsDriver(connection))
+            return std::unique_ptr<Rows>(new SqliteRows(connection, database, sql));
+        return Dialect::prepareRows(connection, sql);
+    }
+#endif
+
+    QString name() const override
+    {
+        return QStringLiteral("SQLite");
+    }
 
     QStringList createSchema() const override
     {
@@ -81,7 +233,10 @@ public:
         return names;
     }
 
-    void beginSchemaChange(Connection& connection) const override { beginSqliteWrite(connection); }
+    void beginSchemaChange(Connection& connection) const override
+    {
+        beginSqliteWrite(connection);
+    }
 
     StoreError mapError(const QSqlError& error, Connection& connection, const QString& statement,
                         bool commit) const override

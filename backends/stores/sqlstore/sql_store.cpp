@@ -54,11 +54,11 @@ QVariant nullableMs(const QDateTime& time)
 {
     return time.isValid() ? QVariant(time.toMSecsSinceEpoch()) : QVariant();
 }
-QDateTime timeOf(const QVariant& value)
+QDateTime timeOf(const Rows& rows, int column)
 {
-    if (value.isNull())
+    if (rows.isNull(column))
         return QDateTime();
-    const qint64 ms = value.toLongLong();
+    const qint64 ms = rows.int64(column);
     return ms == NoTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ms).toUTC();
 }
 // A text for a NOT NULL column: Qt binds a null QString as NULL.
@@ -76,6 +76,17 @@ struct TextHash
     std::size_t operator()(const QString& text) const { return qHash(text); }
 };
 
+// Which of the part tables besides the properties may hold rows for the
+// nodes being read; the queries of the others are skipped. For many children,
+// whether a table holds a row at all (each query would cost a probe per
+// child); for one node, whether it holds one of that node's.
+struct PartTablesInUse
+{
+    bool permissions = true;
+    bool markers = true;
+    bool dependencies = true;
+    bool media = true;
+};
 // A node record of a transaction's identity map.
 struct Record : Node
 {
@@ -85,11 +96,34 @@ struct Record : Node
     // The number of children, read with the record by a read transaction
     // (which sees one state of the store throughout); -1 when not read.
     int childCount = -1;
+    // Which part tables held rows of the node when it was last read or
+    // written: writing it again empties only those.
+    PartTablesInUse stored;
 };
+
+// Which part tables hold rows of record, as it is now.
+PartTablesInUse partsHeld(const Record& record)
+{
+    return PartTablesInUse{!record.permissions.isEmpty(), !record.locators.isEmpty() || !record.restrictions.isEmpty(),
+                           !record.dependencies.isEmpty(), !record.media.isEmpty()};
+}
 
 const QString NodeSelect = QStringLiteral(
     "SELECT n.nid, n.id, n.moniker, p.id, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
     " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid"
+    " FROM nodes n LEFT JOIN nodes p ON p.nid = n.parent_nid WHERE ");
+
+// NodeSelect's fields, then whether the node has permissions, markers,
+// dependencies and media: a node read on its own skips the queries of the
+// part tables that hold nothing for it (on PostgreSQL each query is a round
+// trip to the server).
+const QString NodeWithPartsSelect = QStringLiteral(
+    "SELECT n.nid, n.id, n.moniker, p.id, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
+    " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid,"
+    " EXISTS (SELECT 1 FROM node_permissions x WHERE x.nid = n.nid),"
+    " EXISTS (SELECT 1 FROM node_markers x WHERE x.nid = n.nid),"
+    " EXISTS (SELECT 1 FROM node_dependencies x WHERE x.nid = n.nid),"
+    " EXISTS (SELECT 1 FROM node_media x WHERE x.nid = n.nid)"
     " FROM nodes n LEFT JOIN nodes p ON p.nid = n.parent_nid WHERE ");
 
 // The children of a node (bound), in order, each with its own number of
@@ -101,10 +135,59 @@ const QString ChildrenWithCountsSelect = QStringLiteral(
     " (SELECT count(*) FROM nodes c WHERE c.parent_nid = n.nid)"
     " FROM nodes n WHERE n.parent_nid = ? ORDER BY n.position");
 
-// Which nodes' parts a read takes from the part tables: one node's, or those
-// of every child of one node.
-const QString OneNode = QStringLiteral("nid = ?");
-const QString ChildrenOfNode = QStringLiteral("nid IN (SELECT nid FROM nodes WHERE parent_nid = ?)");
+// The statements that read the part tables (aliased p) of one node, or of
+// every child of one node (bound). The children's parts are read through a
+// join from the children's index, ordered by the children's order: a plain
+// walk of the index with one probe per child, where "nid IN (children)" made
+// the database build the list of children first, for every part table.
+struct PartQueries
+{
+    QString properties;
+    QString permissions;
+    QString markers;
+    QString markerProperties;
+    QString dependencies;
+    QString media;
+};
+
+PartQueries partQueries(const QString& from, const QString& order)
+{
+    // sql: constant, from and order are one of the two scopes below.
+    const auto select = [&](const char* columns, const char* table, const char* orderColumns) {
+        // sql: constant, the columns, table and order are literals of this function's callers.
+        return QStringLiteral("SELECT %1 FROM %2 p").arg(QLatin1String(columns), QLatin1String(table)) + from
+            + (orderColumns ? order + QLatin1String(orderColumns) : QString());
+    };
+    PartQueries queries;
+    queries.properties = select("p.nid, p.key, p.value, p.custom_values", "node_properties", "p.position");
+    queries.permissions = select("p.nid, p.principal, p.bits", "node_permissions", nullptr);
+    queries.markers = select("p.nid, p.kind, p.marker_id", "node_markers", "p.kind, p.position");
+    queries.markerProperties = select("p.nid, p.kind, p.marker_position, p.key, p.value", "marker_properties",
+                                      "p.kind, p.marker_position, p.position");
+    queries.dependencies = select("p.nid, p.moniker, p.usage, p.type", "node_dependencies", "p.position");
+    queries.media = select("p.nid, p.path, p.resolution", "node_media", "p.position");
+    return queries;
+}
+
+const QString PartTablesInUseSelect
+    = QStringLiteral("SELECT EXISTS (SELECT 1 FROM node_permissions), EXISTS (SELECT 1 FROM node_markers),"
+                     " EXISTS (SELECT 1 FROM node_dependencies), EXISTS (SELECT 1 FROM node_media)");
+// The number of children from which the check pays.
+const std::size_t PartTablesCheckFrom = 64;
+
+const PartQueries& partsOfOneNode()
+{
+    static const PartQueries queries = partQueries(QStringLiteral(" WHERE p.nid = ?"), QStringLiteral(" ORDER BY "));
+    return queries;
+}
+
+const PartQueries& partsOfChildren()
+{
+    static const PartQueries queries
+        = partQueries(QStringLiteral(" JOIN nodes n ON n.nid = p.nid WHERE n.parent_nid = ?"),
+                      QStringLiteral(" ORDER BY n.position, "));
+    return queries;
+}
 
 JournalEntry::Kind journalKind(Change::Kind kind)
 {
@@ -584,19 +667,29 @@ public:
             return it->second.get();
         return load(QStringLiteral("n.nid = ?"), QVariant(nid));
     }
+    // The ID and moniker tables hold the records read on their own and the
+    // lookups made, not every child of a listing: thousands of names nobody
+    // may ask for. Such a child is found again by its row (load answers the
+    // loaded record of the row's nid).
     Record* byId(const QString& id)
     {
         auto it = mNidById.find(id);
         if (it != mNidById.end())
             return byNid(it.value());
-        return load(QStringLiteral("n.id = ?"), QVariant(id));
+        Record* record = load(QStringLiteral("n.id = ?"), QVariant(id));
+        if (record)
+            mNidById.insert(record->id, record->nid);
+        return record;
     }
     Record* byMoniker(const QString& moniker)
     {
         auto it = mNidByMoniker.find(moniker);
         if (it != mNidByMoniker.end())
             return byNid(it.value());
-        return load(QStringLiteral("n.moniker = ?"), QVariant(moniker));
+        Record* record = load(QStringLiteral("n.moniker = ?"), QVariant(moniker));
+        if (record)
+            mNidByMoniker.insert(record->moniker, record->nid);
+        return record;
     }
     Record* byQuery(const QString& sql, const QVariantList& values)
     {
@@ -640,11 +733,16 @@ public:
         mGraveyard.push_back(std::move(it->second));
         mRecords.erase(it);
     }
-    Record& adopt(std::unique_ptr<Record> record)
+    // Takes record into the map. A record read on its own is found by its ID
+    // and moniker from now on (the rules walk up a node's ancestors by ID);
+    // those of a listing only by their row, unless someone asks for them.
+    Record& adopt(std::unique_ptr<Record> record, bool byName = true)
     {
         Record& ref = *record;
-        mNidById.insert(ref.id, ref.nid);
-        mNidByMoniker.insert(ref.moniker, ref.nid);
+        if (byName) {
+            mNidById.insert(ref.id, ref.nid);
+            mNidByMoniker.insert(ref.moniker, ref.nid);
+        }
         mRecords[ref.nid] = std::move(record);
         return ref;
     }
@@ -659,15 +757,25 @@ public:
     // Fills record from the row that matches where; false when none does.
     bool read(const QString& where, const QVariant& value, Record& record)
     {
-        const QString sql = NodeSelect + where;
-        QSqlQuery& query = mConnection.execPrepared(sql, {value});
-        if (!query.next()) {
-            mConnection.checkRows(query, sql);
-            query.finish();
+        PartTablesInUse inUse;
+        if (!readRow(where, value, record, inUse))
             return false;
-        }
-        fill(query, record);
-        query.finish();
+        readPartsOf(record, inUse);
+        return true;
+    }
+    // The node's own fields, and which of its parts it has.
+    bool readRow(const QString& where, const QVariant& value, Record& record, PartTablesInUse& inUse)
+    {
+        Rows& rows = mConnection.select(NodeWithPartsSelect + where, value);
+        const Finished finished{rows};
+        if (!rows.next())
+            return false;
+        fill(rows, record);
+        inUse = PartTablesInUse{rows.int64(15) != 0, rows.int64(16) != 0, rows.int64(17) != 0, rows.int64(18) != 0};
+        return true;
+    }
+    void readPartsOf(Record& record, const PartTablesInUse& inUse)
+    {
         // A record read again (after a rollback) starts its parts afresh.
         record.properties.clear();
         record.permissions.clear();
@@ -675,8 +783,8 @@ public:
         record.restrictions.clear();
         record.dependencies.clear();
         record.media.clear();
-        readParts(OneNode, record.nid, [&record](qint64) { return &record; });
-        return true;
+        readParts(partsOfOneNode(), record.nid, inUse, [&record](qint64) { return &record; });
+        record.stored = partsHeld(record);
     }
 
     // The children of the node parentNid, in order. Those not loaded yet are
@@ -688,152 +796,172 @@ public:
     std::vector<Record*> children(qint64 parentNid, bool withCounts)
     {
         std::vector<Record*> out;
+        std::vector<char> freshAt; // by out's index: read now, its parts still to come
         std::vector<std::unique_ptr<Record>> fresh;
-        std::unordered_map<qint64, Record*> freshByNid;
         const auto parent = mRecords.find(parentNid);
         // The caller's parent is loaded; without it, read the parent's ID with each row.
         withCounts = withCounts && parent != mRecords.end();
         const QString parentId = withCounts ? parent->second->id : QString();
+        if (withCounts && parent->second->childCount > 0) {
+            out.reserve(std::size_t(parent->second->childCount));
+            freshAt.reserve(out.capacity());
+        }
         const QString sql = withCounts ? ChildrenWithCountsSelect
                                        : NodeSelect + QStringLiteral("n.parent_nid = ? ORDER BY n.position");
-        QSqlQuery& query = mConnection.execPrepared(sql, {QVariant(parentNid)});
-        while (query.next()) {
-            const qint64 nid = query.value(0).toLongLong();
-            const auto loaded = mRecords.find(nid);
-            if (loaded != mRecords.end()) {
-                out.push_back(loaded->second.get());
-                continue;
+        {
+            Rows& rows = mConnection.select(sql, QVariant(parentNid));
+            const Finished finished{rows};
+            while (rows.next()) {
+                const qint64 nid = rows.int64(0);
+                const auto loaded = mRecords.find(nid);
+                if (loaded != mRecords.end()) {
+                    out.push_back(loaded->second.get());
+                    freshAt.push_back(false);
+                    continue;
+                }
+                fresh.emplace_back(new Record);
+                fill(rows, *fresh.back());
+                if (withCounts) {
+                    fresh.back()->parentId = parentId;
+                    fresh.back()->childCount = int(rows.int64(15));
+                }
+                out.push_back(fresh.back().get());
+                freshAt.push_back(true);
             }
-            fresh.emplace_back(new Record);
-            fill(query, *fresh.back());
-            if (withCounts) {
-                fresh.back()->parentId = parentId;
-                fresh.back()->childCount = query.value(15).toInt();
-            }
-            freshByNid.emplace(nid, fresh.back().get());
-            out.push_back(fresh.back().get());
         }
-        mConnection.checkRows(query, sql);
-        query.finish();
         if (!fresh.empty()) {
-            readParts(ChildrenOfNode, parentNid, [&freshByNid](qint64 nid) -> Record* {
-                const auto it = freshByNid.find(nid);
-                return it == freshByNid.end() ? nullptr : it->second;
+            // The parts' rows come in the children's order, as out has them:
+            // each row's child is found by moving on from the last one found
+            // (starting over once for each table).
+            PartTablesInUse inUse;
+            if (fresh.size() >= PartTablesCheckFrom) {
+                Rows& rows = mConnection.select(PartTablesInUseSelect);
+                const Finished finished{rows};
+                if (rows.next())
+                    inUse = PartTablesInUse{rows.int64(0) != 0, rows.int64(1) != 0, rows.int64(2) != 0,
+                                            rows.int64(3) != 0};
+            }
+            std::size_t at = 0;
+            readParts(partsOfChildren(), parentNid, inUse, [&](qint64 nid) -> Record* {
+                for (std::size_t looked = 0; looked < out.size(); ++looked) {
+                    if (out[at]->nid == nid)
+                        return freshAt[at] ? out[at] : nullptr;
+                    at = at + 1 == out.size() ? 0 : at + 1;
+                }
+                return nullptr;
             });
         }
-        for (std::unique_ptr<Record>& record : fresh)
-            adopt(std::move(record));
+        mRecords.reserve(mRecords.size() + fresh.size());
+        for (std::unique_ptr<Record>& record : fresh) {
+            record->stored = partsHeld(*record);
+            adopt(std::move(record), false);
+        }
         return out;
     }
 
 private:
-    // The node's own fields from a row of NodeSelect.
-    static void fill(QSqlQuery& query, Record& record)
+    // Finishes rows when it goes, however the reading ends.
+    struct Finished
     {
-        record.nid = query.value(0).toLongLong();
-        record.id = query.value(1).toString();
-        record.moniker = query.value(2).toString();
-        record.parentId = query.value(3).toString();
-        record.name = query.value(4).toString();
-        record.mimeType = query.value(5).toString();
-        record.masterMoniker = query.value(6).toString();
-        record.mobId = query.value(7).toString();
-        record.userPlaced = query.value(8).toBool();
-        record.created = timeOf(query.value(9));
-        record.modified = timeOf(query.value(10));
-        record.reservation.user = query.value(11).toString();
-        record.reservation.since = timeOf(query.value(12));
-        record.reservation.until = timeOf(query.value(13));
-        record.parentNid = query.value(14).isNull() ? 0 : query.value(14).toLongLong();
+        Rows& rows;
+        ~Finished() { rows.finish(); }
+    };
+
+    // The node's own fields from a row of NodeSelect.
+    void fill(const Rows& rows, Record& record)
+    {
+        record.nid = rows.int64(0);
+        record.id = rows.text(1);
+        record.moniker = rows.text(2);
+        record.parentId = rows.text(3);
+        record.name = rows.text(4);
+        record.mimeType = rows.sharedText(5, mTexts);
+        record.masterMoniker = rows.text(6);
+        record.mobId = rows.text(7);
+        record.userPlaced = rows.int64(8) != 0;
+        record.created = timeOf(rows, 9);
+        record.modified = timeOf(rows, 10);
+        record.reservation.user = rows.text(11);
+        record.reservation.since = timeOf(rows, 12);
+        record.reservation.until = timeOf(rows, 13);
+        record.parentNid = rows.isNull(14) ? 0 : rows.int64(14);
     }
 
+    // The loaded record of the row that matches where (its parts are read
+    // only when it was not loaded yet); nullptr when no row matches.
     Record* load(const QString& where, const QVariant& value)
     {
         std::unique_ptr<Record> record(new Record);
-        if (!read(where, value, *record))
+        PartTablesInUse inUse;
+        if (!readRow(where, value, *record, inUse))
             return nullptr;
         auto it = mRecords.find(record->nid);
         if (it != mRecords.end())
             return it->second.get();
+        readPartsOf(*record, inUse);
         return &adopt(std::move(record));
     }
 
     template <typename Row>
     void rows(const QString& sql, qint64 nid, Row row)
     {
-        QSqlQuery& query = mConnection.execPrepared(sql, {QVariant(nid)});
-        while (query.next())
-            row(query);
-        mConnection.checkRows(query, sql);
-        query.finish();
+        Rows& rows = mConnection.select(sql, QVariant(nid));
+        const Finished finished{rows};
+        while (rows.next())
+            row(rows);
     }
 
-    // Reads the parts of the nodes that scope (OneNode or ChildrenOfNode,
-    // given value) selects into the records recordOf finds by nid (rows of
-    // other nodes are passed over). The records' parts start empty.
+    // Reads the parts of the nodes that queries select (given value) into
+    // the records recordOf finds by nid (rows of other nodes are passed
+    // over). The records' parts start empty.
     template <typename RecordOf>
-    void readParts(const QString& scope, qint64 value, RecordOf recordOf)
+    void readParts(const PartQueries& queries, qint64 value, const PartTablesInUse& inUse, RecordOf recordOf)
     {
-        // sql: constant, scope is OneNode or ChildrenOfNode.
-        rows(QStringLiteral("SELECT nid, key, value, custom_values FROM node_properties WHERE ") + scope
-                 + QStringLiteral(" ORDER BY nid, position"),
-             value, [&](QSqlQuery& q) {
-                 if (Record* record = recordOf(q.value(0).toLongLong()))
-                     record->properties.append(
-                         Property{q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
-             });
-        // sql: constant, scope is OneNode or ChildrenOfNode.
-        rows(QStringLiteral("SELECT nid, principal, bits FROM node_permissions WHERE ") + scope, value,
-             [&](QSqlQuery& q) {
-                 if (Record* record = recordOf(q.value(0).toLongLong()))
-                     record->permissions.insert(q.value(1).toString(),
-                                                static_cast<std::uint32_t>(q.value(2).toLongLong()));
-             });
+        rows(queries.properties, value, [&](const Rows& q) {
+            if (Record* record = recordOf(q.int64(0)))
+                record->properties.append(Property{q.sharedText(1, mTexts), q.text(2), q.sharedText(3, mTexts)});
+        });
+        if (inUse.permissions)
+            rows(queries.permissions, value, [&](const Rows& q) {
+                if (Record* record = recordOf(q.int64(0)))
+                    record->permissions.insert(q.text(1), static_cast<std::uint32_t>(q.int64(2)));
+            });
         bool markers = false;
-        // sql: constant, scope is OneNode or ChildrenOfNode.
-        rows(QStringLiteral("SELECT nid, kind, marker_id FROM node_markers WHERE ") + scope
-                 + QStringLiteral(" ORDER BY nid, kind, position"),
-             value, [&](QSqlQuery& q) {
-                 if (Record* record = recordOf(q.value(0).toLongLong())) {
-                     Marker marker;
-                     marker.id = q.value(2).toString();
-                     (q.value(1).toInt() == 0 ? record->locators : record->restrictions).append(marker);
-                     markers = true;
-                 }
-             });
+        if (inUse.markers)
+            rows(queries.markers, value, [&](const Rows& q) {
+                if (Record* record = recordOf(q.int64(0))) {
+                    Marker marker;
+                    marker.id = q.text(2);
+                    (int(q.int64(1)) == 0 ? record->locators : record->restrictions).append(marker);
+                    markers = true;
+                }
+            });
         if (markers) {
-            // sql: constant, scope is OneNode or ChildrenOfNode.
-            rows(QStringLiteral("SELECT nid, kind, marker_position, key, value FROM marker_properties WHERE ") + scope
-                     + QStringLiteral(" ORDER BY nid, kind, marker_position, position"),
-                 value, [&](QSqlQuery& q) {
-                     Record* record = recordOf(q.value(0).toLongLong());
-                     if (!record)
-                         return;
-                     QList<Marker>& list = q.value(1).toInt() == 0 ? record->locators : record->restrictions;
-                     const int at = q.value(2).toInt();
-                     if (at >= 0 && at < list.size())
-                         list[at].properties.append(qMakePair(q.value(3).toString(), q.value(4).toString()));
-                 });
+            rows(queries.markerProperties, value, [&](const Rows& q) {
+                Record* record = recordOf(q.int64(0));
+                if (!record)
+                    return;
+                QList<Marker>& list = int(q.int64(1)) == 0 ? record->locators : record->restrictions;
+                const int at = int(q.int64(2));
+                if (at >= 0 && at < list.size())
+                    list[at].properties.append(qMakePair(q.text(3), q.text(4)));
+            });
         }
-        // sql: constant, scope is OneNode or ChildrenOfNode.
-        rows(QStringLiteral("SELECT nid, moniker, usage, type FROM node_dependencies WHERE ") + scope
-                 + QStringLiteral(" ORDER BY nid, position"),
-             value, [&](QSqlQuery& q) {
-                 if (Record* record = recordOf(q.value(0).toLongLong())) {
-                     Dependency dependency;
-                     dependency.moniker = q.value(1).toString();
-                     dependency.usage = q.value(2).toString();
-                     dependency.type = q.value(3).toInt();
-                     record->dependencies.append(dependency);
-                 }
-             });
-        // sql: constant, scope is OneNode or ChildrenOfNode.
-        rows(QStringLiteral("SELECT nid, path, resolution FROM node_media WHERE ") + scope
-                 + QStringLiteral(" ORDER BY nid, position"),
-             value, [&](QSqlQuery& q) {
-                 if (Record* record = recordOf(q.value(0).toLongLong()))
-                     record->media.append(Media{q.value(1).toString(), q.value(2).toString()});
-             });
+        if (inUse.dependencies)
+            rows(queries.dependencies, value, [&](const Rows& q) {
+                if (Record* record = recordOf(q.int64(0))) {
+                    Dependency dependency;
+                    dependency.moniker = q.text(1);
+                    dependency.usage = q.text(2);
+                    dependency.type = int(q.int64(3));
+                    record->dependencies.append(dependency);
+                }
+            });
+        if (inUse.media)
+            rows(queries.media, value, [&](const Rows& q) {
+                if (Record* record = recordOf(q.int64(0)))
+                    record->media.append(Media{q.text(1), q.text(2)});
+            });
     }
 
     SqlStore& mStore;
@@ -842,6 +970,7 @@ private:
     QHash<QString, qint64> mNidById;
     QHash<QString, qint64> mNidByMoniker;
     std::vector<std::unique_ptr<Record>> mGraveyard;
+    TextCache mTexts; // property keys, custom values and MIME types, shared
 };
 
 // The reads of both kinds of transaction.
@@ -1132,8 +1261,9 @@ public:
         return writeNew(std::move(node), parentRecord.nid, parentRecord.id);
     }
 
-    // Inserts node with its own ID and moniker (importing a tree).
-    const Record& writeNew(Node node, qint64 parentNid, const QString& parentId)
+    // Inserts node with its own ID and moniker (importing a tree). byName: as
+    // RecordMap::adopt's (a tree imported is not looked up by name).
+    const Record& writeNew(Node node, qint64 parentNid, const QString& parentId, bool byName = true)
     {
         std::unique_ptr<Record> record(new Record);
         static_cast<Node&>(*record) = std::move(node);
@@ -1155,7 +1285,7 @@ public:
         record->nid
             = connection().value(QStringLiteral("SELECT nid FROM nodes WHERE id = ?"), {record->id}).toLongLong();
         writeParts(*record, false);
-        return mMap.adopt(std::move(record));
+        return mMap.adopt(std::move(record), byName);
     }
 
     void renameNode(const Node& node, const QString& name) override
@@ -1291,7 +1421,7 @@ public:
         } else if (root()) {
             throw std::logic_error("insertRecord: the store already holds a root");
         }
-        const Record& record = writeNew(node, parentNid, parentId);
+        const Record& record = writeNew(node, parentNid, parentId, false);
         // New IDs are minted after the highest one copied in ("N" and its
         // serial number), so that minting never has to skip a long run.
         if (record.id.size() > 1 && record.id.at(0) == QLatin1Char('N')) {
@@ -1355,7 +1485,6 @@ protected:
                 entry.childMoniker = change.childMoniker;
                 entries.push_back(entry);
             }
-            connection().dialect().beforeJournalWrite(connection());
             lastSeq = appendToJournal(connection(), entries, mStore.origin(), QDateTime::currentMSecsSinceEpoch());
             if (mStore.kind() == SqlStore::Postgresql)
                 publishPostgresqlChanges(connection(), QByteArray(ChangeChannel), lastSeq);
@@ -1445,16 +1574,23 @@ private:
 
     void run(const QString& sql, const QVariantList& values) { connection().execPrepared(sql, values).finish(); }
 
-    void writeParts(const Record& record, bool replace)
+    // Writes the record's parts; with replace, after emptying the part
+    // tables that held the node's rows when it was last read or written.
+    void writeParts(Record& record, bool replace)
     {
         const QVariant nid(record.nid);
         if (replace) {
             run(QStringLiteral("DELETE FROM node_properties WHERE nid = ?"), {nid});
-            run(QStringLiteral("DELETE FROM node_permissions WHERE nid = ?"), {nid});
-            run(QStringLiteral("DELETE FROM node_markers WHERE nid = ?"), {nid});
-            run(QStringLiteral("DELETE FROM node_dependencies WHERE nid = ?"), {nid});
-            run(QStringLiteral("DELETE FROM node_media WHERE nid = ?"), {nid});
+            if (record.stored.permissions)
+                run(QStringLiteral("DELETE FROM node_permissions WHERE nid = ?"), {nid});
+            if (record.stored.markers)
+                run(QStringLiteral("DELETE FROM node_markers WHERE nid = ?"), {nid});
+            if (record.stored.dependencies)
+                run(QStringLiteral("DELETE FROM node_dependencies WHERE nid = ?"), {nid});
+            if (record.stored.media)
+                run(QStringLiteral("DELETE FROM node_media WHERE nid = ?"), {nid});
         }
+        record.stored = partsHeld(record);
         qint64 position = 0;
         for (const Property& property : record.properties)
             run(QStringLiteral(
@@ -1519,7 +1655,7 @@ private:
             return;
         mWriterLock = false;
         try {
-            connection().exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
+            connection().value(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
         } catch (...) {
             // A lost connection has released its locks.
         }
@@ -1584,14 +1720,14 @@ std::unique_ptr<ZelMemory::WriteTxn> SqlStore::beginWrite()
         if (mKind == Sqlite) {
             beginSqliteWrite(connection);
         } else {
-            connection.exec(QStringLiteral("SELECT pg_advisory_lock(?)"), {QVariant(WriterLockKey)});
+            connection.value(QStringLiteral("SELECT pg_advisory_lock(?)"), {QVariant(WriterLockKey)});
             locked = true;
             beginPostgresqlWrite(connection);
         }
     } catch (...) {
         if (locked) {
             try {
-                connection.exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
+                connection.value(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(WriterLockKey)});
             } catch (...) {
             }
         }
