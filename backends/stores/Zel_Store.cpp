@@ -133,7 +133,13 @@ Zel_Store::Zel_Store(Kind kind)
     d->kind = kind;
 }
 
-Zel_Store::~Zel_Store() = default;
+Zel_Store::~Zel_Store()
+{
+    // A delivery in progress may hold the records for a moment: waited for
+    // here, so that the store is closed when the last owner lets go.
+    if (d->store)
+        d->store->stopHearing();
+}
 
 boost::shared_ptr<Zel_Store> Zel_Store::ofTree(const boost::shared_ptr<Zel_MemoryTree>& tree)
 {

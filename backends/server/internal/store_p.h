@@ -450,6 +450,10 @@ public:
     }
     // The server's name that sessions on this store announce.
     virtual QString displayName() const { return QString(); }
+    // Stops whatever hears other processes' changes, waiting for a delivery
+    // in progress (unless called from it): the owner that lets go of the
+    // store calls it first, so that the store is done with when it returns.
+    virtual void stopHearing() { }
 
     // The clock of new transactions: QDateTime::currentDateTimeUtc() unless
     // set (tests).

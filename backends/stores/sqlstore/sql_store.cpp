@@ -416,6 +416,13 @@ public:
         std::lock_guard<std::mutex> lock(mNameMutex);
         return mName;
     }
+    void stopHearing() override
+    {
+        if (mWatcher)
+            mWatcher->stop();
+        if (mListener)
+            mListener->stop();
+    }
 
     // --- Publication in commit order. ---
     // Taken while the transaction still holds the store's write lock.
