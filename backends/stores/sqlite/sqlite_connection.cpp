@@ -175,7 +175,14 @@ public:
 #ifdef ZEL_HAVE_SQLITE3_API
     std::unique_ptr<Rows> prepareRows(Connection& connection, const QString& sql) const override
     {
-        sqlite3* database = driverHandle(connection);
+        sqlite3* database = nullptr;
+        {
+            // The driver registers its handle's type with Qt on first use:
+            // asked one thread at a time.
+            static std::mutex mutex;
+            std::lock_guard<std::mutex> lock(mutex);
+            database = driverHandle(connection);
+        }
         if (database && sameSqliteAsDriver(connection))
             return std::unique_ptr<Rows>(new SqliteRows(connection, database, sql));
         return Dialect::prepareRows(connection, sql);
