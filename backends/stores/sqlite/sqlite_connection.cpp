@@ -41,7 +41,7 @@ int busyTimeoutOf(Connection& connection)
 // The rows of a statement run on the driver's own database handle, read
 // straight from SQLite: Qt SQL would copy every column of every row into a
 // QVariant first. Made only when the driver's SQLite is the library this
-// one calls (sameSqliteAsDriver).
+// one calls (sameSqliteHandle).
 class SqliteRows : public Rows
 {
 public:
@@ -129,43 +129,37 @@ private:
     sqlite3_stmt* mStatement = nullptr;
 };
 
-// The driver's database handle, or nullptr when it hands out none.
-sqlite3* driverHandle(Connection& connection)
+// The driver's database handle when the driver's SQLite is this library's:
+// the same source and the same compile options (a Qt built with a SQLite of
+// its own may differ, and its handles must then not reach this library's
+// functions); nullptr otherwise. One thread at a time: Qt registers the
+// handle's type on first use. The libraries are compared once.
+sqlite3* sameSqliteHandle(Connection& connection)
 {
+    static std::mutex mutex;
+    static int same = -1;
+    std::lock_guard<std::mutex> lock(mutex);
     const QSqlDriver* driver = connection.database().driver();
     const QVariant handle = driver ? driver->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-// True when the driver's SQLite is this library's: the same source and the
-// same compile options (a Qt built with a SQLite of its own may differ, and
-// its handles must then not reach this library's functions). Asked once.
-bool sameSqliteAsDriver(Connection& connection)
-{
-    static std::mutex mutex;
-    static int answer = -1;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (answer >= 0)
-        return answer == 1;
-    bool same = false;
-    try {
-        same = connection.value(QStringLiteral("SELECT sqlite_source_id()")).toString()
-            == QString::fromUtf8(sqlite3_sourceid());
-        QStringList driverOptions;
-        QSqlQuery options = connection.exec(QStringLiteral("PRAGMA compile_options"));
-        while (options.next())
-            driverOptions << options.value(0).toString();
-        QStringList ownOptions;
-        for (int i = 0; const char* option = sqlite3_compileoption_get(i); ++i)
-            ownOptions << QString::fromUtf8(option);
-        same = same && driverOptions == ownOptions;
-    } catch (const StoreError&) {
-        same = false;
+    if (same < 0) {
+        try {
+            QStringList driverOptions;
+            QSqlQuery options = connection.exec(QStringLiteral("PRAGMA compile_options"));
+            while (options.next())
+                driverOptions << options.value(0).toString();
+            QStringList ownOptions;
+            for (int i = 0; const char* option = sqlite3_compileoption_get(i); ++i)
+                ownOptions << QString::fromUtf8(option);
+            same = connection.value(QStringLiteral("SELECT sqlite_source_id()")).toString()
+                    == QString::fromUtf8(sqlite3_sourceid())
+                && driverOptions == ownOptions;
+        } catch (const StoreError&) {
+            same = 0;
+        }
     }
-    answer = same ? 1 : 0;
-    return same;
+    return same == 1 ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
 }
 #endif
 
@@ -175,15 +169,7 @@ public:
 #ifdef ZEL_HAVE_SQLITE3_API
     std::unique_ptr<Rows> prepareRows(Connection& connection, const QString& sql) const override
     {
-        sqlite3* database = nullptr;
-        {
-            // The driver registers its handle's type with Qt on first use:
-            // asked one thread at a time.
-            static std::mutex mutex;
-            std::lock_guard<std::mutex> lock(mutex);
-            database = driverHandle(connection);
-        }
-        if (database && sameSqliteAsDriver(connection))
+        if (sqlite3* database = sameSqliteHandle(connection))
             return std::unique_ptr<Rows>(new SqliteRows(connection, database, sql));
         return Dialect::prepareRows(connection, sql);
     }

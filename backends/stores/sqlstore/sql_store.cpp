@@ -125,6 +125,17 @@ const QString NodeWithPartsSelect = QStringLiteral(
     " EXISTS (SELECT 1 FROM node_dependencies x WHERE x.nid = n.nid),"
     " EXISTS (SELECT 1 FROM node_media x WHERE x.nid = n.nid)"
     " FROM nodes n LEFT JOIN nodes p ON p.nid = n.parent_nid WHERE ");
+// One node by its number, ID or moniker (bound), made once: they are read
+// for every node a request meets.
+// sql: constant, NodeWithPartsSelect and a fixed condition.
+const QString NodeByNid = NodeWithPartsSelect + QLatin1String("n.nid = ?");
+// sql: constant, NodeWithPartsSelect and a fixed condition.
+const QString NodeById = NodeWithPartsSelect + QLatin1String("n.id = ?");
+// sql: constant, NodeWithPartsSelect and a fixed condition.
+const QString NodeByMoniker = NodeWithPartsSelect + QLatin1String("n.moniker = ?");
+// The children of a node (bound), in order (write transactions).
+// sql: constant, NodeSelect and a fixed condition.
+const QString ChildrenSelect = NodeSelect + QLatin1String("n.parent_nid = ? ORDER BY n.position");
 
 // The children of a node (bound), in order, each with its own number of
 // children; the parent's ID (the fourth column) is left to the caller, who
@@ -672,7 +683,7 @@ public:
         auto it = mRecords.find(nid);
         if (it != mRecords.end())
             return it->second.get();
-        return load(QStringLiteral("n.nid = ?"), QVariant(nid));
+        return load(NodeByNid, QVariant(nid));
     }
     // The ID and moniker tables hold the records read on their own and the
     // lookups made, not every child of a listing: thousands of names nobody
@@ -683,7 +694,7 @@ public:
         auto it = mNidById.find(id);
         if (it != mNidById.end())
             return byNid(it.value());
-        Record* record = load(QStringLiteral("n.id = ?"), QVariant(id));
+        Record* record = load(NodeById, QVariant(id));
         if (record)
             mNidById.insert(record->id, record->nid);
         return record;
@@ -693,7 +704,7 @@ public:
         auto it = mNidByMoniker.find(moniker);
         if (it != mNidByMoniker.end())
             return byNid(it.value());
-        Record* record = load(QStringLiteral("n.moniker = ?"), QVariant(moniker));
+        Record* record = load(NodeByMoniker, QVariant(moniker));
         if (record)
             mNidByMoniker.insert(record->moniker, record->nid);
         return record;
@@ -725,7 +736,7 @@ public:
         for (qint64 nid : loaded) {
             Record& record = *mRecords[nid];
             record.dirty = false;
-            if (!read(QStringLiteral("n.nid = ?"), QVariant(nid), record))
+            if (!read(NodeByNid, QVariant(nid), record))
                 drop(nid);
         }
     }
@@ -761,24 +772,25 @@ public:
         return it != mRecords.end() && it->second.get() == &record;
     }
 
-    // Fills record from the row that matches where; false when none does.
-    bool read(const QString& where, const QVariant& value, Record& record)
+    // Fills record from the row that statement (NodeByNid, NodeById or
+    // NodeByMoniker) selects; false when there is none.
+    bool read(const QString& statement, const QVariant& value, Record& record)
     {
         PartTablesInUse inUse;
-        if (!readRow(where, value, record, inUse))
+        if (!readRow(statement, value, record, inUse))
             return false;
         readPartsOf(record, inUse);
         return true;
     }
     // The node's own fields, and which of its parts it has.
-    bool readRow(const QString& where, const QVariant& value, Record& record, PartTablesInUse& inUse)
+    bool readRow(const QString& statement, const QVariant& value, Record& record, PartTablesInUse& inUse)
     {
-        Rows& rows = mConnection.select(NodeWithPartsSelect + where, value);
+        Rows& rows = mConnection.select(statement, value);
         const Finished finished{rows};
         if (!rows.next())
             return false;
         fill(rows, record);
-        inUse = PartTablesInUse{rows.int64(15) != 0, rows.int64(16) != 0, rows.int64(17) != 0, rows.int64(18) != 0};
+        inUse = partTablesAt(rows, 15);
         return true;
     }
     void readPartsOf(Record& record, const PartTablesInUse& inUse)
@@ -813,8 +825,7 @@ public:
             out.reserve(std::size_t(parent->second->childCount));
             freshAt.reserve(out.capacity());
         }
-        const QString sql = withCounts ? ChildrenWithCountsSelect
-                                       : NodeSelect + QStringLiteral("n.parent_nid = ? ORDER BY n.position");
+        const QString& sql = withCounts ? ChildrenWithCountsSelect : ChildrenSelect;
         {
             Rows& rows = mConnection.select(sql, QVariant(parentNid));
             const Finished finished{rows};
@@ -845,8 +856,7 @@ public:
                 Rows& rows = mConnection.select(PartTablesInUseSelect);
                 const Finished finished{rows};
                 if (rows.next())
-                    inUse = PartTablesInUse{rows.int64(0) != 0, rows.int64(1) != 0, rows.int64(2) != 0,
-                                            rows.int64(3) != 0};
+                    inUse = partTablesAt(rows, 0);
             }
             std::size_t at = 0;
             readParts(partsOfChildren(), parentNid, inUse, [&](qint64 nid) -> Record* {
@@ -894,13 +904,20 @@ private:
         record.parentNid = rows.isNull(14) ? 0 : rows.int64(14);
     }
 
-    // The loaded record of the row that matches where (its parts are read
-    // only when it was not loaded yet); nullptr when no row matches.
-    Record* load(const QString& where, const QVariant& value)
+    // The part tables in use from four flag columns, the first at first.
+    static PartTablesInUse partTablesAt(const Rows& rows, int first)
+    {
+        return PartTablesInUse{rows.int64(first) != 0, rows.int64(first + 1) != 0, rows.int64(first + 2) != 0,
+                               rows.int64(first + 3) != 0};
+    }
+
+    // The loaded record of the row that statement selects (its parts are
+    // read only when it was not loaded yet); nullptr when there is none.
+    Record* load(const QString& statement, const QVariant& value)
     {
         std::unique_ptr<Record> record(new Record);
         PartTablesInUse inUse;
-        if (!readRow(where, value, *record, inUse))
+        if (!readRow(statement, value, *record, inUse))
             return nullptr;
         auto it = mRecords.find(record->nid);
         if (it != mRecords.end())
