@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -170,6 +171,58 @@ TEST_F(SharedStoreTest, AStoreWhoseLastReferenceGoesDuringADeliveryIsDestroyedOn
     writer->submitRequest(writer->makeGetChildrenReqSP(mk(m(Footage)), children));
     engine.DeliverAll();
     EXPECT_EQ(1, children->log.count(QStringLiteral("ok Heard"))) << children->log.join(QLatin1Char(',')).toStdString();
+}
+
+// The owner that lets go of a store last closes it: a delivery in progress
+// on the hearing thread is waited for, and the store is gone when the owner's
+// release returns (not later, on the hearing thread, racing what the owner
+// does next, such as ending the program).
+TEST_F(SharedStoreTest, TheLastOwnerClosesTheStoreAfterADeliveryInProgress)
+{
+    // Pauses in its first delivery until released; holds no store.
+    struct Pausing : ZelMemory::Observer
+    {
+        void treeChanged(const std::vector<ZelMemory::Change>&) override
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (entered)
+                return;
+            entered = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+    const boost::shared_ptr<Pausing> pausing(new Pausing);
+    first->dataSP()->addObserver(pausing);
+    const boost::weak_ptr<ZelMemory::Store> records = first->dataSP();
+
+    const boost::shared_ptr<Zel_MemorySession> writer = loggedIn(second);
+    auto created = rec<CreateFolderRec>();
+    writer->submitRequest(writer->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Heard"), created));
+    engine.DeliverAll();
+    ASSERT_EQ(1, created->ok) << created->log.join(QLatin1Char(',')).toStdString();
+    {
+        std::unique_lock<std::mutex> lock(pausing->mutex);
+        ASSERT_TRUE(pausing->changed.wait_for(lock, std::chrono::seconds(30), [&] { return pausing->entered; }));
+    }
+
+    std::atomic<bool> goneWhenReleased{false};
+    std::thread owner([&] {
+        first.reset();
+        goneWhenReleased = records.expired();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    {
+        std::lock_guard<std::mutex> lock(pausing->mutex);
+        pausing->released = true;
+        pausing->changed.notify_all();
+    }
+    owner.join();
+    EXPECT_TRUE(goneWhenReleased.load()) << "the store outlived its last owner's release";
 }
 
 TEST_F(SharedStoreTest, EachStoreHearsTheOthersChangesOnceInCommitOrder)
