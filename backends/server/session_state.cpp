@@ -81,6 +81,10 @@ boost::shared_ptr<Zel_Error> storeFailureError(Store::FailureKind kind, const ch
         return Zel_MemoryError::make(Zel_MemoryErrorCodes::NameExists,
                                      QStringLiteral("Another asset of the folder has that name") + detail
                                          + QLatin1Char('.'));
+    case Store::FailureKind::Refused: // the database's own guard, past the rules' checks
+        return Zel_MemoryError::make(Zel_MemoryErrorCodes::PermissionDenied,
+                                     QStringLiteral("The store's server refused the change") + detail
+                                         + QLatin1Char('.'));
     case Store::FailureKind::Other: break;
     }
     return internalError(what);

@@ -361,6 +361,58 @@ bool Zel_Store::importJson(const QByteArray& json, const QString& sourceName, bo
     return true;
 }
 
+bool Zel_Store::setUser(const QString& name, const QString& password, const QString& fullName, bool admin,
+                        QString* error)
+{
+    if (name.trimmed().isEmpty() || name.contains(QChar(0))) {
+        if (error)
+            *error = QStringLiteral("%1: a user needs a name (without NUL characters)").arg(d->url);
+        return false;
+    }
+    try {
+        const std::unique_ptr<ZelMemory::WriteTxn> txn = d->store->beginWrite();
+        ZelMemory::User user;
+        if (const ZelMemory::User* existing = txn->user(name))
+            user = *existing;
+        else if (password.isEmpty() && d->kind != Postgresql) {
+            if (error)
+                *error = QStringLiteral("%1: the new user \"%2\" needs a password").arg(d->url, name);
+            return false;
+        }
+        user.name = name;
+        if (!password.isEmpty())
+            user.password = password;
+        if (!fullName.isNull())
+            user.fullName = fullName;
+        user.admin = admin;
+        txn->putUser(user);
+        txn->commit();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QStringLiteral("%1: cannot set the user \"%2\": %3").arg(d->url, name, exceptionText(e));
+        return false;
+    }
+    return true;
+}
+
+bool Zel_Store::removeUser(const QString& name, QString* error)
+{
+    try {
+        const std::unique_ptr<ZelMemory::WriteTxn> txn = d->store->beginWrite();
+        if (!txn->removeUser(name)) {
+            if (error)
+                *error = QStringLiteral("%1: has no user \"%2\"").arg(d->url, name);
+            return false;
+        }
+        txn->commit();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QStringLiteral("%1: cannot remove the user \"%2\": %3").arg(d->url, name, exceptionText(e));
+        return false;
+    }
+    return true;
+}
+
 bool Zel_Store::save(QString* error) const
 {
     if (d->kind != Memory || d->file.isEmpty())

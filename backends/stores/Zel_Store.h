@@ -100,6 +100,22 @@ public:
     /// unless replace is true, when the tree is replaced whole. False with
     /// *error on failure, with nothing changed.
     bool importJson(const QByteArray& json, const QString& sourceName, bool replace, QString* error = nullptr);
+    /// Administration of the store's users (zel-store user ...), each in one
+    /// transaction. setUser adds the user, or changes the full name (a null
+    /// one keeps it) and the admin right of the one of that name; a password
+    /// given replaces the user's (an empty one keeps it; a new user needs one,
+    /// but on PostgreSQL). On PostgreSQL a user is a login role of
+    /// the server, member of the store's user role: setUser makes the role
+    /// with the password when there is none (a role that exists keeps its
+    /// password: users change it themselves on the server, with ALTER ROLE),
+    /// and removeUser takes the membership (the role may belong to other
+    /// stores). A PostgreSQL store is administered by its owner, who may
+    /// create roles. False with *error on failure, nothing changed.
+    bool setUser(const QString& name, const QString& password, const QString& fullName, bool admin,
+                 QString* error = nullptr);
+    /// Removes the user and its settings; false with *error when there is no
+    /// such user or on failure.
+    bool removeUser(const QString& name, QString* error = nullptr);
     /// A memory:FILE.json store: writes the tree to its file. Other stores
     /// keep every change on commit, and a memory: store lives only in this
     /// process: nothing to do. False with *error on failure.

@@ -25,6 +25,10 @@ namespace {
 const char* const kUsage = "Usage: zel-store import [--replace] FILE.json URL\n"
                            "       zel-store export URL FILE.json\n"
                            "       zel-store info URL\n"
+                           "       zel-store init URL\n"
+                           "       zel-store user add URL NAME [--full-name TEXT] [--admin]\n"
+                           "       zel-store user admin URL NAME yes|no\n"
+                           "       zel-store user remove URL NAME\n"
                            "\n"
                            "Moves asset trees of the zel backend between stores and tells what a store holds.\n"
                            "\n"
@@ -34,6 +38,18 @@ const char* const kUsage = "Usage: zel-store import [--replace] FILE.json URL\n"
                            "  export    writes the whole store URL names to FILE.json\n"
                            "  info      prints the store's kind, its schema version (where it has one) and\n"
                            "            the counts of its nodes, users, property keys and settings\n"
+                           "  init      creates the store's schema when it has none; on PostgreSQL, run by the\n"
+                           "            role that is to own the tables (and may create roles), it also makes\n"
+                           "            the user role zel_users_DATABASE, the policies and the functions\n"
+                           "            through which the server checks every user's reads and changes\n"
+                           "  user add  adds a user or changes one: its full name, its admin right (held only\n"
+                           "            with --admin) and its password, the first line of standard input\n"
+                           "            (empty: kept). On PostgreSQL a user is a login role of the server:\n"
+                           "            add makes it when missing; users change their password on the\n"
+                           "            server (ALTER ROLE)\n"
+                           "  user admin   gives (yes) or takes (no) the user's admin right\n"
+                           "  user remove  removes the user and its settings (on PostgreSQL its membership\n"
+                           "            of the user role; the login role stays)\n"
                            "\n"
                            "Store URLs:\n"
                            "  memory:FILE.json                     a tree file (import writes it, created when\n"
@@ -128,12 +144,83 @@ int info(const QString& url)
     return 0;
 }
 
+int init(const QString& url)
+{
+    QString error;
+    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error, Zel_Store::CreateMissingFile);
+    if (!store)
+        return failure(error);
+    if (!store->save(&error))
+        return failure(error);
+    std::printf("zel-store: %s is ready (%s", store->url().toLocal8Bit().constData(),
+                store->kindName().toLocal8Bit().constData());
+    if (store->schemaVersion() > 0)
+        std::printf(", schema version %d", store->schemaVersion());
+    std::printf(")\n");
+    return 0;
+}
+
+// user add|admin|remove URL NAME ...
+int user(int argc, char** argv)
+{
+    if (argc < 5)
+        return usageError(QStringLiteral("user needs add, admin or remove, a store URL and a user name"));
+    const QString what = arg(argv, 2);
+    const QString url = arg(argv, 3);
+    const QString name = arg(argv, 4);
+    QString fullName; // null: kept
+    bool admin = false;
+    if (what == QLatin1String("add")) {
+        for (int i = 5; i < argc; ++i) {
+            if (arg(argv, i) == QLatin1String("--admin")) {
+                admin = true;
+            } else if (arg(argv, i) == QLatin1String("--full-name") && i + 1 < argc) {
+                fullName = arg(argv, ++i);
+            } else {
+                return usageError(QStringLiteral("unknown option '%1' of user add").arg(arg(argv, i)));
+            }
+        }
+    } else if (what == QLatin1String("admin")) {
+        if (argc != 6 || (arg(argv, 5) != QLatin1String("yes") && arg(argv, 5) != QLatin1String("no")))
+            return usageError(QStringLiteral("user admin needs a store URL, a user name and yes or no"));
+        admin = arg(argv, 5) == QLatin1String("yes");
+    } else if (what == QLatin1String("remove")) {
+        if (argc != 5)
+            return usageError(QStringLiteral("user remove needs a store URL and a user name"));
+    } else {
+        return usageError(QStringLiteral("unknown user command '%1' (add, admin or remove)").arg(what));
+    }
+
+    QString error;
+    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error);
+    if (!store)
+        return failure(error);
+    if (what == QLatin1String("remove")) {
+        if (!store->removeUser(name, &error) || !store->save(&error))
+            return failure(error);
+        std::printf("zel-store: removed the user %s\n", name.toLocal8Bit().constData());
+        return 0;
+    }
+    QString password;
+    if (what == QLatin1String("add")) {
+        // The first line of standard input, so that it shows in no process list.
+        char line[1024];
+        if (std::fgets(line, sizeof line, stdin))
+            password = QString::fromLocal8Bit(line).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    }
+    if (!store->setUser(name, password, fullName, admin, &error) || !store->save(&error))
+        return failure(error);
+    std::printf("zel-store: %s the user %s%s\n", what == QLatin1String("add") ? "set" : "changed",
+                name.toLocal8Bit().constData(), admin ? " (admin)" : "");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return usageError(QStringLiteral("a command is needed: import, export or info"));
+        return usageError(QStringLiteral("a command is needed: import, export, info, init or user"));
     const QString command = arg(argv, 1);
     if (command == QLatin1String("-h") || command == QLatin1String("--help")) {
         std::fputs(kUsage, stdout);
@@ -161,6 +248,13 @@ int main(int argc, char** argv)
             return usageError(QStringLiteral("export needs a store URL and a tree file"));
         return exportTree(arg(argv, 2), arg(argv, 3));
     }
+    if (command == QLatin1String("init")) {
+        if (argc != 3)
+            return usageError(QStringLiteral("init needs a store URL"));
+        return init(arg(argv, 2));
+    }
+    if (command == QLatin1String("user"))
+        return user(argc, argv);
     if (command == QLatin1String("info")) {
         if (argc != 3)
             return usageError(QStringLiteral("info needs a store URL"));

@@ -297,6 +297,16 @@ public:
 
     // --- The server's tables. ---
     virtual const User* user(const QString& name) = 0;
+    // Whether the database server checks logins itself (PostgreSQL: users
+    // are its login roles) instead of the password stored with the user.
+    virtual bool serverChecksLogins() { return false; }
+    // With serverChecksLogins: true when the server accepts the user's password.
+    virtual bool serverAcceptsLogin(const QString& user, const QString& password)
+    {
+        (void)user;
+        (void)password;
+        return false;
+    }
     virtual const KeyDesc* key(const QString& key) = 0;
     virtual QList<Resolution> resolutions() = 0;
     virtual SettingPairs applicationSettings(const QString& application) = 0;
@@ -360,10 +370,17 @@ public:
     virtual void moveNode(const Node& node, const Node& parent) = 0;
     // Removes node and its subtree; answers how many records went.
     virtual int removeSubtree(const Node& node) = 0;
-    virtual void insertKey(const KeyDesc& key) = 0;
+    // A new property key, made while adding a property to the node at.
+    virtual void insertKey(const KeyDesc& key, const Node& at) = 0;
     virtual void setApplicationSettings(const QString& application, const SettingPairs& settings) = 0;
     virtual void setUserSettings(const QString& user, int type, const SettingPairs& settings) = 0;
     virtual void setDocument(const QString& name, const QString& xml) = 0;
+
+    // --- Administration of users. ---
+    // Adds the user, or replaces the one of that name (keeping its place).
+    virtual void putUser(const User& user);
+    // Removes the user; false when there is none of that name.
+    virtual bool removeUser(const QString& name);
 
     // --- Copying a whole store (importing a tree file, exporting one). ---
     // Replaces every table besides the nodes.
@@ -442,7 +459,7 @@ public:
     // transaction a bounded number of times; the others are answered with
     // their error code (Unavailable and OutcomeUnknown as NotConnected,
     // NameTaken as NameExists, Other as Internal).
-    enum class FailureKind { Other, Conflict, Unavailable, OutcomeUnknown, NameTaken };
+    enum class FailureKind { Other, Conflict, Unavailable, OutcomeUnknown, NameTaken, Refused };
     virtual FailureKind failureKind(const std::exception& failure) const
     {
         (void)failure;

@@ -515,7 +515,7 @@ void CreatePropertyOp::run(WriteWork& work, const Args& args, Result& result)
         desc.displayName = key;
         desc.internalName = key.toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
         desc.hasCustomValues = !args.property.customValues().isEmpty();
-        work.write.insertKey(desc);
+        work.write.insertKey(desc, node);
         // The sessions' property manager learns the key once it is stored.
         const boost::shared_ptr<Zel_MemoryPropertyManager> manager = work.session.store().propertyManager;
         const Zel_PropertyKeyInfo info = keyInfo(desc);

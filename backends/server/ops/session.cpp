@@ -152,7 +152,10 @@ void LoginOp::run(Work& work, const Args& args, Result& result)
 {
     const User* user = work.txn.user(args.user);
     // One message for both faults: a login does not tell which names exist.
-    if (!user || user->password != args.password)
+    const bool accepted = user
+        && (work.txn.serverChecksLogins() ? work.txn.serverAcceptsLogin(user->name, args.password)
+                                          : user->password == args.password);
+    if (!accepted)
         fail(Zel_MemoryErrorCodes::LoginFailed, QStringLiteral("Login failed: unknown user or wrong password."));
     const QString name = user->name;
     const QString sessionID = QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}'));

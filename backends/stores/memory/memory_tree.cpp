@@ -446,7 +446,7 @@ public:
         mUndo.push_back([this, taken] { mTree.restoreSubtree(std::move(*taken)); });
         return count;
     }
-    void insertKey(const KeyDesc& key) override
+    void insertKey(const KeyDesc& key, const Node&) override
     {
         mTree.keys.append(key);
         mUndo.push_back([this] { mTree.keys.removeLast(); });

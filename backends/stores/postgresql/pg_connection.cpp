@@ -5,6 +5,10 @@
 
 #include <libpq-fe.h>
 
+#include <vector>
+
+#include "pg_security_sql.h"
+
 namespace ZelSql {
 
 namespace {
@@ -160,6 +164,8 @@ public:
                               QStringLiteral("PostgreSQL: the server cannot serve the request now (%1)").arg(text),
                               state);
         }
+        if (state == QLatin1String("42501"))
+            return StoreError(StoreError::Refused, QStringLiteral("PostgreSQL: %1").arg(text), state);
         if (state.startsWith(QLatin1String("28")) || state == QLatin1String("3D000"))
             return StoreError(StoreError::LoginRefused, QStringLiteral("PostgreSQL: %1").arg(text), state);
         return StoreError(StoreError::Internal,
@@ -272,9 +278,127 @@ std::unique_ptr<Connection> openPostgresqlStore(const StoreUrl& url, const Schem
     std::unique_ptr<Connection> connection = openPostgresqlConnection(url);
     const SchemaPlan current = plan ? SchemaPlan() : currentSchemaPlan(*connection);
     const SchemaOutcome done = ensureSchema(*connection, plan ? *plan : current);
+    if (!plan && postgresqlIsStoreOwner(*connection) && postgresqlUserRole(*connection).isEmpty())
+        guardPostgresqlStore(*connection);
     if (outcome)
         *outcome = done;
     return connection;
+}
+
+bool postgresqlIsStoreOwner(Connection& connection)
+{
+    return connection
+        .value(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = current_schema()"
+                              " AND tablename = 'nodes' AND tableowner = current_user)"
+                              " OR (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user)"))
+        .toBool();
+}
+
+QString postgresqlSessionUser(Connection& connection)
+{
+    return connection.value(QStringLiteral("SELECT session_user")).toString();
+}
+
+QString postgresqlUserRole(Connection& connection)
+{
+    return connection.value(QStringLiteral("SELECT value FROM zel_meta WHERE key = 'user_role'")).toString();
+}
+
+void guardPostgresqlStore(Connection& connection)
+{
+    postgresqlDialect().beginSchemaChange(connection);
+    try {
+        // Another process may have applied it meanwhile.
+        if (postgresqlUserRole(connection).isEmpty()) {
+            const QString role
+                = connection.value(QStringLiteral("SELECT left('zel_users_' || current_database(), 63)")).toString();
+            const QString quotedRole = connection.value(QStringLiteral("SELECT quote_ident(CAST(? AS text))"), {role}).toString();
+            if (connection.value(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {role})
+                    .isNull()) {
+                // The server quotes the name (format's %I): no text of ours.
+                connection.exec(
+                    connection.value(QStringLiteral("SELECT format('CREATE ROLE %I NOLOGIN', CAST(? AS text))"), {role}).toString());
+            }
+            connection.exec(QStringLiteral("INSERT INTO zel_meta (key, value) VALUES ('user_role', ?)"), {role});
+            QByteArray script(PgSecuritySql);
+            script.replace(":user_role", quotedRole.toUtf8());
+            PGconn* handle = libpqHandle(connection);
+            if (!handle)
+                throw StoreError(StoreError::Internal,
+                                 QStringLiteral("PostgreSQL: the driver gives no libpq connection"));
+            PGresult* result = PQexec(handle, script.constData());
+            const ExecStatusType status = PQresultStatus(result);
+            const QString message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+            const QString state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+            PQclear(result);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+                throw StoreError(state == QLatin1String("42501") ? StoreError::Refused : StoreError::Internal,
+                                 QStringLiteral("PostgreSQL: guarding the store failed: %1").arg(message), state);
+            }
+        }
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+    connection.commit();
+}
+
+void admitPostgresqlUser(Connection& connection, const QString& name, const QString& password)
+{
+    QVariant verifier;
+    if (!password.isEmpty()) {
+        PGconn* handle = libpqHandle(connection);
+        char* made = handle ? PQencryptPasswordConn(handle, password.toUtf8().constData(), name.toUtf8().constData(),
+                                                    "scram-sha-256")
+                            : nullptr;
+        if (!made)
+            throw StoreError(StoreError::Internal,
+                             QStringLiteral("PostgreSQL: cannot make the password verifier of \"%1\"%2")
+                                 .arg(name, handle ? QStringLiteral(": ") + QString::fromUtf8(PQerrorMessage(handle))
+                                                   : QString()));
+        verifier = QString::fromLatin1(made);
+        PQfreemem(made);
+    }
+    connection.value(QStringLiteral("SELECT zel_admit_user(?, ?)"), {name, verifier});
+}
+
+void dismissPostgresqlUser(Connection& connection, const QString& name)
+{
+    connection.value(QStringLiteral("SELECT zel_dismiss_user(?)"), {name});
+}
+
+bool postgresqlAcceptsLogin(const StoreUrl& url, const QString& role, const QString& password)
+{
+    std::vector<QByteArray> keywords;
+    std::vector<QByteArray> values;
+    bool timeout = false;
+    for (const auto& parameter : url.parameters) {
+        if (parameter.first == QLatin1String("user") || parameter.first == QLatin1String("password"))
+            continue;
+        timeout = timeout || parameter.first == QLatin1String("connect_timeout");
+        keywords.push_back(parameter.first.toUtf8());
+        values.push_back(parameter.second.toUtf8());
+    }
+    keywords.push_back("user");
+    values.push_back(role.toUtf8());
+    keywords.push_back("password");
+    values.push_back(password.toUtf8());
+    if (!timeout) {
+        keywords.push_back("connect_timeout");
+        values.push_back("10");
+    }
+    std::vector<const char*> k;
+    std::vector<const char*> v;
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        k.push_back(keywords[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn* probe = PQconnectdbParams(k.data(), v.data(), 0);
+    const bool accepted = probe && PQstatus(probe) == CONNECTION_OK;
+    PQfinish(probe);
+    return accepted;
 }
 
 bool postgresqlConnectionLost(Connection& connection)

@@ -61,6 +61,32 @@ void lockPostgresqlJournal(Connection& connection);
 // of the transaction's last journal entry, when (and only if) it commits.
 void publishPostgresqlChanges(Connection& connection, const QByteArray& channel, qint64 lastSeq);
 
+// --- The server's guard (pg_security.sql): zel users are login roles of
+// the server, members of the store's user role, which reads through
+// row-level security and changes data only through checked functions. ---
+
+// True when the connection's role owns the store's tables or is a superuser:
+// it reads and writes the tables directly, as the store's administrator.
+bool postgresqlIsStoreOwner(Connection& connection);
+// The role the server authenticated (session_user).
+QString postgresqlSessionUser(Connection& connection);
+// The store's user role; empty while the guard is not applied.
+QString postgresqlUserRole(Connection& connection);
+// Applies the guard when it is not applied yet, in its own transaction: the
+// user role "zel_users_<database>", the policies and the functions. The
+// connection's role must own the tables and may create roles.
+void guardPostgresqlStore(Connection& connection);
+// Makes the zel user a member of the user role, first creating its login
+// role when there is none (with the password, sent as a SCRAM verifier; no
+// password when it is empty). A role that exists keeps its password. Runs in
+// the current transaction; the owner's.
+void admitPostgresqlUser(Connection& connection, const QString& name, const QString& password);
+// Takes the user role from the zel user (its login role stays).
+void dismissPostgresqlUser(Connection& connection, const QString& name);
+// True when the server accepts the role with the password: a connection of
+// its own with the URL's other parameters, made and closed at once.
+bool postgresqlAcceptsLogin(const StoreUrl& url, const QString& role, const QString& password);
+
 // The notification channel of a store's changes.
 const char* const ChangeChannel = "zel_changes";
 

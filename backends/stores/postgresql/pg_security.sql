@@ -12,8 +12,8 @@
 -- node (the node itself, then upwards) with an entry for the user or for "*"
 -- decides, the user's own entry winning over "*" on the same node.
 --
--- The text is one statement per ";\n" at the end of a line; :user_role is
--- replaced by the quoted name of the user role before it runs.
+-- The text runs whole, in the transaction that creates or upgrades the
+-- store; :user_role is replaced by the quoted name of the user role first.
 
 CREATE FUNCTION zel_is_admin() RETURNS boolean
     LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
@@ -171,7 +171,7 @@ CREATE FUNCTION zel_store_parts(p_nid bigint, p_properties jsonb, p_permissions 
     LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, public, pg_temp
     AS $f$
 DECLARE
-    kind smallint;
+    marker_kind smallint;
     markers jsonb;
 BEGIN
     IF p_properties IS NOT NULL THEN
@@ -185,13 +185,13 @@ BEGIN
         INSERT INTO node_permissions (nid, principal, bits)
             SELECT p_nid, e.v ->> 0, (e.v ->> 1)::bigint FROM jsonb_array_elements(p_permissions) AS e(v);
     END IF;
-    FOR kind, markers IN VALUES (0::smallint, p_locators), (1::smallint, p_restrictions) LOOP
+    FOR marker_kind, markers IN VALUES (0::smallint, p_locators), (1::smallint, p_restrictions) LOOP
         IF markers IS NOT NULL THEN
-            DELETE FROM node_markers m WHERE m.nid = p_nid AND m.kind = kind;
+            DELETE FROM node_markers m WHERE m.nid = p_nid AND m.kind = marker_kind;
             INSERT INTO node_markers (nid, kind, position, marker_id)
-                SELECT p_nid, kind, e.i - 1, e.v ->> 0 FROM jsonb_array_elements(markers) WITH ORDINALITY AS e(v, i);
+                SELECT p_nid, marker_kind, e.i - 1, e.v ->> 0 FROM jsonb_array_elements(markers) WITH ORDINALITY AS e(v, i);
             INSERT INTO marker_properties (nid, kind, marker_position, position, key, value)
-                SELECT p_nid, kind, e.i - 1, q.j - 1, q.p ->> 0, q.p ->> 1
+                SELECT p_nid, marker_kind, e.i - 1, q.j - 1, q.p ->> 0, q.p ->> 1
                 FROM jsonb_array_elements(markers) WITH ORDINALITY AS e(v, i),
                      jsonb_array_elements(e.v -> 1) WITH ORDINALITY AS q(p, j);
         END IF;
@@ -215,7 +215,8 @@ CREATE FUNCTION zel_next_node_serial() RETURNS bigint
     LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
     AS $f$ UPDATE counters SET value = value + 1 WHERE name = 'node_id' RETURNING value $f$;
 
--- A new node under p_parent with its parts. The caller needs the right to add
+-- A new node under p_parent with its parts (after the parent's last child
+-- when p_position is NULL). The caller needs the right to add
 -- files or folders (by the node's type) to the parent, which nobody else may
 -- hold reserved; permission entries on the new node may not grant any right
 -- the caller lacks at the parent.
@@ -246,7 +247,8 @@ BEGIN
     END IF;
     INSERT INTO nodes (id, moniker, parent_nid, position, name, mime_type, master_moniker, mob_id, user_placed,
                        created_ms, modified_ms)
-        VALUES (p_id, p_moniker, p_parent, p_position, p_name, p_mime, p_master, p_mob_id, p_user_placed,
+        VALUES (p_id, p_moniker, p_parent,
+                coalesce(p_position, (SELECT coalesce(max(position), -1) + 1 FROM nodes WHERE parent_nid = p_parent)), p_name, p_mime, p_master, p_mob_id, p_user_placed,
                 p_created_ms, p_modified_ms)
         RETURNING nid INTO new_nid;
     PERFORM zel_store_parts(new_nid, p_properties, p_permissions, p_locators, p_restrictions, p_dependencies,
@@ -277,6 +279,15 @@ BEGIN
     SELECT * INTO old FROM nodes WHERE nid = p_nid FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'zel: no node %', p_nid USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    -- No parent given: the node stays where it is. A new parent and no
+    -- position: after the parent's last child (counting those the caller
+    -- cannot see).
+    IF p_parent IS NULL THEN
+        p_parent := old.parent_nid;
+        p_position := coalesce(p_position, old.position);
+    ELSIF p_position IS NULL THEN
+        p_position := (SELECT coalesce(max(position), -1) + 1 FROM nodes WHERE parent_nid = p_parent);
     END IF;
     PERFORM zel_require(p_nid, 2048, 'read');
     IF p_parent IS DISTINCT FROM old.parent_nid THEN
@@ -353,7 +364,7 @@ CREATE FUNCTION zel_write_parts(p_nid bigint, p_properties jsonb, p_permissions 
     AS $f$
 DECLARE
     old jsonb;
-    kind smallint;
+    marker_kind smallint;
     markers jsonb;
     create_bit bigint;
     modify_bit bigint;
@@ -388,11 +399,11 @@ BEGIN
                 USING ERRCODE = 'insufficient_privilege';
         END IF;
     END IF;
-    FOR kind, markers, create_bit, modify_bit IN
+    FOR marker_kind, markers, create_bit, modify_bit IN
         VALUES (0::smallint, p_locators, 67108864::bigint, 134217728::bigint),
                (1::smallint, p_restrictions, 268435456::bigint, 536870912::bigint) LOOP
         IF markers IS NOT NULL THEN
-            old := zel_markers_of(p_nid, kind);
+            old := zel_markers_of(p_nid, marker_kind);
             IF old <> markers THEN
                 -- Kept markers keep their place at the front; anything else
                 -- (removed, changed or reordered) is a modification.
@@ -526,15 +537,58 @@ BEGIN
 END
 $f$;
 
+-- Administration, for the owner only (no grant below): admits a zel user as
+-- a login role of the server and member of the user role. A role that
+-- exists keeps its password; a new one gets p_verifier (a SCRAM verifier made
+-- by the client, so the clear password never reaches the server's logs), or
+-- no password when it is NULL.
+CREATE FUNCTION zel_admit_user(p_name text, p_verifier text) RETURNS void
+    LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, public, pg_temp
+    AS $f$
+DECLARE
+    user_role text := (SELECT value FROM zel_meta WHERE key = 'user_role');
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_name) THEN
+        BEGIN
+            IF p_verifier IS NULL THEN
+                EXECUTE format('CREATE ROLE %I LOGIN', p_name);
+            ELSE
+                EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', p_name, p_verifier);
+            END IF;
+        EXCEPTION WHEN duplicate_object OR unique_violation THEN
+            NULL; -- made by another session meanwhile
+        END;
+    END IF;
+    EXECUTE format('GRANT %I TO %I', user_role, p_name);
+END
+$f$;
+
+-- Takes a user's membership of the user role (the login role stays: it may
+-- belong to other stores of the server).
+CREATE FUNCTION zel_dismiss_user(p_name text) RETURNS void
+    LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, public, pg_temp
+    AS $f$
+DECLARE
+    user_role text := (SELECT value FROM zel_meta WHERE key = 'user_role');
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_name) THEN
+        EXECUTE format('REVOKE %I FROM %I', user_role, p_name);
+    END IF;
+END
+$f$;
+
 -- What the user role may do: read through the policies, change through the
 -- functions. PUBLIC (every role of the cluster) gets nothing.
+-- Users are server roles: no password of ours is kept.
+UPDATE users SET password = '';
+REVOKE CREATE ON SCHEMA public FROM PUBLIC;
 REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC;
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA public FROM PUBLIC;
 GRANT USAGE ON SCHEMA public TO :user_role;
 GRANT SELECT ON zel_meta, nodes, node_properties, node_permissions, node_markers, marker_properties,
     node_dependencies, node_media, property_keys, resolutions, application_settings, user_settings,
     workgroup_settings, documents, linked_projects, counters, change_journal TO :user_role;
-GRANT SELECT (name, position, full_name, admin) ON users TO :user_role;
+GRANT SELECT ON users TO :user_role;
 GRANT EXECUTE ON FUNCTION zel_bits(bigint), zel_can_read(bigint), zel_visible(bigint),
     zel_can_read_moniker(text), zel_next_node_serial(),
     zel_insert_node(text, text, bigint, bigint, text, text, text, text, boolean, bigint, bigint, jsonb, jsonb, jsonb,

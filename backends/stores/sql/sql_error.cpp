@@ -25,6 +25,7 @@ const char* StoreError::kindName(Kind kind)
     case LoginRefused: return "LoginRefused";
     case Incompatible: return "Incompatible";
     case Damaged: return "Damaged";
+    case Refused: return "Refused";
     }
     return "Internal";
 }

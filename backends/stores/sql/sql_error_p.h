@@ -44,7 +44,8 @@ public:
         BadUrl,
         LoginRefused, // wrong password, unknown role, missing database
         Incompatible, // not a zel store, or a schema newer than this build
-        Damaged       // not a database file, or a damaged one
+        Damaged,      // not a database file, or a damaged one
+        Refused       // the server's guard refused the statement (PostgreSQL)
     };
 
     StoreError(Kind kind, const QString& message, const QString& nativeCode = QString());

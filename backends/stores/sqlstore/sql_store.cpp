@@ -13,6 +13,8 @@
 #include "Zel_MemoryPropertyManager.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUuid>
 
 #include <algorithm>
@@ -69,6 +71,53 @@ QString nn(const QString& text)
 QVariant nullableText(const QString& text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// --- The JSON arrays a guarded PostgreSQL store's functions take (see
+// pg_security.sql for their shapes). ---
+QString jsonText(const QJsonArray& array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+QJsonArray pairsJson(const QList<QPair<QString, QString>>& pairs)
+{
+    QJsonArray out;
+    for (const auto& pair : pairs)
+        out.append(QJsonArray{pair.first, pair.second});
+    return out;
+}
+QJsonArray markersJson(const QList<Marker>& markers)
+{
+    QJsonArray out;
+    for (const Marker& marker : markers)
+        out.append(QJsonArray{marker.id, pairsJson(marker.properties)});
+    return out;
+}
+// The node's parts: properties, permissions, locators, restrictions,
+// dependencies, media; bound as text and cast to jsonb by the statement.
+QVariantList partsJson(const Node& node)
+{
+    QJsonArray properties;
+    for (const Property& property : node.properties)
+        properties.append(QJsonArray{property.key, property.value, property.customValues});
+    QJsonArray permissions;
+    for (auto it = node.permissions.cbegin(); it != node.permissions.cend(); ++it)
+        permissions.append(QJsonArray{it.key(), static_cast<double>(it.value())});
+    QJsonArray dependencies;
+    for (const Dependency& dependency : node.dependencies)
+        dependencies.append(QJsonArray{dependency.moniker, dependency.usage, dependency.type});
+    QJsonArray media;
+    for (const Media& item : node.media)
+        media.append(QJsonArray{item.path, item.resolution});
+    return {jsonText(properties),        jsonText(permissions), jsonText(markersJson(node.locators)),
+            jsonText(markersJson(node.restrictions)), jsonText(dependencies), jsonText(media)};
+}
+QString settingsJson(const SettingPairs& settings)
+{
+    QJsonArray out;
+    for (const auto& pair : settings)
+        out.append(QJsonArray{pair.first, pair.second});
+    return jsonText(out);
 }
 
 struct TextHash
@@ -259,6 +308,10 @@ public:
         Connection& connection = acquire();
         try {
             mHeardSeq = lastJournalSeq(connection);
+            if (mKind == Postgresql) {
+                mRole = postgresqlSessionUser(connection);
+                mGuarded = !postgresqlIsStoreOwner(connection) && !postgresqlUserRole(connection).isEmpty();
+            }
         } catch (...) {
             release(connection);
             throw;
@@ -318,6 +371,13 @@ public:
 
     Kind kind() const { return mKind; }
     const QString& origin() const { return mOrigin; }
+    const StoreUrl& url() const { return mUrl; }
+    // PostgreSQL: connected as a zel user (not as the store's owner) to a
+    // guarded store, whose server checks every change: changes go through
+    // its functions, and reads show what the user may read.
+    bool guarded() const { return mGuarded; }
+    // PostgreSQL: the role the server authenticated.
+    const QString& role() const { return mRole; }
 
     // --- Connections of the calling thread. ---
     // A free connection opened before the link was last lost is closed
@@ -419,6 +479,7 @@ public:
         case StoreError::StoreUnavailable: return FailureKind::Unavailable;
         case StoreError::OutcomeUnknown: return FailureKind::OutcomeUnknown;
         case StoreError::UniqueViolation: return FailureKind::NameTaken;
+        case StoreError::Refused: return FailureKind::Refused;
         default: return FailureKind::Other;
         }
     }
@@ -633,6 +694,8 @@ private:
     const QString mPath;
     const StoreUrl mUrl;
     const QString mOrigin;
+    bool mGuarded = false; // set by open
+    QString mRole;         // set by open
     mutable std::mutex mNameMutex;
     QString mName;
 
@@ -1111,6 +1174,15 @@ public:
             mKeys[key] = std::move(desc);
         return answer;
     }
+    bool serverChecksLogins() override { return mStore.kind() == SqlStore::Postgresql; }
+    bool serverAcceptsLogin(const QString& user, const QString& password) override
+    {
+        // A guarded store's connections are the user's own: no other user
+        // logs in on them.
+        if (mStore.guarded() && user != mStore.role())
+            return false;
+        return postgresqlAcceptsLogin(mStore.url(), user, password);
+    }
     QList<Resolution> resolutions() override
     {
         QList<Resolution> out;
@@ -1293,6 +1365,30 @@ public:
         static_cast<Node&>(*record) = std::move(node);
         record->parentId = parentId;
         record->parentNid = parentNid;
+        if (mStore.guarded()) {
+            // The server places it after the parent's last child (some may
+            // be hidden from this user) and checks the right to add it.
+            QVariantList values{record->id,
+                                record->moniker,
+                                QVariant(parentNid),
+                                QVariant(),
+                                nn(record->name),
+                                nn(record->mimeType),
+                                nn(record->masterMoniker),
+                                nullableText(record->mobId),
+                                record->userPlaced,
+                                msOf(record->created),
+                                msOf(record->modified)};
+            values << partsJson(*record);
+            record->nid = connection()
+                              .value(QStringLiteral("SELECT zel_insert_node(?, ?, ?, CAST(? AS BIGINT), ?, ?, ?, ?, ?,"
+                                                    " ?, ?, CAST(? AS jsonb), CAST(? AS jsonb), CAST(? AS jsonb),"
+                                                    " CAST(? AS jsonb), CAST(? AS jsonb), CAST(? AS jsonb))"),
+                                     values)
+                              .toLongLong();
+            record->stored = partsHeld(*record);
+            return mMap.adopt(std::move(record), byName);
+        }
         const QVariant parentValue = parentNid ? QVariant(parentNid) : QVariant();
         const qint64 position = parentNid ? nextPosition(parentNid) : 0;
         connection()
@@ -1315,6 +1411,11 @@ public:
     void renameNode(const Node& node, const QString& name) override
     {
         Record& record = const_cast<Record&>(static_cast<const Record&>(node));
+        if (mStore.guarded()) {
+            record.name = name;
+            updateRow(record, QVariant());
+            return;
+        }
         connection()
             .execPrepared(QStringLiteral("UPDATE nodes SET name = ? WHERE nid = ?"), {nn(name), record.nid})
             .finish();
@@ -1325,6 +1426,12 @@ public:
     {
         Record& record = const_cast<Record&>(static_cast<const Record&>(node));
         const Record& parentRecord = static_cast<const Record&>(parent);
+        if (mStore.guarded()) {
+            updateRow(record, QVariant(parentRecord.nid));
+            record.parentNid = parentRecord.nid;
+            record.parentId = parentRecord.id;
+            return;
+        }
         const qint64 position = nextPosition(parentRecord.nid);
         connection()
             .execPrepared(QStringLiteral("UPDATE nodes SET parent_nid = ?, position = ? WHERE nid = ?"),
@@ -1341,13 +1448,32 @@ public:
             QStringLiteral("WITH RECURSIVE sub(nid) AS (SELECT CAST(? AS BIGINT) UNION ALL"
                            " SELECT n.nid FROM nodes n JOIN sub ON n.parent_nid = sub.nid) SELECT nid FROM sub"),
             {QVariant(top)});
-        connection().execPrepared(QStringLiteral("DELETE FROM nodes WHERE nid = ?"), {QVariant(top)}).finish();
+        int removed = static_cast<int>(gone.size());
+        if (mStore.guarded()) // the server counts the nodes hidden from this user too
+            removed = connection().value(QStringLiteral("SELECT zel_remove_subtree(?)"), {QVariant(top)}).toInt();
+        else
+            connection().execPrepared(QStringLiteral("DELETE FROM nodes WHERE nid = ?"), {QVariant(top)}).finish();
         for (qint64 nid : gone)
             mMap.drop(nid);
-        return static_cast<int>(gone.size());
+        return removed;
     }
 
-    void insertKey(const KeyDesc& key) override
+    void insertKey(const KeyDesc& key, const Node& at) override
+    {
+        if (!mStore.guarded()) {
+            writeKey(key);
+            return;
+        }
+        const qint64 position = connection()
+                                    .value(QStringLiteral("SELECT COALESCE(MAX(position), -1) + 1 FROM property_keys"))
+                                    .toLongLong();
+        connection().value(QStringLiteral("SELECT zel_insert_key(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {static_cast<const Record&>(at).nid, nn(key.key), position, nn(key.displayName),
+                            nn(key.internalName), key.modifiable, key.available, key.type, key.textSearchable,
+                            key.hasCustomValues});
+        mKeys.erase(key.key);
+    }
+    void writeKey(const KeyDesc& key)
     {
         const qint64 position = connection()
                                     .value(QStringLiteral("SELECT COALESCE(MAX(position), -1) + 1 FROM property_keys"))
@@ -1361,6 +1487,11 @@ public:
     }
     void setApplicationSettings(const QString& application, const SettingPairs& settings) override
     {
+        if (mStore.guarded()) {
+            connection().value(QStringLiteral("SELECT zel_set_application_settings(?, CAST(? AS jsonb))"),
+                               {nn(application), settingsJson(settings)});
+            return;
+        }
         connection().exec(QStringLiteral("DELETE FROM application_settings WHERE application = ?"), {application});
         qint64 position = 0;
         for (const auto& pair : settings) {
@@ -1374,6 +1505,11 @@ public:
     }
     void setUserSettings(const QString& user, int type, const SettingPairs& settings) override
     {
+        if (mStore.guarded()) {
+            connection().value(QStringLiteral("SELECT zel_set_user_settings(?, CAST(? AS SMALLINT), CAST(? AS jsonb))"),
+                               {nn(user), type, settingsJson(settings)});
+            return;
+        }
         connection().exec(QStringLiteral("DELETE FROM user_settings WHERE user_name = ? AND settings_type = ?"),
                           {user, type});
         qint64 position = 0;
@@ -1387,8 +1523,42 @@ public:
     }
     void setDocument(const QString& name, const QString& xml) override
     {
+        if (mStore.guarded()) {
+            connection().value(QStringLiteral("SELECT zel_set_document(?, ?)"), {nn(name), nn(xml)});
+            return;
+        }
         connection().exec(QStringLiteral("DELETE FROM documents WHERE name = ?"), {name});
         connection().exec(QStringLiteral("INSERT INTO documents (name, content) VALUES (?, ?)"), {nn(name), nn(xml)});
+    }
+
+    // --- Users. ---
+    void putUser(const User& user) override
+    {
+        const bool roles = mStore.kind() == SqlStore::Postgresql;
+        // PostgreSQL: the server keeps the password of the user's login role.
+        const QString password = roles ? QString(QLatin1String("")) : nn(user.password);
+        if (connection().value(QStringLiteral("SELECT 1 FROM users WHERE name = ?"), {nn(user.name)}).isNull()) {
+            run(QStringLiteral("INSERT INTO users (name, position, password, full_name, admin)"
+                               " SELECT ?, COALESCE(MAX(position), -1) + 1, ?, ?, ? FROM users"),
+                {nn(user.name), password, nn(user.fullName), user.admin});
+        } else {
+            run(QStringLiteral("UPDATE users SET password = ?, full_name = ?, admin = ? WHERE name = ?"),
+                {password, nn(user.fullName), user.admin, nn(user.name)});
+        }
+        if (roles)
+            admitPostgresqlUser(connection(), user.name, user.password);
+        mUsers.erase(user.name);
+    }
+    bool removeUser(const QString& name) override
+    {
+        if (connection().value(QStringLiteral("SELECT 1 FROM users WHERE name = ?"), {nn(name)}).isNull())
+            return false;
+        run(QStringLiteral("DELETE FROM user_settings WHERE user_name = ?"), {nn(name)});
+        run(QStringLiteral("DELETE FROM users WHERE name = ?"), {nn(name)});
+        if (mStore.kind() == SqlStore::Postgresql)
+            dismissPostgresqlUser(connection(), name);
+        mUsers.erase(name);
+        return true;
     }
 
     // --- Importing. ---
@@ -1409,11 +1579,17 @@ public:
             connection().exec(QStringLiteral("INSERT INTO zel_meta (key, value) VALUES ('server_name', ?)"),
                               {tables.serverName});
         qint64 position = 0;
-        for (const User& user : tables.users)
+        const bool roles = mStore.kind() == SqlStore::Postgresql;
+        for (const User& user : tables.users) {
+            // PostgreSQL: the server keeps the password of the user's login role.
             run(QStringLiteral("INSERT INTO users (name, position, password, full_name, admin) VALUES (?, ?, ?, ?, ?)"),
-                {nn(user.name), position++, nn(user.password), nn(user.fullName), user.admin});
+                {nn(user.name), position++, roles ? QString(QLatin1String("")) : nn(user.password), nn(user.fullName),
+                 user.admin});
+            if (roles)
+                admitPostgresqlUser(connection(), user.name, user.password);
+        }
         for (const KeyDesc& key : tables.keys)
-            insertKey(key);
+            writeKey(key);
         position = 0;
         for (const Resolution& resolution : tables.resolutions)
             run(QStringLiteral("INSERT INTO resolutions (position, id, label, type) VALUES (?, ?, ?, ?)"),
@@ -1509,9 +1685,21 @@ protected:
                 entry.childMoniker = change.childMoniker;
                 entries.push_back(entry);
             }
-            lastSeq = appendToJournal(connection(), entries, mStore.origin(), QDateTime::currentMSecsSinceEpoch());
-            if (mStore.kind() == SqlStore::Postgresql)
-                publishPostgresqlChanges(connection(), QByteArray(ChangeChannel), lastSeq);
+            if (mStore.guarded()) {
+                QJsonArray journal;
+                for (const JournalEntry& entry : entries)
+                    journal.append(QJsonArray{entry.kind, entry.parentMoniker, entry.childMoniker});
+                lastSeq = connection()
+                              .value(QStringLiteral("SELECT zel_append_journal(CAST(? AS jsonb), ?, ?, ?)"),
+                                     {jsonText(journal), mStore.origin(), QDateTime::currentMSecsSinceEpoch(),
+                                      QString::fromLatin1(ChangeChannel)})
+                              .toLongLong();
+            } else {
+                lastSeq
+                    = appendToJournal(connection(), entries, mStore.origin(), QDateTime::currentMSecsSinceEpoch());
+                if (mStore.kind() == SqlStore::Postgresql)
+                    publishPostgresqlChanges(connection(), QByteArray(ChangeChannel), lastSeq);
+            }
         }
         // The turn is taken while the write lock is held, so turns follow
         // commit order; it is passed on even when the commit fails.
@@ -1550,9 +1738,15 @@ private:
     QString newNodeId()
     {
         for (;;) {
-            connection().exec(QStringLiteral("UPDATE counters SET value = value + 1 WHERE name = 'node_id'"));
-            const qint64 serial
-                = connection().value(QStringLiteral("SELECT value FROM counters WHERE name = 'node_id'")).toLongLong();
+            qint64 serial = 0;
+            if (mStore.guarded()) {
+                serial = connection().value(QStringLiteral("SELECT zel_next_node_serial()")).toLongLong();
+            } else {
+                connection().exec(QStringLiteral("UPDATE counters SET value = value + 1 WHERE name = 'node_id'"));
+                serial = connection()
+                             .value(QStringLiteral("SELECT value FROM counters WHERE name = 'node_id'"))
+                             .toLongLong();
+            }
             // The memory store's form: "N" and at least six digits.
             QString id = QStringLiteral("N%1").arg(serial, 6, 10, QLatin1Char('0'));
             if (connection()
@@ -1582,6 +1776,17 @@ private:
             if (!record.dirty || !mMap.holds(record))
                 continue;
             record.dirty = false;
+            if (mStore.guarded()) {
+                updateRow(record, QVariant());
+                QVariantList values{record.nid};
+                values << partsJson(record);
+                connection().value(QStringLiteral("SELECT zel_write_parts(?, CAST(? AS jsonb), CAST(? AS jsonb),"
+                                                  " CAST(? AS jsonb), CAST(? AS jsonb), CAST(? AS jsonb),"
+                                                  " CAST(? AS jsonb))"),
+                                   values);
+                record.stored = partsHeld(record);
+                continue;
+            }
             connection()
                 .execPrepared(
                     QStringLiteral("UPDATE nodes SET mime_type = ?, master_moniker = ?, mob_id = ?, user_placed = ?,"
@@ -1597,6 +1802,18 @@ private:
     }
 
     void run(const QString& sql, const QVariantList& values) { connection().execPrepared(sql, values).finish(); }
+
+    // A guarded store: writes the record's row through the server's check,
+    // moving it under parent (after its last child) when that is given.
+    void updateRow(const Record& record, const QVariant& parent)
+    {
+        connection().value(QStringLiteral("SELECT zel_update_node(?, CAST(? AS BIGINT), CAST(? AS BIGINT), ?, ?, ?, ?, ?,"
+                                          " ?, ?, ?, ?)"),
+                           {record.nid, parent, QVariant(), nn(record.name), nn(record.mimeType),
+                            nn(record.masterMoniker), nullableText(record.mobId), record.userPlaced,
+                            msOf(record.modified), nullableText(record.reservation.user),
+                            nullableMs(record.reservation.since), nullableMs(record.reservation.until)});
+    }
 
     // Writes the record's parts; with replace, after emptying the part
     // tables that held the node's rows when it was last read or written.

@@ -1,0 +1,397 @@
+// The server's guard of a shared PostgreSQL store (label postgresql: the test
+// cluster of scripts/with-postgresql.sh). A plain zel user connects with its
+// own credentials through libpq, not through zel, and tries what the tree's
+// rules forbid: every attempt is refused by the server (or shows nothing),
+// and the store is left exactly as it was. The same users through zel get
+// the rules' own error codes, and what they may do works.
+#include "BackendRecorders.h"
+
+#include "StoreTestSupport.h"
+#include "Zel_Store.h"
+#include "pg_connection_p.h"
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+using StoreTest::str;
+
+namespace {
+
+struct PgConnDeleter
+{
+    void operator()(PGconn* connection) const { PQfinish(connection); }
+};
+using PgConn = std::unique_ptr<PGconn, PgConnDeleter>;
+
+// What the server answered a statement: its rows (each row's columns joined
+// by "|"), or its SQLSTATE and message.
+struct Answer
+{
+    bool ok = false;
+    QString state;
+    QString message;
+    QStringList rows;
+};
+
+Answer exec(PGconn* connection, const QString& sql)
+{
+    Answer answer;
+    PGresult* result = PQexec(connection, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(result);
+    answer.ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!answer.ok) {
+        answer.state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        answer.message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    }
+    for (int row = 0; status == PGRES_TUPLES_OK && row < PQntuples(result); ++row) {
+        QStringList columns;
+        for (int column = 0; column < PQnfields(result); ++column)
+            columns << QString::fromUtf8(PQgetvalue(result, row, column));
+        answer.rows << columns.join(QLatin1Char('|'));
+    }
+    PQclear(result);
+    return answer;
+}
+
+// A libpq connection with the parameters of url, as role with password.
+PgConn connectAs(const ZelSql::StoreUrl& url, const QString& role, const QString& password)
+{
+    std::vector<QByteArray> keywords;
+    std::vector<QByteArray> values;
+    for (const auto& parameter : url.parameters) {
+        if (parameter.first != QLatin1String("user") && parameter.first != QLatin1String("password")) {
+            keywords.push_back(parameter.first.toUtf8());
+            values.push_back(parameter.second.toUtf8());
+        }
+    }
+    keywords.push_back("user");
+    values.push_back(role.toUtf8());
+    keywords.push_back("password");
+    values.push_back(password.toUtf8());
+    std::vector<const char*> k;
+    std::vector<const char*> v;
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        k.push_back(keywords[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PgConn connection(PQconnectdbParams(k.data(), v.data(), 0));
+    EXPECT_EQ(CONNECTION_OK, PQstatus(connection.get())) << PQerrorMessage(connection.get());
+    return connection;
+}
+
+// The TLS URL of the test cluster with its database replaced; empty when
+// the cluster has no TLS listener.
+ZelSql::StoreUrl tlsUrlOf(const QString& database)
+{
+    const QString text = QString::fromLocal8Bit(qgetenv("ZEL_TEST_POSTGRESQL_TLS_URL"));
+    if (text.isEmpty())
+        return ZelSql::StoreUrl();
+    ZelSql::StoreUrl url = ZelSql::parseStoreUrl(text);
+    for (auto& parameter : url.parameters) {
+        if (parameter.first == QLatin1String("dbname"))
+            parameter.second = database;
+    }
+    return url;
+}
+
+// A store holding the sample tree, guarded; its users are the sample's
+// (their passwords are their names).
+class PostgresqlGuardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_POSTGRESQL();
+        database.reset(new StoreTest::ScratchDatabase);
+        QString error;
+        owner = Zel_Store::open(database->urlText(), &error);
+        ASSERT_TRUE(owner) << error.toStdString();
+        ASSERT_TRUE(owner->importJson(Zel_MemoryTree::sampleJson(), QStringLiteral("sample.json"), false, &error))
+            << error.toStdString();
+        // A setting of the editor's, which the assistant must not read.
+        std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
+        direct->exec(QStringLiteral("INSERT INTO user_settings (user_name, settings_type, position, key, value)"
+                                    " VALUES ('editor', 0, 99, 'secret.key', 'editor only')"));
+        before = snapshot();
+    }
+
+    // Everything the store holds, read by its owner.
+    QByteArray snapshot()
+    {
+        QString error;
+        QByteArray json = owner->exportJson(&error);
+        EXPECT_FALSE(json.isEmpty()) << error.toStdString();
+        std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
+        QSqlQuery query = direct->exec(QStringLiteral(
+            "SELECT user_name || '/' || settings_type || '/' || key || '=' || value FROM user_settings"
+            " ORDER BY user_name, settings_type, position"));
+        while (query.next())
+            json += '\n' + query.value(0).toString().toUtf8();
+        return json;
+    }
+
+    PgConn as(const QString& user) { return connectAs(database->url(), user, user); }
+
+    // The nid of the sample node with the ID.
+    QString nid(const char* id)
+    {
+        std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
+        return direct->value(QStringLiteral("SELECT nid FROM nodes WHERE id = ?"), {QString::fromLatin1(id)})
+            .toString();
+    }
+
+    // The statement is refused by the server for lack of privilege.
+    void expectRefused(PGconn* connection, const QString& sql)
+    {
+        const Answer answer = exec(connection, sql);
+        EXPECT_FALSE(answer.ok) << "the server ran: " << str(sql);
+        EXPECT_EQ("42501", str(answer.state)) << str(sql) << "\n" << str(answer.message);
+    }
+
+    std::unique_ptr<StoreTest::ScratchDatabase> database;
+    boost::shared_ptr<Zel_Store> owner;
+    QByteArray before;
+};
+
+} // namespace
+
+TEST_F(PostgresqlGuardTest, ANodeWithoutReadPermissionIsNotReadable)
+{
+    // The assistant has no right on the archive (an entry of 0 bits), the
+    // editor may read it.
+    PgConn assistant = as(QStringLiteral("assistant"));
+    const QString election = nid("C-ELECTION");
+    EXPECT_EQ(QStringList(), exec(assistant.get(), QStringLiteral("SELECT name FROM nodes WHERE id IN ('C-ELECTION',"
+                                                                  " 'B-ARCHIVE')"))
+                                 .rows);
+    for (const char* table :
+         {"node_properties", "node_markers", "marker_properties", "node_dependencies", "node_media"}) {
+        const Answer answer = exec(assistant.get(), QStringLiteral("SELECT count(*) FROM %1 WHERE nid = %2")
+                                                        .arg(QLatin1String(table), election));
+        EXPECT_EQ(QStringList{QStringLiteral("0")}, answer.rows) << table;
+    }
+    // The journal does not name it either, nor does a moniker lookup.
+    EXPECT_EQ(QStringList{QStringLiteral("f")},
+              exec(assistant.get(), QStringLiteral("SELECT zel_can_read_moniker('zel-mem://C-ELECTION')")).rows);
+    PgConn editor = as(QStringLiteral("editor"));
+    EXPECT_EQ(QStringList{QStringLiteral("Election Night 2022")},
+              exec(editor.get(), QStringLiteral("SELECT name FROM nodes WHERE id = 'C-ELECTION'")).rows);
+    // What the assistant may read, it reads.
+    EXPECT_EQ(QStringList{QStringLiteral("Interview Mayor")},
+              exec(assistant.get(), QStringLiteral("SELECT name FROM nodes WHERE id = 'C-MAYOR'")).rows);
+    EXPECT_EQ(before, snapshot());
+}
+
+TEST_F(PostgresqlGuardTest, APropertyIsNotChangedWithoutWritePermission)
+{
+    PgConn assistant = as(QStringLiteral("assistant"));
+    const QString mayor = nid("C-MAYOR");
+    expectRefused(assistant.get(),
+                  QStringLiteral("UPDATE node_properties SET value = 'x' WHERE nid = %1").arg(mayor));
+    expectRefused(assistant.get(), QStringLiteral("UPDATE nodes SET name = 'x' WHERE nid = %1").arg(mayor));
+    expectRefused(assistant.get(), QStringLiteral("SELECT zel_write_parts(%1, '[[\"Comments\", \"x\", \"\"]]', NULL,"
+                                                  " NULL, NULL, NULL, NULL)")
+                                       .arg(mayor));
+    expectRefused(assistant.get(), QStringLiteral("SELECT zel_update_node(%1, NULL, NULL, 'x', 'masterclip', '',"
+                                                  " (SELECT mob_id FROM nodes WHERE nid = %1), true, 0, NULL, NULL,"
+                                                  " NULL)")
+                                       .arg(mayor));
+    // The internal writer of parts is not callable at all.
+    expectRefused(assistant.get(),
+                  QStringLiteral("SELECT zel_store_parts(%1, '[]', NULL, NULL, NULL, NULL, NULL)").arg(mayor));
+    EXPECT_EQ(before, snapshot());
+}
+
+TEST_F(PostgresqlGuardTest, AReservedAssetIsNotDeleted)
+{
+    // The editor may delete assets, but the bulletin is reserved by the producer.
+    PgConn editor = as(QStringLiteral("editor"));
+    const QString bulletin = nid("Q-BULLETIN");
+    expectRefused(editor.get(), QStringLiteral("SELECT zel_remove_subtree(%1)").arg(bulletin));
+    // Nor the folder above it, nor directly.
+    expectRefused(editor.get(), QStringLiteral("SELECT zel_remove_subtree(%1)").arg(nid("B-SEQUENCES")));
+    expectRefused(editor.get(), QStringLiteral("DELETE FROM nodes WHERE nid = %1").arg(bulletin));
+    // Releasing the producer's reservation needs the right to override it.
+    PgConn assistant = as(QStringLiteral("assistant"));
+    expectRefused(assistant.get(), QStringLiteral("SELECT zel_update_node(n.nid, NULL, NULL, n.name, n.mime_type,"
+                                                  " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL,"
+                                                  " NULL, NULL) FROM nodes n WHERE n.nid = %1")
+                                       .arg(bulletin));
+    EXPECT_EQ(before, snapshot());
+}
+
+TEST_F(PostgresqlGuardTest, NothingIsAddedToAFolderWithoutTheRightToAdd)
+{
+    PgConn assistant = as(QStringLiteral("assistant"));
+    const QString footage = nid("B-FOOTAGE");
+    expectRefused(assistant.get(),
+                  QStringLiteral("SELECT zel_insert_node('N990001', 'zel-mem://N990001', %1, NULL, 'evil', 'masterclip',"
+                                 " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)")
+                      .arg(footage));
+    expectRefused(assistant.get(),
+                  QStringLiteral("SELECT zel_insert_node('N990002', 'zel-mem://N990002', %1, NULL, 'evil', 'bin',"
+                                 " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)")
+                      .arg(footage));
+    expectRefused(assistant.get(), QStringLiteral("INSERT INTO nodes (id, moniker, parent_nid, position, name,"
+                                                  " mime_type, created_ms, modified_ms) VALUES ('N990003',"
+                                                  " 'zel-mem://N990003', %1, 99, 'evil', 'bin', 0, 0)")
+                                       .arg(footage));
+    // Moving a node there is adding too (the editor could take it from
+    // Effects, but may not put an asset into the archive).
+    PgConn editor = as(QStringLiteral("editor"));
+    expectRefused(editor.get(), QStringLiteral("SELECT zel_update_node(%1, %2, NULL, n.name, n.mime_type,"
+                                               " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL, NULL,"
+                                               " NULL) FROM nodes n WHERE n.nid = %1")
+                                    .arg(nid("E-LOWERTHIRD"), nid("B-ARCHIVE")));
+    EXPECT_EQ(before, snapshot());
+}
+
+TEST_F(PostgresqlGuardTest, PermissionsAndTheGuardItselfCannotBeChanged)
+{
+    PgConn editor = as(QStringLiteral("editor"));
+    const QString root = nid("ROOT");
+    expectRefused(editor.get(), QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES (%1,"
+                                               " 'assistant', 1073741823)")
+                                    .arg(root));
+    expectRefused(editor.get(),
+                  QStringLiteral("UPDATE node_permissions SET bits = 1073741823 WHERE principal = 'editor'"));
+    expectRefused(editor.get(), QStringLiteral("SELECT zel_write_parts(%1, NULL, '[[\"*\", 1073741823]]', NULL, NULL,"
+                                               " NULL, NULL)")
+                                    .arg(root));
+    // A new node may not grant more than its maker holds at its parent.
+    expectRefused(editor.get(),
+                  QStringLiteral("SELECT zel_insert_node('N990004', 'zel-mem://N990004', %1, NULL, 'mine', 'bin', '',"
+                                 " NULL, true, 0, 0, NULL, '[[\"editor\", 1073741823]]', NULL, NULL, NULL, NULL)")
+                      .arg(nid("B-FOOTAGE")));
+    expectRefused(editor.get(), QStringLiteral("UPDATE users SET admin = true WHERE name = 'editor'"));
+    expectRefused(editor.get(), QStringLiteral("ALTER TABLE nodes DISABLE ROW LEVEL SECURITY"));
+    expectRefused(editor.get(), QStringLiteral("DROP POLICY nodes_visible ON nodes"));
+    expectRefused(editor.get(), QStringLiteral("CREATE TABLE public.zel_shadow (x int)"));
+    expectRefused(editor.get(), QStringLiteral("SELECT zel_admit_user('mallory', NULL)"));
+    EXPECT_EQ(before, snapshot());
+}
+
+TEST_F(PostgresqlGuardTest, ForgedUserNamesAreRefused)
+{
+    PgConn assistant = as(QStringLiteral("assistant"));
+    // Another user's settings, a reservation in another's name.
+    expectRefused(assistant.get(),
+                  QStringLiteral("SELECT zel_set_user_settings('editor', 0::smallint, '[[\"a\", \"b\"]]')"));
+    expectRefused(assistant.get(), QStringLiteral("SELECT zel_update_node(n.nid, NULL, NULL, n.name, n.mime_type,"
+                                                  " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms,"
+                                                  " 'producer', 0, NULL) FROM nodes n WHERE n.id = 'C-MAYOR'"));
+    // Becoming another user.
+    expectRefused(assistant.get(), QStringLiteral("SET ROLE editor"));
+    expectRefused(assistant.get(), QStringLiteral("SET SESSION AUTHORIZATION editor"));
+    // Reporting changes of a node it cannot read.
+    expectRefused(assistant.get(), QStringLiteral("SELECT zel_append_journal('[[2, \"zel-mem://B-ARCHIVE\","
+                                                  " \"zel-mem://C-ELECTION\"]]', 'forged', 0, 'zel_changes')"));
+    EXPECT_EQ(before, snapshot());
+}
+
+TEST_F(PostgresqlGuardTest, OtherUsersSettingsAreNotReadableOverTls)
+{
+    // Over TLS when the cluster offers it (scripts/pg-cluster.sh), else on
+    // the socket.
+    ZelSql::StoreUrl url = tlsUrlOf(database->name());
+    const bool tls = !url.parameters.isEmpty();
+    if (!tls)
+        url = database->url();
+    PgConn assistant = connectAs(url, QStringLiteral("assistant"), QStringLiteral("assistant"));
+    if (tls) {
+        EXPECT_EQ(QStringList{QStringLiteral("t")},
+                  exec(assistant.get(), QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).rows);
+    }
+    EXPECT_EQ(QStringList(),
+              exec(assistant.get(), QStringLiteral("SELECT value FROM user_settings WHERE user_name = 'editor'")).rows);
+    PgConn editor = connectAs(url, QStringLiteral("editor"), QStringLiteral("editor"));
+    EXPECT_TRUE(exec(editor.get(), QStringLiteral("SELECT value FROM user_settings WHERE user_name = 'editor'"))
+                    .rows.contains(QStringLiteral("editor only")));
+    // Nobody reads a password of ours: there is none.
+    std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
+    EXPECT_EQ(0, StoreTest::count(*direct, QStringLiteral("SELECT count(*) FROM users WHERE password <> ''")));
+    EXPECT_EQ(before, snapshot());
+}
+
+TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatTheyMay)
+{
+    Orv_Engine engine(2);
+    auto sessionAs = [&](const QString& user) {
+        const ZelSql::StoreUrl base = database->url();
+        QString text = database->urlText();
+        const int scheme = text.indexOf(QLatin1String("://")) + 3;
+        text = text.left(scheme) + user + QLatin1Char(':') + user + text.mid(text.indexOf(QLatin1Char('@'), scheme));
+        QString error;
+        const boost::shared_ptr<Zel_MemorySession> session
+            = Zel_MemorySession::open(text, &engine, QStringLiteral("app"), &error);
+        EXPECT_TRUE(session) << error.toStdString();
+        return session;
+    };
+    auto login = [&](const boost::shared_ptr<Zel_MemorySession>& session, const QString& user,
+                     const QString& password) {
+        auto rec = ::rec<LoginRec>();
+        session->submitRequest(session->makeLoginReqSP(user, password, {}, rec));
+        engine.DeliverAll();
+        return rec->log;
+    };
+
+    const boost::shared_ptr<Zel_MemorySession> assistant = sessionAs(QStringLiteral("assistant"));
+    ASSERT_TRUE(assistant);
+    // Its connection is the assistant's: no other user logs in on it, and
+    // the password is checked by the server.
+    EXPECT_EQ(QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::LoginFailed)},
+              login(assistant, QStringLiteral("editor"), QStringLiteral("editor")));
+    EXPECT_EQ(QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::LoginFailed)},
+              login(assistant, QStringLiteral("assistant"), QStringLiteral("wrong")));
+    EXPECT_EQ(QStringList{QStringLiteral("ok assistant")},
+              login(assistant, QStringLiteral("assistant"), QStringLiteral("assistant")));
+
+    auto rename = rec<RenameNodeRec>();
+    assistant->submitRequest(assistant->makeRenameNodeReqSP(mk(Sample::m(Sample::Mayor)), QStringLiteral("x"), rename));
+    auto election = rec<NodeRec>();
+    assistant->submitRequest(assistant->makeGetNodeReqSP(mk(Sample::m("C-ELECTION")), election));
+    engine.DeliverAll();
+    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PermissionDenied}, rename->codes);
+    EXPECT_EQ(1, election->codes.size());
+    EXPECT_EQ(0, election->ok);
+
+    const boost::shared_ptr<Zel_MemorySession> editor = sessionAs(QStringLiteral("editor"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(QStringList{QStringLiteral("ok editor")},
+              login(editor, QStringLiteral("editor"), QStringLiteral("editor")));
+    auto remove = rec<BoolRec>();
+    editor->submitRequest(editor->makeDeleteNodeReqSP(mk(Sample::m(Sample::Bulletin)), remove));
+    engine.DeliverAll();
+    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, remove->codes);
+    EXPECT_EQ(before, snapshot());
+
+    // What the rules allow goes through the server's functions.
+    auto folder = rec<CreateFolderRec>();
+    editor->submitRequest(editor->makeCreateFolderReqSP(mk(Sample::m(Sample::Footage)), QStringLiteral("Rushes"),
+                                                        folder));
+    auto renamed = rec<RenameNodeRec>();
+    editor->submitRequest(
+        editor->makeRenameNodeReqSP(mk(Sample::m(Sample::CityHall)), QStringLiteral("Town Hall"), renamed));
+    auto reserve = rec<CreateReservationRec>();
+    editor->submitRequest(editor->makeCreateReservationReqSP(mk(Sample::m(Sample::Mayor)), QDateTime(), reserve));
+    engine.DeliverAll();
+    EXPECT_EQ("ok Rushes,finished", str(folder->log.join(QLatin1Char(',')))) << str(folder->messages.join(QLatin1Char(',')));
+    EXPECT_EQ("ok Town Hall,finished", str(renamed->log.join(QLatin1Char(','))))
+        << str(renamed->messages.join(QLatin1Char(',')));
+    EXPECT_EQ(0, reserve->codes.size()) << str(reserve->messages.join(QLatin1Char('\n')));
+    std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
+    EXPECT_EQ(1, StoreTest::count(*direct, QStringLiteral("SELECT count(*) FROM nodes WHERE name = 'Rushes'")));
+    EXPECT_EQ(QStringLiteral("editor"),
+              direct->value(QStringLiteral("SELECT reserved_by FROM nodes WHERE id = 'C-MAYOR'")).toString());
+    EXPECT_EQ(QStringLiteral("Town Hall"),
+              direct->value(QStringLiteral("SELECT name FROM nodes WHERE id = 'C-CITYHALL'")).toString());
+    // And the assistant now meets the editor's reservation.
+    auto blocked = rec<CreateReservationRec>();
+    assistant->submitRequest(
+        assistant->makeCreateReservationReqSP(mk(Sample::m(Sample::Mayor)), QDateTime(), blocked));
+    engine.DeliverAll();
+    EXPECT_EQ(1, blocked->codes.size());
+}
