@@ -33,6 +33,17 @@ function(expect_same_file a b)
   endif()
 endfunction()
 
+# The same but for the users' passwords, which a PostgreSQL store does not
+# keep (its users are the server's login roles).
+function(expect_same_but_passwords a b)
+  file(READ "${a}" content_a)
+  file(READ "${b}" content_b)
+  string(REGEX REPLACE ",\n *\"password(Hash)?\": \"[^\"]*\"" "" stripped_a "${content_a}")
+  if(NOT stripped_a STREQUAL content_b OR content_a STREQUAL "")
+    set(problems "${problems}${b} differs from ${a} (passwords aside)\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
 set(a "${WORK_DIR}/a.json")
 set(b "${WORK_DIR}/b.json")
 set(c "${WORK_DIR}/c.json")
@@ -57,7 +68,11 @@ set(nodes "${CMAKE_MATCH_1}")
 if(NOT KIND STREQUAL "memory")
   run(0 "^zel-store: exported ${url_regex} to [^\n]*b\\.json\n$" "^$" export "${STORE_URL}" "${b}")
 endif()
-expect_same_file("${a}" "${b}")
+if(KIND STREQUAL "postgresql")
+  expect_same_but_passwords("${a}" "${b}")
+else()
+  expect_same_file("${a}" "${b}")
+endif()
 run(0 "^store:    ${url_regex}\nkind:     ${KIND}\nserver:   ${server}\nschema:   ${schema}\nnodes:    ${nodes}\nusers:    4\nkeys:     [0-9]+\nsettings: [0-9]+\n$"
   "^$" info "${STORE_URL}")
 
@@ -69,9 +84,31 @@ if(KIND STREQUAL "memory")
 endif()
 run(0 "imported" "^$" import --replace "${a}" "${STORE_URL}")
 run(0 "exported" "^$" export "${STORE_URL}" "${c}")
-expect_same_file("${a}" "${c}")
+if(KIND STREQUAL "postgresql")
+  expect_same_but_passwords("${a}" "${c}")
+  # What the store exports it imports again as it was.
+  run(0 "imported" "^$" import --replace "${b}" "${STORE_URL}")
+  run(0 "exported" "^$" export "${STORE_URL}" "${c}")
+  expect_same_file("${b}" "${c}")
+else()
+  expect_same_file("${a}" "${c}")
+endif()
 
 # Refusals: the reason on stderr, nothing written.
+# Users: added with the password on standard input, made an admin, removed.
+file(WRITE "${WORK_DIR}/password.txt" "Tr0ub4dor&3\n")
+execute_process(COMMAND "${STORE_TOOL}" user add "${STORE_URL}" zel_round_trip_user --full-name "Round Trip"
+  INPUT_FILE "${WORK_DIR}/password.txt" RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT got STREQUAL "0" OR NOT out STREQUAL "zel-store: set the user zel_round_trip_user\n")
+  set(problems "${problems}user add: status ${got}\n${out}${err}\n")
+endif()
+run(0 "\nusers:    5\n" "^$" info "${STORE_URL}")
+run(0 "^zel-store: changed the user zel_round_trip_user \\(admin\\)\n$" "^$" user admin "${STORE_URL}" zel_round_trip_user yes)
+run(0 "^zel-store: removed the user zel_round_trip_user\n$" "^$" user remove "${STORE_URL}" zel_round_trip_user)
+run(0 "\nusers:    4\n" "^$" info "${STORE_URL}")
+run(1 "^$" "^zel-store: ${url_regex}: has no user \"zel_round_trip_user\"\n$" user remove "${STORE_URL}" zel_round_trip_user)
+run(2 "^$" "^zel-store: user admin needs a store URL, a user name and yes or no" user admin "${STORE_URL}" x maybe)
+
 if(KIND STREQUAL "memory")
   run(1 "^$" "^zel-store: bad store URL \"nosuch:x\": unknown store type \"nosuch\"" info nosuch:x)
   run(1 "^$" "^zel-store: [^\n]*missing\\.json: cannot be read" import "${WORK_DIR}/missing.json" "memory:${WORK_DIR}/d.json")

@@ -12,7 +12,9 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using StoreTest::str;
 
@@ -125,9 +127,9 @@ protected:
         QByteArray json = owner->exportJson(&error);
         EXPECT_FALSE(json.isEmpty()) << error.toStdString();
         std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
-        QSqlQuery query = direct->exec(QStringLiteral(
-            "SELECT user_name || '/' || settings_type || '/' || key || '=' || value FROM user_settings"
-            " ORDER BY user_name, settings_type, position"));
+        QSqlQuery query = direct->exec(
+            QStringLiteral("SELECT user_name || '/' || settings_type || '/' || key || '=' || value FROM user_settings"
+                           " ORDER BY user_name, settings_type, position"));
         while (query.next())
             json += '\n' + query.value(0).toString().toUtf8();
         return json;
@@ -164,13 +166,16 @@ TEST_F(PostgresqlGuardTest, ANodeWithoutReadPermissionIsNotReadable)
     // editor may read it.
     PgConn assistant = as(QStringLiteral("assistant"));
     const QString election = nid("C-ELECTION");
-    EXPECT_EQ(QStringList(), exec(assistant.get(), QStringLiteral("SELECT name FROM nodes WHERE id IN ('C-ELECTION',"
-                                                                  " 'B-ARCHIVE')"))
-                                 .rows);
+    EXPECT_EQ(QStringList(),
+              exec(assistant.get(),
+                   QStringLiteral("SELECT name FROM nodes WHERE id IN ('C-ELECTION',"
+                                  " 'B-ARCHIVE')"))
+                  .rows);
     for (const char* table :
          {"node_properties", "node_markers", "marker_properties", "node_dependencies", "node_media"}) {
-        const Answer answer = exec(assistant.get(), QStringLiteral("SELECT count(*) FROM %1 WHERE nid = %2")
-                                                        .arg(QLatin1String(table), election));
+        const Answer answer
+            = exec(assistant.get(),
+                   QStringLiteral("SELECT count(*) FROM %1 WHERE nid = %2").arg(QLatin1String(table), election));
         EXPECT_EQ(QStringList{QStringLiteral("0")}, answer.rows) << table;
     }
     // The journal does not name it either, nor does a moniker lookup.
@@ -189,16 +194,17 @@ TEST_F(PostgresqlGuardTest, APropertyIsNotChangedWithoutWritePermission)
 {
     PgConn assistant = as(QStringLiteral("assistant"));
     const QString mayor = nid("C-MAYOR");
-    expectRefused(assistant.get(),
-                  QStringLiteral("UPDATE node_properties SET value = 'x' WHERE nid = %1").arg(mayor));
+    expectRefused(assistant.get(), QStringLiteral("UPDATE node_properties SET value = 'x' WHERE nid = %1").arg(mayor));
     expectRefused(assistant.get(), QStringLiteral("UPDATE nodes SET name = 'x' WHERE nid = %1").arg(mayor));
-    expectRefused(assistant.get(), QStringLiteral("SELECT zel_write_parts(%1, '[[\"Comments\", \"x\", \"\"]]', NULL,"
-                                                  " NULL, NULL, NULL, NULL)")
-                                       .arg(mayor));
-    expectRefused(assistant.get(), QStringLiteral("SELECT zel_update_node(%1, NULL, NULL, 'x', 'masterclip', '',"
-                                                  " (SELECT mob_id FROM nodes WHERE nid = %1), true, 0, NULL, NULL,"
-                                                  " NULL)")
-                                       .arg(mayor));
+    expectRefused(assistant.get(),
+                  QStringLiteral("SELECT zel_write_parts(%1, '[[\"Comments\", \"x\", \"\"]]', NULL,"
+                                 " NULL, NULL, NULL, NULL)")
+                      .arg(mayor));
+    expectRefused(assistant.get(),
+                  QStringLiteral("SELECT zel_update_node(%1, NULL, NULL, 'x', 'masterclip', '',"
+                                 " (SELECT mob_id FROM nodes WHERE nid = %1), true, 0, NULL, NULL,"
+                                 " NULL)")
+                      .arg(mayor));
     // The internal writer of parts is not callable at all.
     expectRefused(assistant.get(),
                   QStringLiteral("SELECT zel_store_parts(%1, '[]', NULL, NULL, NULL, NULL, NULL)").arg(mayor));
@@ -216,10 +222,11 @@ TEST_F(PostgresqlGuardTest, AReservedAssetIsNotDeleted)
     expectRefused(editor.get(), QStringLiteral("DELETE FROM nodes WHERE nid = %1").arg(bulletin));
     // Releasing the producer's reservation needs the right to override it.
     PgConn assistant = as(QStringLiteral("assistant"));
-    expectRefused(assistant.get(), QStringLiteral("SELECT zel_update_node(n.nid, NULL, NULL, n.name, n.mime_type,"
-                                                  " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL,"
-                                                  " NULL, NULL) FROM nodes n WHERE n.nid = %1")
-                                       .arg(bulletin));
+    expectRefused(assistant.get(),
+                  QStringLiteral("SELECT zel_update_node(n.nid, NULL, NULL, n.name, n.mime_type,"
+                                 " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL,"
+                                 " NULL, NULL) FROM nodes n WHERE n.nid = %1")
+                      .arg(bulletin));
     EXPECT_EQ(before, snapshot());
 }
 
@@ -227,25 +234,28 @@ TEST_F(PostgresqlGuardTest, NothingIsAddedToAFolderWithoutTheRightToAdd)
 {
     PgConn assistant = as(QStringLiteral("assistant"));
     const QString footage = nid("B-FOOTAGE");
-    expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_insert_node('N990001', 'zel-mem://N990001', %1, NULL, 'evil', 'masterclip',"
-                                 " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)")
-                      .arg(footage));
+    expectRefused(
+        assistant.get(),
+        QStringLiteral("SELECT zel_insert_node('N990001', 'zel-mem://N990001', %1, NULL, 'evil', 'masterclip',"
+                       " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)")
+            .arg(footage));
     expectRefused(assistant.get(),
                   QStringLiteral("SELECT zel_insert_node('N990002', 'zel-mem://N990002', %1, NULL, 'evil', 'bin',"
                                  " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)")
                       .arg(footage));
-    expectRefused(assistant.get(), QStringLiteral("INSERT INTO nodes (id, moniker, parent_nid, position, name,"
-                                                  " mime_type, created_ms, modified_ms) VALUES ('N990003',"
-                                                  " 'zel-mem://N990003', %1, 99, 'evil', 'bin', 0, 0)")
-                                       .arg(footage));
+    expectRefused(assistant.get(),
+                  QStringLiteral("INSERT INTO nodes (id, moniker, parent_nid, position, name,"
+                                 " mime_type, created_ms, modified_ms) VALUES ('N990003',"
+                                 " 'zel-mem://N990003', %1, 99, 'evil', 'bin', 0, 0)")
+                      .arg(footage));
     // Moving a node there is adding too (the editor could take it from
     // Effects, but may not put an asset into the archive).
     PgConn editor = as(QStringLiteral("editor"));
-    expectRefused(editor.get(), QStringLiteral("SELECT zel_update_node(%1, %2, NULL, n.name, n.mime_type,"
-                                               " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL, NULL,"
-                                               " NULL) FROM nodes n WHERE n.nid = %1")
-                                    .arg(nid("E-LOWERTHIRD"), nid("B-ARCHIVE")));
+    expectRefused(editor.get(),
+                  QStringLiteral("SELECT zel_update_node(%1, %2, NULL, n.name, n.mime_type,"
+                                 " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL, NULL,"
+                                 " NULL) FROM nodes n WHERE n.nid = %1")
+                      .arg(nid("E-LOWERTHIRD"), nid("B-ARCHIVE")));
     EXPECT_EQ(before, snapshot());
 }
 
@@ -253,14 +263,16 @@ TEST_F(PostgresqlGuardTest, PermissionsAndTheGuardItselfCannotBeChanged)
 {
     PgConn editor = as(QStringLiteral("editor"));
     const QString root = nid("ROOT");
-    expectRefused(editor.get(), QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES (%1,"
-                                               " 'assistant', 1073741823)")
-                                    .arg(root));
+    expectRefused(editor.get(),
+                  QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES (%1,"
+                                 " 'assistant', 1073741823)")
+                      .arg(root));
     expectRefused(editor.get(),
                   QStringLiteral("UPDATE node_permissions SET bits = 1073741823 WHERE principal = 'editor'"));
-    expectRefused(editor.get(), QStringLiteral("SELECT zel_write_parts(%1, NULL, '[[\"*\", 1073741823]]', NULL, NULL,"
-                                               " NULL, NULL)")
-                                    .arg(root));
+    expectRefused(editor.get(),
+                  QStringLiteral("SELECT zel_write_parts(%1, NULL, '[[\"*\", 1073741823]]', NULL, NULL,"
+                                 " NULL, NULL)")
+                      .arg(root));
     // A new node may not grant more than its maker holds at its parent.
     expectRefused(editor.get(),
                   QStringLiteral("SELECT zel_insert_node('N990004', 'zel-mem://N990004', %1, NULL, 'mine', 'bin', '',"
@@ -280,15 +292,17 @@ TEST_F(PostgresqlGuardTest, ForgedUserNamesAreRefused)
     // Another user's settings, a reservation in another's name.
     expectRefused(assistant.get(),
                   QStringLiteral("SELECT zel_set_user_settings('editor', 0::smallint, '[[\"a\", \"b\"]]')"));
-    expectRefused(assistant.get(), QStringLiteral("SELECT zel_update_node(n.nid, NULL, NULL, n.name, n.mime_type,"
-                                                  " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms,"
-                                                  " 'producer', 0, NULL) FROM nodes n WHERE n.id = 'C-MAYOR'"));
+    expectRefused(assistant.get(),
+                  QStringLiteral("SELECT zel_update_node(n.nid, NULL, NULL, n.name, n.mime_type,"
+                                 " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms,"
+                                 " 'producer', 0, NULL) FROM nodes n WHERE n.id = 'C-MAYOR'"));
     // Becoming another user.
     expectRefused(assistant.get(), QStringLiteral("SET ROLE editor"));
     expectRefused(assistant.get(), QStringLiteral("SET SESSION AUTHORIZATION editor"));
     // Reporting changes of a node it cannot read.
-    expectRefused(assistant.get(), QStringLiteral("SELECT zel_append_journal('[[2, \"zel-mem://B-ARCHIVE\","
-                                                  " \"zel-mem://C-ELECTION\"]]', 'forged', 0, 'zel_changes')"));
+    expectRefused(assistant.get(),
+                  QStringLiteral("SELECT zel_append_journal('[[2, \"zel-mem://B-ARCHIVE\","
+                                 " \"zel-mem://C-ELECTION\"]]', 'forged', 0, 'zel_changes')"));
     EXPECT_EQ(before, snapshot());
 }
 
@@ -302,8 +316,9 @@ TEST_F(PostgresqlGuardTest, OtherUsersSettingsAreNotReadableOverTls)
         url = database->url();
     PgConn assistant = connectAs(url, QStringLiteral("assistant"), QStringLiteral("assistant"));
     if (tls) {
-        EXPECT_EQ(QStringList{QStringLiteral("t")},
-                  exec(assistant.get(), QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).rows);
+        EXPECT_EQ(
+            QStringList{QStringLiteral("t")},
+            exec(assistant.get(), QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).rows);
     }
     EXPECT_EQ(QStringList(),
               exec(assistant.get(), QStringLiteral("SELECT value FROM user_settings WHERE user_name = 'editor'")).rows);
@@ -330,13 +345,13 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
         EXPECT_TRUE(session) << error.toStdString();
         return session;
     };
-    auto login = [&](const boost::shared_ptr<Zel_MemorySession>& session, const QString& user,
-                     const QString& password) {
-        auto rec = ::rec<LoginRec>();
-        session->submitRequest(session->makeLoginReqSP(user, password, {}, rec));
-        engine.DeliverAll();
-        return rec->log;
-    };
+    auto login
+        = [&](const boost::shared_ptr<Zel_MemorySession>& session, const QString& user, const QString& password) {
+              auto rec = ::rec<LoginRec>();
+              session->submitRequest(session->makeLoginReqSP(user, password, {}, rec));
+              engine.DeliverAll();
+              return rec->log;
+          };
 
     const boost::shared_ptr<Zel_MemorySession> assistant = sessionAs(QStringLiteral("assistant"));
     ASSERT_TRUE(assistant);
@@ -370,15 +385,16 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
 
     // What the rules allow goes through the server's functions.
     auto folder = rec<CreateFolderRec>();
-    editor->submitRequest(editor->makeCreateFolderReqSP(mk(Sample::m(Sample::Footage)), QStringLiteral("Rushes"),
-                                                        folder));
+    editor->submitRequest(
+        editor->makeCreateFolderReqSP(mk(Sample::m(Sample::Footage)), QStringLiteral("Rushes"), folder));
     auto renamed = rec<RenameNodeRec>();
     editor->submitRequest(
         editor->makeRenameNodeReqSP(mk(Sample::m(Sample::CityHall)), QStringLiteral("Town Hall"), renamed));
     auto reserve = rec<CreateReservationRec>();
     editor->submitRequest(editor->makeCreateReservationReqSP(mk(Sample::m(Sample::Mayor)), QDateTime(), reserve));
     engine.DeliverAll();
-    EXPECT_EQ("ok Rushes,finished", str(folder->log.join(QLatin1Char(',')))) << str(folder->messages.join(QLatin1Char(',')));
+    EXPECT_EQ("ok Rushes,finished", str(folder->log.join(QLatin1Char(','))))
+        << str(folder->messages.join(QLatin1Char(',')));
     EXPECT_EQ("ok Town Hall,finished", str(renamed->log.join(QLatin1Char(','))))
         << str(renamed->messages.join(QLatin1Char(',')));
     EXPECT_EQ(0, reserve->codes.size()) << str(reserve->messages.join(QLatin1Char('\n')));
@@ -390,8 +406,81 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
               direct->value(QStringLiteral("SELECT name FROM nodes WHERE id = 'C-CITYHALL'")).toString());
     // And the assistant now meets the editor's reservation.
     auto blocked = rec<CreateReservationRec>();
-    assistant->submitRequest(
-        assistant->makeCreateReservationReqSP(mk(Sample::m(Sample::Mayor)), QDateTime(), blocked));
+    assistant->submitRequest(assistant->makeCreateReservationReqSP(mk(Sample::m(Sample::Mayor)), QDateTime(), blocked));
     engine.DeliverAll();
     EXPECT_EQ(1, blocked->codes.size());
+}
+
+TEST_F(PostgresqlGuardTest, ChangesOfNodesAUserMayNotReadAreNotHeard)
+{
+    Orv_Engine engine(2);
+    auto sessionAs = [&](const QString& user) {
+        QString text = database->urlText();
+        const int scheme = text.indexOf(QLatin1String("://")) + 3;
+        text = text.left(scheme) + user + QLatin1Char(':') + user + text.mid(text.indexOf(QLatin1Char('@'), scheme));
+        QString error;
+        const boost::shared_ptr<Zel_MemorySession> session
+            = Zel_MemorySession::open(text, &engine, QStringLiteral("app"), &error);
+        EXPECT_TRUE(session) << error.toStdString();
+        if (session) {
+            auto login = rec<LoginRec>();
+            session->submitRequest(session->makeLoginReqSP(user, user, {}, login));
+            engine.DeliverAll();
+            EXPECT_EQ("ok " + str(user), str(login->log.value(0)));
+        }
+        return session;
+    };
+    const boost::shared_ptr<Zel_MemorySession> assistant = sessionAs(QStringLiteral("assistant"));
+    const boost::shared_ptr<Zel_MemorySession> admin = sessionAs(QStringLiteral("admin"));
+    ASSERT_TRUE(assistant && admin);
+    // Listeners of every node: an empty moniker.
+    FolderRec everything(QString(), assistant);
+
+    // First into the archive, which the assistant may not read, then into
+    // the footage: once the second is heard, the first would have been.
+    auto hidden = rec<CreateFolderRec>();
+    admin->submitRequest(admin->makeCreateFolderReqSP(mk(Sample::m(Sample::Archive)), QStringLiteral("Vault"), hidden));
+    engine.DeliverAll();
+    auto seen = rec<CreateFolderRec>();
+    admin->submitRequest(admin->makeCreateFolderReqSP(mk(Sample::m(Sample::Footage)), QStringLiteral("Open"), seen));
+    engine.DeliverAll();
+    ASSERT_EQ(1, hidden->ok);
+    ASSERT_EQ(1, seen->ok);
+    const QString open = seen->nodes.value(0)->getMoniker();
+    for (int i = 0; i < 500 && !everything.events().contains(QStringLiteral("added ") + open); ++i) {
+        engine.DeliverAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ("added " + str(open), str(everything.events().join(QLatin1Char(','))));
+}
+
+TEST_F(PostgresqlGuardTest, UsersAddedAreLoginRolesAndRemovedOnesReadNothing)
+{
+    const QString name = QStringLiteral("zel_guard_tester_") + database->name();
+    QString error;
+    ASSERT_TRUE(owner->setUser(name, QStringLiteral("pw-1"), QStringLiteral("Tess Tester"), false, &error))
+        << error.toStdString();
+    {
+        PgConn tester = connectAs(database->url(), name, QStringLiteral("pw-1"));
+        // The root's entry for "*" lets every user read the tree but the archive.
+        EXPECT_EQ(QStringList{QStringLiteral("Interview Mayor")},
+                  exec(tester.get(), QStringLiteral("SELECT name FROM nodes WHERE id = 'C-MAYOR'")).rows);
+        EXPECT_EQ(
+            QStringList{QStringLiteral("Tess Tester|f")},
+            exec(tester.get(), QStringLiteral("SELECT full_name, admin FROM users WHERE name = session_user")).rows);
+        expectRefused(tester.get(), QStringLiteral("ALTER ROLE editor PASSWORD 'x'"));
+    }
+    // A password is the server's: no text of ours holds it.
+    std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
+    EXPECT_EQ(0, StoreTest::count(*direct, QStringLiteral("SELECT count(*) FROM users WHERE password LIKE '%pw-1%'")));
+
+    ASSERT_TRUE(owner->removeUser(name, &error)) << error.toStdString();
+    EXPECT_FALSE(owner->removeUser(name, &error));
+    EXPECT_EQ(str(database->urlText() + QStringLiteral(": has no user \"") + name + QLatin1Char('"')), str(error));
+    {
+        // The login role stays (it may belong to other stores); the tree is closed to it.
+        PgConn tester = connectAs(database->url(), name, QStringLiteral("pw-1"));
+        expectRefused(tester.get(), QStringLiteral("SELECT name FROM nodes"));
+    }
+    StoreTest::adminExec(QStringLiteral("DROP ROLE %1").arg(name));
 }

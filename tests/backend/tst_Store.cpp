@@ -92,7 +92,7 @@ TEST_P(StoreTest, WriteTransactionWithoutCommitLeavesTheStoreAsItWasAndTellsNobo
         EXPECT_EQ(6, txn->removeSubtree(*footage)); // Footage, Fresh, Inner and three clips left in it
         ZelMemory::KeyDesc key;
         key.key = QStringLiteral("Rolled Back");
-        txn->insertKey(key);
+        txn->insertKey(key, *archive);
         txn->setApplicationSettings(QStringLiteral("zel-demo"),
                                     {qMakePair(QStringLiteral("A.b"), QStringLiteral("1"))});
         txn->setApplicationSettings(QStringLiteral("new-app"), {qMakePair(QStringLiteral("A.b"), QStringLiteral("2"))});

@@ -344,7 +344,7 @@ boost::shared_ptr<Zel_MemoryTree> generatedTree()
     key.hasCustomValues = true;
     key.textSearchable = false;
     key.modifiable = false;
-    txn->insertKey(key);
+    txn->insertKey(key, *root);
     for (int type = 0; type < 3; ++type)
         txn->setUserSettings(QStringLiteral("editor"), type,
                              {{QStringLiteral("Type.%1").arg(type), QStringLiteral("value %1").arg(type)}});

@@ -12,6 +12,7 @@
 #include "pg_connection_p.h"
 #include "sql_schema_p.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 
 using StoreTest::str;
@@ -24,6 +25,14 @@ QByteArray exported(const boost::shared_ptr<Zel_Store>& store)
     QByteArray json = store->exportJson(&error);
     EXPECT_FALSE(json.isEmpty()) << error.toStdString();
     return json;
+}
+
+// The tree file text without the users' passwords, which a PostgreSQL store
+// does not keep (its users are the server's login roles).
+QByteArray withoutPasswords(const QByteArray& json)
+{
+    static const QRegularExpression password(QStringLiteral(",\\n *\"password(Hash)?\": \"[^\"]*\""));
+    return QString::fromUtf8(json).remove(password).toUtf8();
 }
 
 // The test URL's text with its user (and password) replaced.
@@ -54,11 +63,12 @@ TEST(Zel_StorePostgresqlTest, DatabaseOpensByUrlAndRoundTripsTheTreeExactly)
         EXPECT_TRUE(store->exportJson(&error).isEmpty());
         EXPECT_EQ(url + QStringLiteral(": the store holds no tree to export"), error);
         ASSERT_TRUE(store->importJson(json, QStringLiteral("sample.json"), false, &error)) << error.toStdString();
-        EXPECT_EQ(json, exported(store));
+        EXPECT_NE(withoutPasswords(json), json);
+        EXPECT_EQ(str(QString::fromUtf8(withoutPasswords(json))), str(QString::fromUtf8(exported(store))));
     }
     const boost::shared_ptr<Zel_Store> again = Zel_Store::open(url, &error);
     ASSERT_TRUE(again) << error.toStdString();
-    EXPECT_EQ(json, exported(again));
+    EXPECT_EQ(withoutPasswords(json), exported(again));
     EXPECT_EQ(Zel_MemoryTree::sample()->serverName(), again->serverName());
 
     Orv_Engine engine(1);

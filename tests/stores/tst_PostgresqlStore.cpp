@@ -66,7 +66,9 @@ TEST(PostgresqlStore, CreatesTheSchemaOnFirstOpenAndKeepsItOnReopening)
     EXPECT_FALSE(outcome.created);
     EXPECT_EQ(SchemaVersion, outcome.foundVersion);
     EXPECT_EQ(1, count(*again, QStringLiteral("SELECT count(*) FROM nodes WHERE name = ?"), {QStringLiteral("Root")}));
-    EXPECT_EQ(1, count(*again, QStringLiteral("SELECT count(*) FROM zel_meta")));
+    // The version, and the user role of the guard applied on creation.
+    EXPECT_EQ(2, count(*again, QStringLiteral("SELECT count(*) FROM zel_meta")));
+    EXPECT_EQ(QStringLiteral("zel_users_") + scratch.name(), postgresqlUserRole(*again));
     EXPECT_EQ(1, QSqlDatabase::connectionNames().size());
     again.reset();
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());

@@ -1026,7 +1026,8 @@ QByteArray saveTree(const Tree& tree)
     for (const User& u : tree.users) {
         QJsonObject o;
         o.insert(QStringLiteral("name"), u.name);
-        o.insert(QStringLiteral("password"), u.password);
+        if (!u.password.isEmpty()) // none kept: a PostgreSQL store's users are login roles
+            o.insert(QStringLiteral("password"), u.password);
         o.insert(QStringLiteral("fullName"), u.fullName);
         if (u.admin)
             o.insert(QStringLiteral("admin"), true);

@@ -312,12 +312,14 @@ void guardPostgresqlStore(Connection& connection)
         if (postgresqlUserRole(connection).isEmpty()) {
             const QString role
                 = connection.value(QStringLiteral("SELECT left('zel_users_' || current_database(), 63)")).toString();
-            const QString quotedRole = connection.value(QStringLiteral("SELECT quote_ident(CAST(? AS text))"), {role}).toString();
+            const QString quotedRole
+                = connection.value(QStringLiteral("SELECT quote_ident(CAST(? AS text))"), {role}).toString();
             if (connection.value(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {role})
                     .isNull()) {
                 // The server quotes the name (format's %I): no text of ours.
                 connection.exec(
-                    connection.value(QStringLiteral("SELECT format('CREATE ROLE %I NOLOGIN', CAST(? AS text))"), {role}).toString());
+                    connection.value(QStringLiteral("SELECT format('CREATE ROLE %I NOLOGIN', CAST(? AS text))"), {role})
+                        .toString());
             }
             connection.exec(QStringLiteral("INSERT INTO zel_meta (key, value) VALUES ('user_role', ?)"), {role});
             QByteArray script(PgSecuritySql);
@@ -348,14 +350,14 @@ void admitPostgresqlUser(Connection& connection, const QString& name, const QStr
     QVariant verifier;
     if (!password.isEmpty()) {
         PGconn* handle = libpqHandle(connection);
-        char* made = handle ? PQencryptPasswordConn(handle, password.toUtf8().constData(), name.toUtf8().constData(),
-                                                    "scram-sha-256")
-                            : nullptr;
+        char* made = handle
+            ? PQencryptPasswordConn(handle, password.toUtf8().constData(), name.toUtf8().constData(), "scram-sha-256")
+            : nullptr;
         if (!made)
-            throw StoreError(StoreError::Internal,
-                             QStringLiteral("PostgreSQL: cannot make the password verifier of \"%1\"%2")
-                                 .arg(name, handle ? QStringLiteral(": ") + QString::fromUtf8(PQerrorMessage(handle))
-                                                   : QString()));
+            throw StoreError(
+                StoreError::Internal,
+                QStringLiteral("PostgreSQL: cannot make the password verifier of \"%1\"%2")
+                    .arg(name, handle ? QStringLiteral(": ") + QString::fromUtf8(PQerrorMessage(handle)) : QString()));
         verifier = QString::fromLatin1(made);
         PQfreemem(made);
     }

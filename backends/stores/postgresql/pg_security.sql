@@ -537,6 +537,14 @@ BEGIN
 END
 $f$;
 
+-- True when p_member is granted p_role itself (not through being a superuser).
+CREATE FUNCTION zel_is_member(p_member text, p_role text) RETURNS boolean
+    LANGUAGE sql STABLE SET search_path = pg_catalog, public, pg_temp
+    AS $f$
+SELECT EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid JOIN pg_roles u ON u.oid = m.member
+               WHERE r.rolname = p_role AND u.rolname = p_member)
+$f$;
+
 -- Administration, for the owner only (no grant below): admits a zel user as
 -- a login role of the server and member of the user role. A role that
 -- exists keeps its password; a new one gets p_verifier (a SCRAM verifier made
@@ -559,7 +567,9 @@ BEGIN
             NULL; -- made by another session meanwhile
         END;
     END IF;
-    EXECUTE format('GRANT %I TO %I', user_role, p_name);
+    IF NOT zel_is_member(p_name, user_role) THEN
+        EXECUTE format('GRANT %I TO %I', user_role, p_name);
+    END IF;
 END
 $f$;
 
@@ -571,7 +581,7 @@ CREATE FUNCTION zel_dismiss_user(p_name text) RETURNS void
 DECLARE
     user_role text := (SELECT value FROM zel_meta WHERE key = 'user_role');
 BEGIN
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_name) THEN
+    IF zel_is_member(p_name, user_role) THEN
         EXECUTE format('REVOKE %I FROM %I', user_role, p_name);
     END IF;
 END

@@ -109,8 +109,12 @@ QVariantList partsJson(const Node& node)
     QJsonArray media;
     for (const Media& item : node.media)
         media.append(QJsonArray{item.path, item.resolution});
-    return {jsonText(properties),        jsonText(permissions), jsonText(markersJson(node.locators)),
-            jsonText(markersJson(node.restrictions)), jsonText(dependencies), jsonText(media)};
+    return {jsonText(properties),
+            jsonText(permissions),
+            jsonText(markersJson(node.locators)),
+            jsonText(markersJson(node.restrictions)),
+            jsonText(dependencies),
+            jsonText(media)};
 }
 QString settingsJson(const SettingPairs& settings)
 {
@@ -1368,17 +1372,10 @@ public:
         if (mStore.guarded()) {
             // The server places it after the parent's last child (some may
             // be hidden from this user) and checks the right to add it.
-            QVariantList values{record->id,
-                                record->moniker,
-                                QVariant(parentNid),
-                                QVariant(),
-                                nn(record->name),
-                                nn(record->mimeType),
-                                nn(record->masterMoniker),
-                                nullableText(record->mobId),
-                                record->userPlaced,
-                                msOf(record->created),
-                                msOf(record->modified)};
+            QVariantList values{
+                record->id,         record->moniker,       QVariant(parentNid),       QVariant(),
+                nn(record->name),   nn(record->mimeType),  nn(record->masterMoniker), nullableText(record->mobId),
+                record->userPlaced, msOf(record->created), msOf(record->modified)};
             values << partsJson(*record);
             record->nid = connection()
                               .value(QStringLiteral("SELECT zel_insert_node(?, ?, ?, CAST(? AS BIGINT), ?, ?, ?, ?, ?,"
@@ -1695,8 +1692,7 @@ protected:
                                       QString::fromLatin1(ChangeChannel)})
                               .toLongLong();
             } else {
-                lastSeq
-                    = appendToJournal(connection(), entries, mStore.origin(), QDateTime::currentMSecsSinceEpoch());
+                lastSeq = appendToJournal(connection(), entries, mStore.origin(), QDateTime::currentMSecsSinceEpoch());
                 if (mStore.kind() == SqlStore::Postgresql)
                     publishPostgresqlChanges(connection(), QByteArray(ChangeChannel), lastSeq);
             }
@@ -1807,12 +1803,13 @@ private:
     // moving it under parent (after its last child) when that is given.
     void updateRow(const Record& record, const QVariant& parent)
     {
-        connection().value(QStringLiteral("SELECT zel_update_node(?, CAST(? AS BIGINT), CAST(? AS BIGINT), ?, ?, ?, ?, ?,"
-                                          " ?, ?, ?, ?)"),
-                           {record.nid, parent, QVariant(), nn(record.name), nn(record.mimeType),
-                            nn(record.masterMoniker), nullableText(record.mobId), record.userPlaced,
-                            msOf(record.modified), nullableText(record.reservation.user),
-                            nullableMs(record.reservation.since), nullableMs(record.reservation.until)});
+        connection().value(
+            QStringLiteral("SELECT zel_update_node(?, CAST(? AS BIGINT), CAST(? AS BIGINT), ?, ?, ?, ?, ?,"
+                           " ?, ?, ?, ?)"),
+            {record.nid, parent, QVariant(), nn(record.name), nn(record.mimeType), nn(record.masterMoniker),
+             nullableText(record.mobId), record.userPlaced, msOf(record.modified),
+             nullableText(record.reservation.user), nullableMs(record.reservation.since),
+             nullableMs(record.reservation.until)});
     }
 
     // Writes the record's parts; with replace, after emptying the part
