@@ -137,6 +137,29 @@ protected:
 
     PgConn as(const QString& user) { return connectAs(database->url(), user, user); }
 
+    // A session on the store through the user's own connection (the URL with
+    // the user and its password).
+    boost::shared_ptr<Zel_MemorySession> sessionAs(Orv_Engine& engine, const QString& user)
+    {
+        QString text = database->urlText();
+        const int scheme = text.indexOf(QLatin1String("://")) + 3;
+        text = text.left(scheme) + user + QLatin1Char(':') + user + text.mid(text.indexOf(QLatin1Char('@'), scheme));
+        QString error;
+        boost::shared_ptr<Zel_MemorySession> session
+            = Zel_MemorySession::open(text, &engine, QStringLiteral("app"), &error);
+        EXPECT_TRUE(session) << error.toStdString();
+        return session;
+    }
+    // The login's answers.
+    static QStringList login(Orv_Engine& engine, const boost::shared_ptr<Zel_MemorySession>& session,
+                             const QString& user, const QString& password)
+    {
+        auto answers = rec<LoginRec>();
+        session->submitRequest(session->makeLoginReqSP(user, password, {}, answers));
+        engine.DeliverAll();
+        return answers->log;
+    }
+
     // The nid of the sample node with the ID.
     QString nid(const char* id)
     {
@@ -334,35 +357,16 @@ TEST_F(PostgresqlGuardTest, OtherUsersSettingsAreNotReadableOverTls)
 TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatTheyMay)
 {
     Orv_Engine engine(2);
-    auto sessionAs = [&](const QString& user) {
-        const ZelSql::StoreUrl base = database->url();
-        QString text = database->urlText();
-        const int scheme = text.indexOf(QLatin1String("://")) + 3;
-        text = text.left(scheme) + user + QLatin1Char(':') + user + text.mid(text.indexOf(QLatin1Char('@'), scheme));
-        QString error;
-        const boost::shared_ptr<Zel_MemorySession> session
-            = Zel_MemorySession::open(text, &engine, QStringLiteral("app"), &error);
-        EXPECT_TRUE(session) << error.toStdString();
-        return session;
-    };
-    auto login
-        = [&](const boost::shared_ptr<Zel_MemorySession>& session, const QString& user, const QString& password) {
-              auto rec = ::rec<LoginRec>();
-              session->submitRequest(session->makeLoginReqSP(user, password, {}, rec));
-              engine.DeliverAll();
-              return rec->log;
-          };
-
-    const boost::shared_ptr<Zel_MemorySession> assistant = sessionAs(QStringLiteral("assistant"));
+    const boost::shared_ptr<Zel_MemorySession> assistant = sessionAs(engine, QStringLiteral("assistant"));
     ASSERT_TRUE(assistant);
     // Its connection is the assistant's: no other user logs in on it, and
     // the password is checked by the server.
     EXPECT_EQ(QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::LoginFailed)},
-              login(assistant, QStringLiteral("editor"), QStringLiteral("editor")));
+              login(engine, assistant, QStringLiteral("editor"), QStringLiteral("editor")));
     EXPECT_EQ(QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::LoginFailed)},
-              login(assistant, QStringLiteral("assistant"), QStringLiteral("wrong")));
+              login(engine, assistant, QStringLiteral("assistant"), QStringLiteral("wrong")));
     EXPECT_EQ(QStringList{QStringLiteral("ok assistant")},
-              login(assistant, QStringLiteral("assistant"), QStringLiteral("assistant")));
+              login(engine, assistant, QStringLiteral("assistant"), QStringLiteral("assistant")));
 
     auto rename = rec<RenameNodeRec>();
     assistant->submitRequest(assistant->makeRenameNodeReqSP(mk(Sample::m(Sample::Mayor)), QStringLiteral("x"), rename));
@@ -373,10 +377,10 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
     EXPECT_EQ(1, election->codes.size());
     EXPECT_EQ(0, election->ok);
 
-    const boost::shared_ptr<Zel_MemorySession> editor = sessionAs(QStringLiteral("editor"));
+    const boost::shared_ptr<Zel_MemorySession> editor = sessionAs(engine, QStringLiteral("editor"));
     ASSERT_TRUE(editor);
     EXPECT_EQ(QStringList{QStringLiteral("ok editor")},
-              login(editor, QStringLiteral("editor"), QStringLiteral("editor")));
+              login(engine, editor, QStringLiteral("editor"), QStringLiteral("editor")));
     auto remove = rec<BoolRec>();
     editor->submitRequest(editor->makeDeleteNodeReqSP(mk(Sample::m(Sample::Bulletin)), remove));
     engine.DeliverAll();
@@ -414,25 +418,13 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
 TEST_F(PostgresqlGuardTest, ChangesOfNodesAUserMayNotReadAreNotHeard)
 {
     Orv_Engine engine(2);
-    auto sessionAs = [&](const QString& user) {
-        QString text = database->urlText();
-        const int scheme = text.indexOf(QLatin1String("://")) + 3;
-        text = text.left(scheme) + user + QLatin1Char(':') + user + text.mid(text.indexOf(QLatin1Char('@'), scheme));
-        QString error;
-        const boost::shared_ptr<Zel_MemorySession> session
-            = Zel_MemorySession::open(text, &engine, QStringLiteral("app"), &error);
-        EXPECT_TRUE(session) << error.toStdString();
-        if (session) {
-            auto login = rec<LoginRec>();
-            session->submitRequest(session->makeLoginReqSP(user, user, {}, login));
-            engine.DeliverAll();
-            EXPECT_EQ("ok " + str(user), str(login->log.value(0)));
-        }
-        return session;
-    };
-    const boost::shared_ptr<Zel_MemorySession> assistant = sessionAs(QStringLiteral("assistant"));
-    const boost::shared_ptr<Zel_MemorySession> admin = sessionAs(QStringLiteral("admin"));
+    const boost::shared_ptr<Zel_MemorySession> assistant = sessionAs(engine, QStringLiteral("assistant"));
+    const boost::shared_ptr<Zel_MemorySession> admin = sessionAs(engine, QStringLiteral("admin"));
     ASSERT_TRUE(assistant && admin);
+    EXPECT_EQ(QStringList{QStringLiteral("ok assistant")},
+              login(engine, assistant, QStringLiteral("assistant"), QStringLiteral("assistant")));
+    EXPECT_EQ(QStringList{QStringLiteral("ok admin")},
+              login(engine, admin, QStringLiteral("admin"), QStringLiteral("admin")));
     // Listeners of every node: an empty moniker.
     FolderRec everything(QString(), assistant);
 
