@@ -408,6 +408,56 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
               direct->value(QStringLiteral("SELECT reserved_by FROM nodes WHERE id = 'C-MAYOR'")).toString());
     EXPECT_EQ(QStringLiteral("Town Hall"),
               direct->value(QStringLiteral("SELECT name FROM nodes WHERE id = 'C-CITYHALL'")).toString());
+    // The other kinds of change the editor may make, each through the
+    // server's checks: properties (a new key too), a locator, a move, a copy
+    // of the archive with its own permission entries (none granting more than
+    // the editor holds), a delete.
+    Zel_PropertyList comments;
+    comments.append(Zel_Property(QStringLiteral("Comments"), QStringLiteral("guarded"), QString()));
+    auto set = rec<SetPropertiesRec>();
+    editor->submitRequest(editor->makeSetPropertiesReqSP(mk(Sample::m(Sample::Mayor)), comments, set));
+    auto created = rec<CreatePropertyRec>();
+    editor->submitRequest(editor->makeCreatePropertyReqSP(
+        mk(Sample::m(Sample::Mayor)), Zel_Property(QStringLiteral("Rights"), QStringLiteral("cleared"), QString()),
+        created));
+    Zel_FrameLocator locator;
+    locator.setValue(QStringLiteral("Frame"), QStringLiteral("500"));
+    auto located = rec<LocatorsRec>();
+    editor->submitRequest(
+        editor->makeAddFrameLocatorListReqSP(mk(Sample::m(Sample::Mayor)), QList<Zel_FrameLocator>{locator}, located));
+    auto moved = rec<MoveNodeRec>();
+    editor->submitRequest(
+        editor->makeMoveNodeReqSP(mk(Sample::m("E-LOWERTHIRD")), mk(Sample::m(Sample::Footage)), moved));
+    auto copied = rec<CopyRec>();
+    editor->submitRequest(
+        editor->makeCopyNodeReqSP(mk(Sample::m(Sample::Archive)), mk(Sample::m("B-EFFECTS")), copied));
+    engine.DeliverAll();
+    for (const Record* answer :
+         std::initializer_list<const Record*>{set.get(), created.get(), located.get(), moved.get(), copied.get()})
+        EXPECT_EQ("", str(answer->messages.join(QLatin1Char('\n'))));
+    const QString rushes = folder->nodes.value(0) ? folder->nodes[0]->getMoniker() : QString();
+    auto removed = rec<BoolRec>();
+    editor->submitRequest(editor->makeDeleteNodeReqSP(mk(rushes), removed));
+    engine.DeliverAll();
+    EXPECT_EQ("ok true,finished", str(removed->log.join(QLatin1Char(','))));
+    EXPECT_EQ(QStringLiteral("guarded"),
+              direct
+                  ->value(QStringLiteral("SELECT p.value FROM node_properties p JOIN nodes n ON n.nid = p.nid"
+                                         " WHERE n.id = 'C-MAYOR' AND p.key = 'Comments'"))
+                  .toString());
+    EXPECT_EQ(1, StoreTest::count(*direct, QStringLiteral("SELECT count(*) FROM property_keys WHERE key = 'Rights'")));
+    EXPECT_EQ(0, StoreTest::count(*direct, QStringLiteral("SELECT count(*) FROM nodes WHERE name = 'Rushes'")));
+    EXPECT_EQ(QStringLiteral("Footage"),
+              direct
+                  ->value(QStringLiteral("SELECT p.name FROM nodes n JOIN nodes p ON p.nid = n.parent_nid"
+                                         " WHERE n.id = 'E-LOWERTHIRD'"))
+                  .toString());
+    EXPECT_EQ(2,
+              StoreTest::count(*direct,
+                               QStringLiteral("SELECT count(*) FROM node_permissions p JOIN nodes n"
+                                              " ON n.nid = p.nid WHERE n.name = 'Archive'"
+                                              " AND n.id <> 'B-ARCHIVE'")));
+
     // And the assistant now meets the editor's reservation.
     auto blocked = rec<CreateReservationRec>();
     assistant->submitRequest(assistant->makeCreateReservationReqSP(mk(Sample::m(Sample::Mayor)), QDateTime(), blocked));

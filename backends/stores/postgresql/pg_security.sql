@@ -215,11 +215,23 @@ CREATE FUNCTION zel_next_node_serial() RETURNS bigint
     LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
     AS $f$ UPDATE counters SET value = value + 1 WHERE name = 'node_id' RETURNING value $f$;
 
+-- True when the node was inserted by the caller's own transaction: a row
+-- the caller sees whose inserting transaction is still in progress can only
+-- be its own. (Copying a subtree fills the copies it has just made.)
+CREATE FUNCTION zel_is_fresh(p_nid bigint) RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
+    AS $f$
+SELECT coalesce((SELECT pg_xact_status((((pg_current_xact_id()::text::bigint >> 32) << 32)
+                                        | n.xmin::text::bigint)::text::xid8) = 'in progress'
+                 FROM nodes n WHERE n.nid = p_nid), false)
+$f$;
+
 -- A new node under p_parent with its parts (after the parent's last child
 -- when p_position is NULL). The caller needs the right to add
 -- files or folders (by the node's type) to the parent, which nobody else may
 -- hold reserved; permission entries on the new node may not grant any right
--- the caller lacks at the parent.
+-- the caller lacks at the parent (for a node inserted into one this
+-- transaction made, at the first one above that it did not make).
 CREATE FUNCTION zel_insert_node(p_id text, p_moniker text, p_parent bigint, p_position bigint, p_name text,
                                 p_mime text, p_master text, p_mob_id text, p_user_placed boolean,
                                 p_created_ms bigint, p_modified_ms bigint, p_properties jsonb, p_permissions jsonb,
@@ -229,6 +241,7 @@ CREATE FUNCTION zel_insert_node(p_id text, p_moniker text, p_parent bigint, p_po
     AS $f$
 DECLARE
     parent_bits bigint;
+    above bigint;
     new_nid bigint;
 BEGIN
     IF p_parent IS NULL OR NOT EXISTS (SELECT 1 FROM nodes WHERE nid = p_parent) THEN
@@ -237,9 +250,17 @@ BEGIN
     IF NOT zel_is_container((SELECT mime_type FROM nodes WHERE nid = p_parent)) THEN
         RAISE EXCEPTION 'zel: node % is not a folder', p_parent USING ERRCODE = 'insufficient_privilege';
     END IF;
-    PERFORM zel_require(p_parent, CASE WHEN zel_is_container(p_mime) THEN 16384 ELSE 8192 END, 'add to');
-    PERFORM zel_require_unreserved(p_parent, false, 'add to');
-    parent_bits := zel_bits(p_parent);
+    -- Into a node made by this transaction (a copy being filled), the right
+    -- that made it suffices; grants are measured where the work began.
+    above := p_parent;
+    WHILE zel_is_fresh(above) LOOP
+        above := (SELECT parent_nid FROM nodes WHERE nid = above);
+    END LOOP;
+    IF above = p_parent THEN
+        PERFORM zel_require(p_parent, CASE WHEN zel_is_container(p_mime) THEN 16384 ELSE 8192 END, 'add to');
+        PERFORM zel_require_unreserved(p_parent, false, 'add to');
+    END IF;
+    parent_bits := zel_bits(above);
     IF EXISTS (SELECT 1 FROM jsonb_array_elements(coalesce(p_permissions, '[]'::jsonb)) AS e(v)
                WHERE ((e.v ->> 1)::bigint & ~parent_bits) <> 0) THEN
         RAISE EXCEPTION 'zel: user "%" may not grant rights it does not hold at node %', session_user, p_parent
