@@ -27,7 +27,7 @@ struct PgConnDeleter
 using PgConn = std::unique_ptr<PGconn, PgConnDeleter>;
 
 // What the server answered a statement: its rows (each row's columns joined
-// by "|"), or its SQLSTATE and message.
+// by "|"), or its SQLSTATE and message. Values are bound ($1, $2, ...).
 struct Answer
 {
     bool ok = false;
@@ -36,10 +36,17 @@ struct Answer
     QStringList rows;
 };
 
-Answer exec(PGconn* connection, const QString& sql)
+Answer exec(PGconn* connection, const QString& sql, const QStringList& values = QStringList())
 {
     Answer answer;
-    PGresult* result = PQexec(connection, sql.toUtf8().constData());
+    std::vector<QByteArray> texts;
+    std::vector<const char*> pointers;
+    for (const QString& value : values)
+        texts.push_back(value.toUtf8());
+    for (const QByteArray& text : texts)
+        pointers.push_back(text.constData());
+    PGresult* result = PQexecParams(connection, sql.toUtf8().constData(), static_cast<int>(pointers.size()), nullptr,
+                                    pointers.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     answer.ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!answer.ok) {
@@ -169,9 +176,9 @@ protected:
     }
 
     // The statement is refused by the server for lack of privilege.
-    void expectRefused(PGconn* connection, const QString& sql)
+    void expectRefused(PGconn* connection, const QString& sql, const QStringList& values = QStringList())
     {
-        const Answer answer = exec(connection, sql);
+        const Answer answer = exec(connection, sql, values);
         EXPECT_FALSE(answer.ok) << "the server ran: " << str(sql);
         EXPECT_EQ("42501", str(answer.state)) << str(sql) << "\n" << str(answer.message);
     }
@@ -194,13 +201,11 @@ TEST_F(PostgresqlGuardTest, ANodeWithoutReadPermissionIsNotReadable)
                    QStringLiteral("SELECT name FROM nodes WHERE id IN ('C-ELECTION',"
                                   " 'B-ARCHIVE')"))
                   .rows);
-    for (const char* table :
-         {"node_properties", "node_markers", "marker_properties", "node_dependencies", "node_media"}) {
-        const Answer answer
-            = exec(assistant.get(),
-                   QStringLiteral("SELECT count(*) FROM %1 WHERE nid = %2").arg(QLatin1String(table), election));
-        EXPECT_EQ(QStringList{QStringLiteral("0")}, answer.rows) << table;
-    }
+    for (const char* sql :
+         {"SELECT count(*) FROM node_properties WHERE nid = $1", "SELECT count(*) FROM node_markers WHERE nid = $1",
+          "SELECT count(*) FROM marker_properties WHERE nid = $1",
+          "SELECT count(*) FROM node_dependencies WHERE nid = $1", "SELECT count(*) FROM node_media WHERE nid = $1"})
+        EXPECT_EQ(QStringList{QStringLiteral("0")}, exec(assistant.get(), QLatin1String(sql), {election}).rows) << sql;
     // The journal does not name it either, nor does a moniker lookup.
     EXPECT_EQ(QStringList{QStringLiteral("f")},
               exec(assistant.get(), QStringLiteral("SELECT zel_can_read_moniker('zel-mem://C-ELECTION')")).rows);
@@ -217,20 +222,20 @@ TEST_F(PostgresqlGuardTest, APropertyIsNotChangedWithoutWritePermission)
 {
     PgConn assistant = as(QStringLiteral("assistant"));
     const QString mayor = nid("C-MAYOR");
-    expectRefused(assistant.get(), QStringLiteral("UPDATE node_properties SET value = 'x' WHERE nid = %1").arg(mayor));
-    expectRefused(assistant.get(), QStringLiteral("UPDATE nodes SET name = 'x' WHERE nid = %1").arg(mayor));
+    expectRefused(assistant.get(), QStringLiteral("UPDATE node_properties SET value = 'x' WHERE nid = $1"), {mayor});
+    expectRefused(assistant.get(), QStringLiteral("UPDATE nodes SET name = 'x' WHERE nid = $1"), {mayor});
     expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_write_parts(%1, '[[\"Comments\", \"x\", \"\"]]', NULL,"
-                                 " NULL, NULL, NULL, NULL)")
-                      .arg(mayor));
+                  QStringLiteral("SELECT zel_write_parts($1, '[[\"Comments\", \"x\", \"\"]]', NULL,"
+                                 " NULL, NULL, NULL, NULL)"),
+                  {mayor});
     expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_update_node(%1, NULL, NULL, 'x', 'masterclip', '',"
-                                 " (SELECT mob_id FROM nodes WHERE nid = %1), true, 0, NULL, NULL,"
-                                 " NULL)")
-                      .arg(mayor));
+                  QStringLiteral("SELECT zel_update_node($1, NULL, NULL, 'x', 'masterclip', '',"
+                                 " (SELECT mob_id FROM nodes WHERE nid = $1), true, 0, NULL, NULL,"
+                                 " NULL)"),
+                  {mayor});
     // The internal writer of parts is not callable at all.
-    expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_store_parts(%1, '[]', NULL, NULL, NULL, NULL, NULL)").arg(mayor));
+    expectRefused(assistant.get(), QStringLiteral("SELECT zel_store_parts($1, '[]', NULL, NULL, NULL, NULL, NULL)"),
+                  {mayor});
     EXPECT_EQ(before, snapshot());
 }
 
@@ -239,17 +244,17 @@ TEST_F(PostgresqlGuardTest, AReservedAssetIsNotDeleted)
     // The editor may delete assets, but the bulletin is reserved by the producer.
     PgConn editor = as(QStringLiteral("editor"));
     const QString bulletin = nid("Q-BULLETIN");
-    expectRefused(editor.get(), QStringLiteral("SELECT zel_remove_subtree(%1)").arg(bulletin));
+    expectRefused(editor.get(), QStringLiteral("SELECT zel_remove_subtree($1)"), {bulletin});
     // Nor the folder above it, nor directly.
-    expectRefused(editor.get(), QStringLiteral("SELECT zel_remove_subtree(%1)").arg(nid("B-SEQUENCES")));
-    expectRefused(editor.get(), QStringLiteral("DELETE FROM nodes WHERE nid = %1").arg(bulletin));
+    expectRefused(editor.get(), QStringLiteral("SELECT zel_remove_subtree($1)"), {nid("B-SEQUENCES")});
+    expectRefused(editor.get(), QStringLiteral("DELETE FROM nodes WHERE nid = $1"), {bulletin});
     // Releasing the producer's reservation needs the right to override it.
     PgConn assistant = as(QStringLiteral("assistant"));
     expectRefused(assistant.get(),
                   QStringLiteral("SELECT zel_update_node(n.nid, NULL, NULL, n.name, n.mime_type,"
                                  " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL,"
-                                 " NULL, NULL) FROM nodes n WHERE n.nid = %1")
-                      .arg(bulletin));
+                                 " NULL, NULL) FROM nodes n WHERE n.nid = $1"),
+                  {bulletin});
     EXPECT_EQ(before, snapshot());
 }
 
@@ -259,26 +264,26 @@ TEST_F(PostgresqlGuardTest, NothingIsAddedToAFolderWithoutTheRightToAdd)
     const QString footage = nid("B-FOOTAGE");
     expectRefused(
         assistant.get(),
-        QStringLiteral("SELECT zel_insert_node('N990001', 'zel-mem://N990001', %1, NULL, 'evil', 'masterclip',"
-                       " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)")
-            .arg(footage));
+        QStringLiteral("SELECT zel_insert_node('N990001', 'zel-mem://N990001', $1, NULL, 'evil', 'masterclip',"
+                       " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)"),
+        {footage});
     expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_insert_node('N990002', 'zel-mem://N990002', %1, NULL, 'evil', 'bin',"
-                                 " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)")
-                      .arg(footage));
+                  QStringLiteral("SELECT zel_insert_node('N990002', 'zel-mem://N990002', $1, NULL, 'evil', 'bin',"
+                                 " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)"),
+                  {footage});
     expectRefused(assistant.get(),
                   QStringLiteral("INSERT INTO nodes (id, moniker, parent_nid, position, name,"
                                  " mime_type, created_ms, modified_ms) VALUES ('N990003',"
-                                 " 'zel-mem://N990003', %1, 99, 'evil', 'bin', 0, 0)")
-                      .arg(footage));
+                                 " 'zel-mem://N990003', $1, 99, 'evil', 'bin', 0, 0)"),
+                  {footage});
     // Moving a node there is adding too (the editor could take it from
     // Effects, but may not put an asset into the archive).
     PgConn editor = as(QStringLiteral("editor"));
     expectRefused(editor.get(),
-                  QStringLiteral("SELECT zel_update_node(%1, %2, NULL, n.name, n.mime_type,"
+                  QStringLiteral("SELECT zel_update_node($1, $2, NULL, n.name, n.mime_type,"
                                  " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL, NULL,"
-                                 " NULL) FROM nodes n WHERE n.nid = %1")
-                      .arg(nid("E-LOWERTHIRD"), nid("B-ARCHIVE")));
+                                 " NULL) FROM nodes n WHERE n.nid = $1"),
+                  {nid("E-LOWERTHIRD"), nid("B-ARCHIVE")});
     EXPECT_EQ(before, snapshot());
 }
 
@@ -287,20 +292,20 @@ TEST_F(PostgresqlGuardTest, PermissionsAndTheGuardItselfCannotBeChanged)
     PgConn editor = as(QStringLiteral("editor"));
     const QString root = nid("ROOT");
     expectRefused(editor.get(),
-                  QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES (%1,"
-                                 " 'assistant', 1073741823)")
-                      .arg(root));
+                  QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES ($1,"
+                                 " 'assistant', 1073741823)"),
+                  {root});
     expectRefused(editor.get(),
                   QStringLiteral("UPDATE node_permissions SET bits = 1073741823 WHERE principal = 'editor'"));
     expectRefused(editor.get(),
-                  QStringLiteral("SELECT zel_write_parts(%1, NULL, '[[\"*\", 1073741823]]', NULL, NULL,"
-                                 " NULL, NULL)")
-                      .arg(root));
+                  QStringLiteral("SELECT zel_write_parts($1, NULL, '[[\"*\", 1073741823]]', NULL, NULL,"
+                                 " NULL, NULL)"),
+                  {root});
     // A new node may not grant more than its maker holds at its parent.
     expectRefused(editor.get(),
-                  QStringLiteral("SELECT zel_insert_node('N990004', 'zel-mem://N990004', %1, NULL, 'mine', 'bin', '',"
-                                 " NULL, true, 0, 0, NULL, '[[\"editor\", 1073741823]]', NULL, NULL, NULL, NULL)")
-                      .arg(nid("B-FOOTAGE")));
+                  QStringLiteral("SELECT zel_insert_node('N990004', 'zel-mem://N990004', $1, NULL, 'mine', 'bin', '',"
+                                 " NULL, true, 0, 0, NULL, '[[\"editor\", 1073741823]]', NULL, NULL, NULL, NULL)"),
+                  {nid("B-FOOTAGE")});
     expectRefused(editor.get(), QStringLiteral("UPDATE users SET admin = true WHERE name = 'editor'"));
     expectRefused(editor.get(), QStringLiteral("ALTER TABLE nodes DISABLE ROW LEVEL SECURITY"));
     expectRefused(editor.get(), QStringLiteral("DROP POLICY nodes_visible ON nodes"));
@@ -524,5 +529,6 @@ TEST_F(PostgresqlGuardTest, UsersAddedAreLoginRolesAndRemovedOnesReadNothing)
         PgConn tester = connectAs(database->url(), name, QStringLiteral("pw-1"));
         expectRefused(tester.get(), QStringLiteral("SELECT name FROM nodes"));
     }
+    // sql: constant, the role name is made of the test's own database name.
     StoreTest::adminExec(QStringLiteral("DROP ROLE %1").arg(name));
 }
