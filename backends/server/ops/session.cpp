@@ -2,6 +2,7 @@
 // stores for users, applications and the workgroup, exchanged as XML text in
 // the form of Zel_SettingList::toXML.
 #include "ops_p.h"
+#include "password_p.h"
 
 #include "Zel_GetApplicationSettingsRes.h"
 #include "Zel_GetSettingsCB.h"
@@ -152,7 +153,7 @@ void LoginOp::run(Work& work, const Args& args, Result& result)
 {
     const User* user = work.txn.user(args.user);
     // One message for both faults: a login does not tell which names exist.
-    if (!user || user->password != args.password)
+    if (!user || !passwordMatches(user->password, args.password))
         fail(Zel_MemoryErrorCodes::LoginFailed, QStringLiteral("Login failed: unknown user or wrong password."));
     const QString name = user->name;
     const QString sessionID = QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}'));

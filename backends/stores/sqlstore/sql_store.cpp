@@ -1,6 +1,7 @@
 #include "sql_store_p.h"
 
 #include "memory_tree_p.h"
+#include "password_p.h"
 #include "pg_connection_p.h"
 #include "pg_listener_p.h"
 #include "sql_connection_p.h"
@@ -1411,7 +1412,8 @@ public:
         qint64 position = 0;
         for (const User& user : tables.users)
             run(QStringLiteral("INSERT INTO users (name, position, password, full_name, admin) VALUES (?, ?, ?, ?, ?)"),
-                {nn(user.name), position++, nn(user.password), nn(user.fullName), user.admin});
+                {nn(user.name), position++, ZelMemory::storedPasswordHash(user.name, user.password), nn(user.fullName),
+                 user.admin});
         for (const KeyDesc& key : tables.keys)
             insertKey(key);
         position = 0;
