@@ -6,6 +6,8 @@ set -euo pipefail
 qt_major="${1:-5}"
 packages=(g++ cmake make pkg-config libboost-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind locales
   abigail-tools doxygen)
+# Users' password hashes (argon2id) in the backend.
+packages+=(libsodium-dev)
 # The SQL stores: Qt SQL's SQLite and PostgreSQL drivers, libpq for
 # notifications, SQLite's C API for the hot reads, and the PostgreSQL server that the tests start privately
 # (scripts/pg-cluster.sh, binaries under /usr/lib/postgresql/*/bin).

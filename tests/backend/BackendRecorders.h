@@ -89,6 +89,7 @@
 #include <memory>
 
 #include <mutex>
+#include <string>
 
 typedef boost::shared_ptr<QString> MonikerSP;
 typedef boost::shared_ptr<Zel_Node> NodeSP;
@@ -467,6 +468,71 @@ const char* const Bulletin = "Q-BULLETIN";
 const char* const Highlights = "B-HIGHLIGHTS";
 const char* const MayorMob = "060a2b340101010101010f00.13000000.0001";
 } // namespace Sample
+
+// How a login as user with password goes in a new session on source (a tree
+// or an opened store): {"ok USER"}, or {"fail CODE", "MESSAGE"}.
+template <class Source>
+QStringList loginOutcome(const boost::shared_ptr<Source>& source, const QString& user, const QString& password)
+{
+    Orv_Engine engine(1);
+    const boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(source, &engine));
+    auto login = rec<LoginRec>();
+    session->submitRequest(session->makeLoginReqSP(user, password, boost::shared_ptr<Zel_LoginCredentials>(), login));
+    engine.DeliverAll();
+    return login->log + login->messages;
+}
+
+// The one answer to a refused login (an unknown user or a wrong password).
+inline QStringList loginRefused()
+{
+    return QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::LoginFailed),
+                       QStringLiteral("Login failed: unknown user or wrong password.")};
+}
+
+// The sample's users (its demo passwords are the user names) and, for tests
+// that search written files, a password for each that no other text of the
+// sample contains.
+inline QStringList sampleUsers()
+{
+    return QStringList{QStringLiteral("admin"), QStringLiteral("editor"), QStringLiteral("producer"),
+                       QStringLiteral("assistant")};
+}
+inline QString markedPassword(const QString& user)
+{
+    return QStringLiteral("Zq7-") + user + QStringLiteral("-pass");
+}
+
+// The sample tree's JSON text with every user's password replaced by
+// markedPassword(user).
+inline QByteArray sampleWithMarkedPasswords()
+{
+    QByteArray json = Zel_MemoryTree::sampleJson();
+    for (const QString& user : sampleUsers()) {
+        const QByteArray demo = "\"password\": \"" + user.toUtf8() + '"';
+        EXPECT_EQ(1, json.count(demo)) << demo.constData();
+        json.replace(demo, "\"password\": \"" + markedPassword(user).toUtf8() + '"');
+    }
+    return json;
+}
+
+// The marked passwords found in bytes, in UTF-8 or UTF-16 (either byte order),
+// separated by spaces; empty when there is none.
+inline std::string markedPasswordsIn(const QByteArray& bytes)
+{
+    QStringList found;
+    for (const QString& user : sampleUsers()) {
+        const QString password = markedPassword(user);
+        QByteArray utf16le;
+        QByteArray utf16be;
+        for (const QChar c : password) {
+            utf16le.append(static_cast<char>(c.unicode() & 0xff)).append(static_cast<char>(c.unicode() >> 8));
+            utf16be.append(static_cast<char>(c.unicode() >> 8)).append(static_cast<char>(c.unicode() & 0xff));
+        }
+        if (bytes.contains(password.toUtf8()) || bytes.contains(utf16le) || bytes.contains(utf16be))
+            found << password;
+    }
+    return found.join(QLatin1Char(' ')).toStdString();
+}
 
 // An engine, a store of the kind under test holding the sample tree, and one
 // session on it, logged in as the given user.

@@ -1,5 +1,6 @@
 // The tree file: the bundled sample, saving and loading back, and malformed
 // files rejected with the file's name and the position of the fault.
+#include "BackendRecorders.h"
 #include "Zel_MemoryLimits.h"
 #include "Zel_MemoryTree.h"
 #include "Zel_Node.h"
@@ -7,6 +8,9 @@
 #include <QDir>
 #include <QSet>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -134,6 +138,84 @@ TEST(Zel_MemoryTreeTest, InvalidContentNamesFileAndValuePath)
               loadError("{\"users\":[{\"name\":\"u\",\"admin\":\"yes\"}],\"root\":{}}"));
 }
 
+TEST(Zel_MemoryTreeTest, SavedFilesHoldPasswordHashesOnlyAndLoginsStillWork)
+{
+    QString error;
+    const boost::shared_ptr<Zel_MemoryTree> tree
+        = Zel_MemoryTree::fromJson(sampleWithMarkedPasswords(), QStringLiteral("marked.json"), &error);
+    ASSERT_TRUE(tree) << error.toStdString();
+    // Read from a hand-written file, the clear text logs in.
+    EXPECT_EQ(QStringList{QStringLiteral("ok editor")},
+              loginOutcome(tree, QStringLiteral("editor"), markedPassword(QStringLiteral("editor"))));
+    EXPECT_EQ(loginRefused(), loginOutcome(tree, QStringLiteral("editor"), QStringLiteral("editor")));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("tree.json"));
+    ASSERT_TRUE(tree->saveFile(path, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_EQ("", markedPasswordsIn(saved));
+    const QJsonArray users = QJsonDocument::fromJson(saved).object().value(QStringLiteral("users")).toArray();
+    ASSERT_EQ(sampleUsers().size(), users.size());
+    QStringList hashes;
+    for (int i = 0; i < users.size(); ++i) {
+        const QJsonObject user = users.at(i).toObject();
+        EXPECT_EQ(sampleUsers().at(i), user.value(QStringLiteral("name")).toString());
+        EXPECT_FALSE(user.contains(QStringLiteral("password")));
+        // argon2id at libsodium's interactive limits: 64 MiB, two passes.
+        const QString hash = user.value(QStringLiteral("passwordHash")).toString();
+        EXPECT_TRUE(hash.startsWith(QLatin1String("$argon2id$v=19$m=65536,t=2,p=1$"))) << hash.toStdString();
+        hashes << hash;
+    }
+    EXPECT_EQ(0, hashes.removeDuplicates());
+    // The hashes are made once: saving again writes the same bytes.
+    EXPECT_EQ(saved, tree->toJson());
+
+    // Loaded back, the hashes let the right passwords in, and nothing else.
+    const boost::shared_ptr<Zel_MemoryTree> reloaded = Zel_MemoryTree::fromFile(path, &error);
+    ASSERT_TRUE(reloaded) << error.toStdString();
+    EXPECT_EQ(saved, reloaded->toJson());
+    for (const QString& user : sampleUsers())
+        EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, loginOutcome(reloaded, user, markedPassword(user)));
+    EXPECT_EQ(loginRefused(), loginOutcome(reloaded, QStringLiteral("editor"), QStringLiteral("editor")));
+    EXPECT_EQ(loginRefused(),
+              loginOutcome(reloaded, QStringLiteral("editor"), markedPassword(QStringLiteral("producer"))));
+    EXPECT_EQ(loginRefused(),
+              loginOutcome(reloaded, QStringLiteral("nobody"), markedPassword(QStringLiteral("editor"))));
+}
+
+TEST(Zel_MemoryTreeTest, PasswordFieldsAreCheckedWithExactTexts)
+{
+    const QByteArray root = ",\"root\":{\"id\":\"R\",\"name\":\"Root\",\"mimeType\":\"workspace\"}}";
+    const auto user = [&root](const QByteArray& fields) {
+        return "{\"users\":[{\"name\":\"u\"},{\"name\":\"ann\"," + fields + "}]" + root;
+    };
+    const QByteArray hash
+        = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
+    EXPECT_EQ(QStringLiteral("tree.json: users[1]: the user \"ann\" has both a password and a passwordHash (give one)"),
+              loadError(user("\"password\":\"p\",\"passwordHash\":\"" + hash + "\"")));
+    EXPECT_EQ(QStringLiteral("tree.json: users[1].passwordHash: not a password hash (expected \"$argon2...\", as zel "
+                             "writes it)"),
+              loadError(user("\"passwordHash\":\"secret\"")));
+    EXPECT_EQ(QStringLiteral("tree.json: users[1].passwordHash: must not be empty"),
+              loadError(user("\"passwordHash\":\"\"")));
+    EXPECT_EQ(QStringLiteral("tree.json: users[1].passwordHash: expected a string"),
+              loadError(user("\"passwordHash\":7")));
+    EXPECT_EQ(QStringLiteral("tree.json: users[1].password: a password hash (it belongs in passwordHash; password "
+                             "holds clear text)"),
+              loadError(user("\"password\":\"" + hash + "\"")));
+
+    // Either field alone loads; the hash is kept as it is.
+    QString error;
+    const boost::shared_ptr<Zel_MemoryTree> tree
+        = Zel_MemoryTree::fromJson(user("\"passwordHash\":\"" + hash + "\""), QStringLiteral("tree.json"), &error);
+    ASSERT_TRUE(tree) << error.toStdString();
+    EXPECT_TRUE(tree->toJson().contains("\"passwordHash\": \"" + hash + '"'));
+    EXPECT_EQ(loginRefused(), loginOutcome(tree, QStringLiteral("ann"), QStringLiteral("p")));
+}
+
 TEST(Zel_MemoryTreeTest, MissingFileIsNamedInTheMessage)
 {
     QString error;
@@ -218,9 +300,19 @@ TEST(Zel_MemoryTreeTest, UnknownVersionIsRefused)
     QByteArray json = minimal;
     json.replace("{\"users\"", "{\"version\":1,\"users\"");
     EXPECT_TRUE(Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json")));
+    // Version 2 gives password hashes; saving writes it.
     json = minimal;
     json.replace("{\"users\"", "{\"version\":2,\"users\"");
-    EXPECT_EQ(QStringLiteral("tree.json: version: unknown version 2 (this server reads version 1)"), loadError(json));
+    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json"));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(2, QJsonDocument::fromJson(tree->toJson()).object().value(QStringLiteral("version")).toInt());
+    for (const char* version : {"3", "0"}) {
+        json = minimal;
+        json.replace("{\"users\"", "{\"version\":" + QByteArray(version) + ",\"users\"");
+        EXPECT_EQ(QStringLiteral("tree.json: version: unknown version %1 (this server reads versions 1 to 2)")
+                      .arg(QLatin1String(version)),
+                  loadError(json));
+    }
     json = minimal;
     json.replace("{\"users\"", "{\"version\":\"1\",\"users\"");
     EXPECT_EQ(QStringLiteral("tree.json: version: expected a whole number"), loadError(json));

@@ -28,6 +28,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Sets kind's opener for the test's life and puts the previous one back.
@@ -614,6 +616,74 @@ TEST(Zel_StoreTest, SqliteRoundTripsEveryKindOfRecordByteForByteAndKeepsIt)
     const QByteArray sample = Zel_MemoryTree::sample()->toJson();
     ASSERT_TRUE(again->importJson(sample, QStringLiteral("sample.json"), true, &error)) << error.toStdString();
     EXPECT_EQ(sample, exported(again));
+}
+
+namespace {
+
+// The permission bits of the file at path; -1 when there is none.
+int fileMode(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return static_cast<int>(info.st_mode & 07777);
+}
+
+} // namespace
+
+TEST(Zel_StoreTest, SqliteFilesAreTheOwnersOnlyAndHoldPasswordHashesOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("users.zel"));
+    QString error;
+    // A usual umask, which lets everyone read new files.
+    const mode_t umaskBefore = ::umask(022);
+    boost::shared_ptr<Zel_Store> store = Zel_Store::open(QStringLiteral("sqlite:") + path, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    const QByteArray json = sampleWithMarkedPasswords();
+    ASSERT_TRUE(store->importJson(json, QStringLiteral("marked.json"), false, &error)) << error.toStdString();
+    ::umask(umaskBefore);
+
+    // The store file, its write-ahead log (holding the import) and its shared
+    // memory file: the owner's only, and no clear-text password in them.
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        EXPECT_EQ(0600, fileMode(path + suffix));
+        EXPECT_EQ("", markedPasswordsIn(readAll(path + suffix)));
+    }
+    EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    // The users table holds the hashes the tree file would hold: the export is
+    // the memory tree's save, byte for byte.
+    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(json, QStringLiteral("marked.json"));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->toJson(), exported(store));
+
+    for (const QString& user : sampleUsers())
+        EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, loginOutcome(store, user, markedPassword(user)));
+    EXPECT_EQ(loginRefused(), loginOutcome(store, QStringLiteral("editor"), QStringLiteral("editor")));
+    EXPECT_EQ(loginRefused(), loginOutcome(store, QStringLiteral("nobody"), markedPassword(QStringLiteral("editor"))));
+
+    // Closed (the log checkpointed into the file): still no clear text.
+    store.reset();
+    EXPECT_EQ(0600, fileMode(path));
+    EXPECT_EQ("", markedPasswordsIn(readAll(path)));
+    store = Zel_Store::open(QStringLiteral("sqlite:") + path, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    EXPECT_EQ(QStringList{QStringLiteral("ok admin")},
+              loginOutcome(store, QStringLiteral("admin"), markedPassword(QStringLiteral("admin"))));
+    EXPECT_EQ(loginRefused(), loginOutcome(store, QStringLiteral("admin"), QStringLiteral("admin")));
+    store.reset();
+
+    // A file that exists keeps its mode.
+    const QString existing = dir.filePath(QStringLiteral("existing.zel"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(existing).constData(), 0644));
+    ASSERT_TRUE(Zel_Store::open(QStringLiteral("sqlite:") + existing, &error)) << error.toStdString();
+    EXPECT_EQ(0644, fileMode(existing));
 }
 
 TEST(Zel_StoreTest, SqliteCopyingWritesRollBackWhole)

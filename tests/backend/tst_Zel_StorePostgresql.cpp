@@ -83,6 +83,34 @@ TEST(Zel_StorePostgresqlTest, DatabaseOpensByUrlAndRoundTripsTheTreeExactly)
     engine.DeliverAll();
 }
 
+TEST(Zel_StorePostgresqlTest, UsersTableHoldsPasswordHashesOnly)
+{
+    SKIP_WITHOUT_POSTGRESQL();
+    StoreTest::ScratchDatabase database;
+    QString error;
+    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(database.urlText(), &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    const QByteArray json = sampleWithMarkedPasswords();
+    ASSERT_TRUE(store->importJson(json, QStringLiteral("marked.json"), false, &error)) << error.toStdString();
+    {
+        const std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database.url());
+        const QString users = direct
+                                  ->value(QStringLiteral("SELECT string_agg(name || ' ' || password, ' ' ORDER BY "
+                                                         "position) FROM users"))
+                                  .toString();
+        EXPECT_EQ("", markedPasswordsIn(users.toUtf8())) << users.toStdString();
+        EXPECT_EQ(
+            sampleUsers().size(),
+            direct->value(QStringLiteral("SELECT count(*) FROM users WHERE password LIKE '$argon2id$%'")).toInt());
+    }
+    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(json, QStringLiteral("marked.json"));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->toJson(), exported(store));
+    for (const QString& user : sampleUsers())
+        EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, loginOutcome(store, user, markedPassword(user)));
+    EXPECT_EQ(loginRefused(), loginOutcome(store, QStringLiteral("editor"), QStringLiteral("editor")));
+}
+
 TEST(Zel_StorePostgresqlTest, RefusalsNameWhatWasWrongAndChangeNothing)
 {
     SKIP_WITHOUT_POSTGRESQL();

@@ -192,6 +192,9 @@ struct Node
 struct User
 {
     QString name;
+    // A password hash, or the clear text read from a hand-written tree file
+    // (kept in memory only; files and tables get storedPasswordHash(), see
+    // password_p.h).
     QString password;
     QString fullName;
     bool admin = false;

@@ -2,6 +2,7 @@
 // stores for users, applications and the workgroup, exchanged as XML text in
 // the form of Zel_SettingList::toXML.
 #include "ops_p.h"
+#include "password_p.h"
 
 #include "Zel_GetApplicationSettingsRes.h"
 #include "Zel_GetSettingsCB.h"
@@ -154,7 +155,7 @@ void LoginOp::run(Work& work, const Args& args, Result& result)
     // One message for both faults: a login does not tell which names exist.
     const bool accepted = user
         && (work.txn.serverChecksLogins() ? work.txn.serverAcceptsLogin(user->name, args.password)
-                                          : user->password == args.password);
+                                          : passwordMatches(user->password, args.password));
     if (!accepted)
         fail(Zel_MemoryErrorCodes::LoginFailed, QStringLiteral("Login failed: unknown user or wrong password."));
     const QString name = user->name;

@@ -14,6 +14,7 @@
 // types and file version, the depth limit and the settings limits
 // (Zel_MemoryLimits.h). Nodes are read and written without recursion.
 #include "memory_tree_p.h"
+#include "password_p.h"
 #include "rules_p.h"
 
 #include "Zel_MimeTypeSpec.h"
@@ -102,9 +103,12 @@ public:
             fail(QStringLiteral("format"),
                  QStringLiteral("expected \"%1\", found \"%2\"").arg(QLatin1String(kFormat), format));
         const int version = optInt(top, QStringLiteral("version"), QString(), TreeFileVersion);
-        if (version != TreeFileVersion)
+        if (version < OldestTreeFileVersion || version > TreeFileVersion)
             fail(QStringLiteral("version"),
-                 QStringLiteral("unknown version %1 (this server reads version %2)").arg(version).arg(TreeFileVersion));
+                 QStringLiteral("unknown version %1 (this server reads versions %2 to %3)")
+                     .arg(version)
+                     .arg(OldestTreeFileVersion)
+                     .arg(TreeFileVersion));
         mTree.serverName = optString(top, QStringLiteral("server"), QString(), QStringLiteral("Zel Memory Server"));
         readUsers(top);
         readKeys(top);
@@ -256,11 +260,33 @@ private:
                      QStringLiteral("\"*\" stands for every user and cannot be a user's name"));
             if (mTree.user(user.name))
                 fail(dot(path, QStringLiteral("name")), QStringLiteral("a second user named \"%1\"").arg(user.name));
-            user.password = optString(o, QStringLiteral("password"), path, QString());
+            readPassword(o, path, user);
             user.fullName = optString(o, QStringLiteral("fullName"), path, user.name);
             user.admin = optBool(o, QStringLiteral("admin"), path, false);
             mTree.users.append(user);
         }
+    }
+
+    // A user's password: the hash zel writes ("passwordHash"), or the clear
+    // text of a hand-written file ("password"), kept in memory only.
+    void readPassword(const QJsonObject& o, const QString& path, User& user)
+    {
+        const bool hasClearText = o.contains(QStringLiteral("password"));
+        const bool hasHash = o.contains(QStringLiteral("passwordHash"));
+        if (hasClearText && hasHash)
+            fail(path,
+                 QStringLiteral("the user \"%1\" has both a password and a passwordHash (give one)").arg(user.name));
+        if (hasHash) {
+            user.password = reqString(o, QStringLiteral("passwordHash"), path);
+            if (!isPasswordHash(user.password))
+                fail(dot(path, QStringLiteral("passwordHash")),
+                     QStringLiteral("not a password hash (expected \"$argon2...\", as zel writes it)"));
+            return;
+        }
+        user.password = optString(o, QStringLiteral("password"), path, QString());
+        if (isPasswordHash(user.password))
+            fail(dot(path, QStringLiteral("password")),
+                 QStringLiteral("a password hash (it belongs in passwordHash; password holds clear text)"));
     }
 
     void readKeys(const QJsonObject& top)
@@ -1019,15 +1045,17 @@ QByteArray saveTree(const Tree& tree)
 {
     QJsonObject top;
     top.insert(QStringLiteral("format"), QLatin1String(kFormat));
-    top.insert(QStringLiteral("version"), 1);
+    top.insert(QStringLiteral("version"), TreeFileVersion);
     top.insert(QStringLiteral("server"), tree.serverName);
 
     QJsonArray users;
     for (const User& u : tree.users) {
         QJsonObject o;
         o.insert(QStringLiteral("name"), u.name);
-        if (!u.password.isEmpty()) // none kept: a PostgreSQL store's users are login roles
-            o.insert(QStringLiteral("password"), u.password);
+        // Never the clear text: its hash, made on the first save. None for a
+        // user of a PostgreSQL store: the server keeps its login role's.
+        if (!u.password.isEmpty())
+            o.insert(QStringLiteral("passwordHash"), storedPasswordHash(u.name, u.password));
         o.insert(QStringLiteral("fullName"), u.fullName);
         if (u.admin)
             o.insert(QStringLiteral("admin"), true);

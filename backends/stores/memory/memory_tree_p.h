@@ -37,8 +37,13 @@ inline QString monikerOfId(const QString& id)
     return MonikerScheme + id;
 }
 
-// The version of the tree file format that saveTree writes and loadTree reads.
-const int TreeFileVersion = 1;
+// The versions of the tree file format: saveTree writes TreeFileVersion,
+// loadTree reads every version from OldestTreeFileVersion on. Version 2 gives
+// users' password hashes (passwordHash) rather than clear text; a build that
+// reads version 1 only refuses such a file instead of seeing users without a
+// password.
+const int OldestTreeFileVersion = 1;
+const int TreeFileVersion = 2;
 
 // A node record as the memory store keeps it: with its children, in order
 // and by name.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QThread>
@@ -10,6 +11,10 @@
 #include <sqlite3.h>
 
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace ZelSql {
@@ -293,8 +298,29 @@ void beginSqliteWrite(Connection& connection)
     connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
+namespace {
+
+// A store file that does not exist yet is created empty (an empty file is an
+// empty database) readable and writable by its owner only: it holds the
+// users' password hashes and everything else of the store. SQLite gives its
+// -wal and -shm files the mode of the database file. A file that exists keeps
+// its mode; a failure here (no such folder, no right) is left for SQLite's
+// open to report.
+void createOwnerOnlyFile(const QString& path)
+{
+    if (path.isEmpty() || path == QLatin1String(":memory:"))
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
 std::unique_ptr<Connection> openSqliteConnection(const QString& path, const SqliteOptions& options)
 {
+    createOwnerOnlyFile(path);
     std::unique_ptr<Connection> connection(new Connection(sqliteDialect(), QStringLiteral("QSQLITE")));
     QSqlDatabase& database = connection->database();
     database.setDatabaseName(path);

@@ -1,6 +1,6 @@
 // Internal: connections to a SQLite store file.
 //
-// openSqliteStore opens (creating when missing) the file with Qt SQL's SQLite
+// openSqliteStore opens (creating when missing, mode 0600) the file with Qt SQL's SQLite
 // driver, refuses a file that is not a SQLite database, is damaged, belongs
 // to something else or has a newer schema (each a StoreError naming the file,
 // the file left unchanged), switches it to WAL mode (readers never wait for

@@ -1,6 +1,7 @@
 #include "sql_store_p.h"
 
 #include "memory_tree_p.h"
+#include "password_p.h"
 #include "pg_connection_p.h"
 #include "pg_listener_p.h"
 #include "sql_connection_p.h"
@@ -1533,7 +1534,8 @@ public:
     {
         const bool roles = mStore.kind() == SqlStore::Postgresql;
         // PostgreSQL: the server keeps the password of the user's login role.
-        const QString password = roles ? QString(QLatin1String("")) : nn(user.password);
+        const QString password
+            = roles ? QString(QLatin1String("")) : ZelMemory::storedPasswordHash(user.name, user.password);
         if (connection().value(QStringLiteral("SELECT 1 FROM users WHERE name = ?"), {nn(user.name)}).isNull()) {
             run(QStringLiteral("INSERT INTO users (name, position, password, full_name, admin)"
                                " SELECT ?, COALESCE(MAX(position), -1) + 1, ?, ?, ? FROM users"),
@@ -1543,7 +1545,8 @@ public:
                 {password, nn(user.fullName), user.admin, nn(user.name)});
         }
         if (roles)
-            admitPostgresqlUser(connection(), user.name, user.password);
+            admitPostgresqlUser(connection(), user.name,
+                                ZelMemory::isPasswordHash(user.password) ? QString() : user.password);
         mUsers.erase(user.name);
     }
     bool removeUser(const QString& name) override
@@ -1580,10 +1583,12 @@ public:
         for (const User& user : tables.users) {
             // PostgreSQL: the server keeps the password of the user's login role.
             run(QStringLiteral("INSERT INTO users (name, position, password, full_name, admin) VALUES (?, ?, ?, ?, ?)"),
-                {nn(user.name), position++, roles ? QString(QLatin1String("")) : nn(user.password), nn(user.fullName),
-                 user.admin});
-            if (roles)
-                admitPostgresqlUser(connection(), user.name, user.password);
+                {nn(user.name), position++,
+                 roles ? QString(QLatin1String("")) : ZelMemory::storedPasswordHash(user.name, user.password),
+                 nn(user.fullName), user.admin});
+            if (roles) // a role is made from a clear-text password only
+                admitPostgresqlUser(connection(), user.name,
+                                    ZelMemory::isPasswordHash(user.password) ? QString() : user.password);
         }
         for (const KeyDesc& key : tables.keys)
             writeKey(key);
