@@ -309,8 +309,9 @@ int main(int argc, char** argv)
             return 2;
         }
         if (counts.nodes == 0) {
-            if (!store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("the sample tree"), false,
-                                   &why)) {
+            // The bundled text, whose demo passwords are in clear: on
+            // PostgreSQL the import makes the users' login roles with them.
+            if (!store->importJson(Zel_MemoryTree::sampleJson(), QStringLiteral("the sample tree"), false, &why)) {
                 std::fprintf(stderr, "zel-demo: cannot put the sample tree into the store: %s\n",
                              why.toLocal8Bit().constData());
                 return 2;

@@ -24,6 +24,11 @@ fail() {
 rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
 "$demo" --write-sample "$work/sample.json" >/dev/null || fail "cannot write the sample tree"
 "$store_tool" import --replace "$work/sample.json" "$url" >/dev/null || fail "cannot import the sample tree into $url"
+# The sample file holds password hashes only: the editor, as whom the demo
+# logs in, is given its demo password again (on PostgreSQL, the server's
+# login role is made with it).
+echo editor | "$store_tool" user add "$url" editor --full-name "Erin Editor" >/dev/null \
+  || fail "cannot give the editor its password in $url"
 
 "$demo" --watch "$url" >"$work/watch.out" 2>"$work/watch.err" &
 watcher=$!

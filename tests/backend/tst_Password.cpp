@@ -34,7 +34,8 @@ TEST(PasswordTest, HashesAndClearTextMatchTheirPasswordOnly)
     EXPECT_FALSE(passwordMatches(password, QStringLiteral("s\u00e9same")));
     EXPECT_FALSE(passwordMatches(QStringLiteral("s\u00e9same"), password));
     EXPECT_FALSE(passwordMatches(password, password + QLatin1Char(' ')));
-    EXPECT_TRUE(passwordMatches(QString(), QString()));
+    // No password: no login, not even with none.
+    EXPECT_FALSE(passwordMatches(QString(), QString()));
     EXPECT_FALSE(passwordMatches(QString(), QStringLiteral("x")));
     EXPECT_FALSE(passwordMatches(password, hash));
 }

@@ -83,32 +83,39 @@ TEST(Zel_StorePostgresqlTest, DatabaseOpensByUrlAndRoundTripsTheTreeExactly)
     engine.DeliverAll();
 }
 
-TEST(Zel_StorePostgresqlTest, UsersTableHoldsPasswordHashesOnly)
+TEST(Zel_StorePostgresqlTest, UsersTableHoldsNoPasswordsTheServerChecksLogins)
 {
     SKIP_WITHOUT_POSTGRESQL();
     StoreTest::ScratchDatabase database;
     QString error;
     const boost::shared_ptr<Zel_Store> store = Zel_Store::open(database.urlText(), &error);
     ASSERT_TRUE(store) << error.toStdString();
-    const QByteArray json = sampleWithMarkedPasswords();
+    // The sample with marked passwords, and one more user whose login role
+    // the import makes (roles are the server's: a name of this test's own).
+    const QString newcomer = QStringLiteral("zel_newcomer_") + database.name();
+    QByteArray json = sampleWithMarkedPasswords();
+    const QByteArray users = "\"users\": [";
+    ASSERT_EQ(1, json.count(users));
+    json.replace(users,
+                 users + "{\"name\": \"" + newcomer.toUtf8() + "\", \"password\": \""
+                     + markedPassword(QStringLiteral("admin")).toUtf8() + "\"}, ");
     ASSERT_TRUE(store->importJson(json, QStringLiteral("marked.json"), false, &error)) << error.toStdString();
     {
         const std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database.url());
-        const QString users = direct
-                                  ->value(QStringLiteral("SELECT string_agg(name || ' ' || password, ' ' ORDER BY "
-                                                         "position) FROM users"))
-                                  .toString();
-        EXPECT_EQ("", markedPasswordsIn(users.toUtf8())) << users.toStdString();
-        EXPECT_EQ(
-            sampleUsers().size(),
-            direct->value(QStringLiteral("SELECT count(*) FROM users WHERE password LIKE '$argon2id$%'")).toInt());
+        const QString stored = direct
+                                   ->value(QStringLiteral("SELECT string_agg(name || ' ' || password, ' ' ORDER BY "
+                                                          "position) FROM users"))
+                                   .toString();
+        EXPECT_EQ("", markedPasswordsIn(stored.toUtf8())) << stored.toStdString();
+        EXPECT_EQ(0, direct->value(QStringLiteral("SELECT count(*) FROM users WHERE password <> ''")).toInt());
     }
-    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(json, QStringLiteral("marked.json"));
-    ASSERT_TRUE(tree);
-    EXPECT_EQ(tree->toJson(), exported(store));
-    for (const QString& user : sampleUsers())
-        EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, loginOutcome(store, user, markedPassword(user)));
-    EXPECT_EQ(loginRefused(), loginOutcome(store, QStringLiteral("editor"), QStringLiteral("editor")));
+    EXPECT_EQ("", markedPasswordsIn(exported(store)));
+    // The newcomer logs in with the file's password, checked by the server.
+    EXPECT_EQ(QStringList{QStringLiteral("ok ") + newcomer},
+              loginOutcome(store, newcomer, markedPassword(QStringLiteral("admin"))));
+    EXPECT_EQ(loginRefused(), loginOutcome(store, newcomer, QStringLiteral("admin")));
+    // sql: constant, the role name is made of the test's own database name.
+    StoreTest::adminExec(QStringLiteral("DROP ROLE %1").arg(newcomer));
 }
 
 TEST(Zel_StorePostgresqlTest, RefusalsNameWhatWasWrongAndChangeNothing)

@@ -77,9 +77,9 @@ QString postgresqlUserRole(Connection& connection);
 // connection's role must own the tables and may create roles.
 void guardPostgresqlStore(Connection& connection);
 // Makes the zel user a member of the user role, first creating its login
-// role when there is none (with the password, sent as a SCRAM verifier; no
-// password when it is empty). A role that exists keeps its password. Runs in
-// the current transaction; the owner's.
+// role when there is none, with the password (sent as a SCRAM verifier); with
+// an empty password no role is made. A role that exists keeps its password.
+// Runs in the current transaction; the owner's.
 void admitPostgresqlUser(Connection& connection, const QString& name, const QString& password);
 // Takes the user role from the zel user (its login role stays).
 void dismissPostgresqlUser(Connection& connection, const QString& name);

@@ -569,8 +569,9 @@ $f$;
 -- Administration, for the owner only (no grant below): admits a zel user as
 -- a login role of the server and member of the user role. A role that
 -- exists keeps its password; a new one gets p_verifier (a SCRAM verifier made
--- by the client, so the clear password never reaches the server's logs), or
--- no password when it is NULL.
+-- by the client, so the clear password never reaches the server's logs). With
+-- no verifier (a tree file that holds only a hash) no role is made: the
+-- administrator makes it (zel-store user add).
 CREATE FUNCTION zel_admit_user(p_name text, p_verifier text) RETURNS void
     LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, public, pg_temp
     AS $f$
@@ -578,12 +579,11 @@ DECLARE
     user_role text := (SELECT value FROM zel_meta WHERE key = 'user_role');
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_name) THEN
+        IF p_verifier IS NULL THEN
+            RETURN; -- no password to make its role with: the administrator makes it
+        END IF;
         BEGIN
-            IF p_verifier IS NULL THEN
-                EXECUTE format('CREATE ROLE %I LOGIN', p_name);
-            ELSE
-                EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', p_name, p_verifier);
-            END IF;
+            EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', p_name, p_verifier);
         EXCEPTION WHEN duplicate_object OR unique_violation THEN
             NULL; -- made by another session meanwhile
         END;
