@@ -198,3 +198,44 @@ TEST(PgListenerThreads, StartNamesWhatWasWrong)
     listener.stop(); // never started: nothing to stop
     EXPECT_TRUE(recorder.events().empty());
 }
+
+TEST(PgListenerThreads, ListensOverTlsWithTheUrlsCertificateChecks)
+{
+    SKIP_WITHOUT_POSTGRESQL_TLS();
+    StoreTest::ScratchDatabase scratch;
+    const StoreUrl tls = parseStoreUrl(scratch.tlsUrlText());
+    Recorder recorder;
+    {
+        PgListener listener(tls.parameters, Channel, recorder.handlers(), quickBackoff());
+        listener.start();
+        std::unique_ptr<Connection> sender = openPostgresqlConnection(scratch.url());
+        notify(*sender, QStringLiteral("over-tls"));
+        ASSERT_TRUE(recorder.waitFor("notify:over-tls@" + pidOf(*sender)));
+        const qint64 pid = listenerPid(*sender, scratch.name());
+        ASSERT_NE(0, pid);
+        const QString encrypted = QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = ?");
+        EXPECT_TRUE(sender->value(encrypted, {pid}).toBool());
+        EXPECT_FALSE(sender->value(encrypted, {sender->value(QStringLiteral("SELECT pg_backend_pid()"))}).toBool());
+    }
+    EXPECT_EQ((std::vector<std::string>{recorder.events().front()}), recorder.events());
+
+    // The root certificate of the URL is the one the listener checks with:
+    // one that did not sign the server's certificate is refused.
+    StoreUrl wrongRoot = tls;
+    const QString ca = tls.parameter(QStringLiteral("sslrootcert"));
+    const QString notTheCa = ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("server.crt");
+    for (auto& parameter : wrongRoot.parameters) {
+        if (parameter.first == QLatin1String("sslrootcert"))
+            parameter.second = notTheCa;
+    }
+    Recorder refusedRecorder;
+    PgListener refused(wrongRoot.parameters, Channel, refusedRecorder.handlers(), quickBackoff());
+    const StoreError error = StoreTest::storeErrorOf([&] { refused.start(); });
+    EXPECT_EQ(StoreError::LoginRefused, error.kind()) << error.what();
+    EXPECT_EQ(str(QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (sslmode=verify-full, "
+                                 "sslrootcert=%2) (connection to server at \"localhost\" (127.0.0.1), port %3 failed: "
+                                 "SSL error: certificate verify failed)")
+                      .arg(postgresqlServerName(tls.parameters), notTheCa, tls.parameter(QStringLiteral("port")))),
+              str(error.message()));
+    EXPECT_TRUE(refusedRecorder.events().empty());
+}
