@@ -17,8 +17,9 @@
 # trusted on the socket only (other roles need their password); the database
 # is "zel". Over TCP every role logs in with its password (zel_owner's is
 # made at random by start) and only over TLS: start makes a throw-away CA
-# (DIR/ca.crt; its key is deleted once used) and a certificate for localhost
-# and 127.0.0.1 signed by it. pause and resume let the tests take the server
+# (DIR/ca.crt; its key is deleted once used), a certificate for localhost
+# and 127.0.0.1 signed by it (DIR/server.crt) and a revocation list of the
+# CA that revokes that certificate (DIR/revoked.crl, for tests of sslcrl). pause and resume let the tests take the server
 # away from running sessions and give it back.
 set -euo pipefail
 
@@ -91,10 +92,20 @@ make_certificates() {
     && openssl x509 -req -in "$work/server.csr" -CA "$dir/ca.crt" -CAkey "$work/ca.key" -set_serial 2 \
       -days 7 -extfile "$work/server.ext" -out "$dir/server.crt" 2>>"$work/openssl.log" \
     || { cat "$work/openssl.log" >&2; rm -rf "$work"; exit 1; }
+  # A revocation list of the CA that revokes the server's certificate: a
+  # client given it (sslcrl) must refuse the server.
+  touch "$work/index.txt"
+  printf '%s\n' '[ca]' 'default_ca = zel' '[zel]' "database = $work/index.txt" 'default_md = sha256' \
+    'default_crl_days = 7' >"$work/ca.cnf"
+  openssl ca -config "$work/ca.cnf" -keyfile "$work/ca.key" -cert "$dir/ca.crt" -revoke "$dir/server.crt" \
+    >>"$work/openssl.log" 2>&1 \
+    && openssl ca -config "$work/ca.cnf" -keyfile "$work/ca.key" -cert "$dir/ca.crt" -gencrl \
+      -out "$dir/revoked.crl" >>"$work/openssl.log" 2>&1 \
+    || { cat "$work/openssl.log" >&2; rm -rf "$work"; exit 1; }
   mv "$work/server.key" "$dir/server.key"
   chmod 600 "$dir/server.key"
-  chmod 644 "$dir/ca.crt" "$dir/server.crt"
-  [ "$(id -u)" -ne 0 ] || chown postgres: "$dir/server.key" "$dir/server.crt" "$dir/ca.crt"
+  chmod 644 "$dir/ca.crt" "$dir/server.crt" "$dir/revoked.crl"
+  [ "$(id -u)" -ne 0 ] || chown postgres: "$dir/server.key" "$dir/server.crt" "$dir/ca.crt" "$dir/revoked.crl"
   rm -rf "$work"
 }
 

@@ -219,23 +219,48 @@ TEST(PgListenerThreads, ListensOverTlsWithTheUrlsCertificateChecks)
     }
     EXPECT_EQ((std::vector<std::string>{recorder.events().front()}), recorder.events());
 
-    // The root certificate of the URL is the one the listener checks with:
-    // one that did not sign the server's certificate is refused.
-    StoreUrl wrongRoot = tls;
+    // The URL's TLS files are the ones the listener checks with: a root
+    // certificate that did not sign the server's, a revocation list that
+    // revokes it, a client key that is missing: each refused.
     const QString ca = tls.parameter(QStringLiteral("sslrootcert"));
-    const QString notTheCa = ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("server.crt");
-    for (auto& parameter : wrongRoot.parameters) {
-        if (parameter.first == QLatin1String("sslrootcert"))
-            parameter.second = notTheCa;
+    const QString folder = ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString notTheCa = folder + QStringLiteral("server.crt");
+    const QString crl = folder + QStringLiteral("revoked.crl");
+    const QString noKey = folder + QStringLiteral("no-such.key");
+    const QString at = QStringLiteral("connection to server at \"localhost\" (127.0.0.1), port %1 failed: ")
+                           .arg(tls.parameter(QStringLiteral("port")));
+    struct Case
+    {
+        QList<QPair<QString, QString>> parameters;
+        QString message;
+    };
+    QList<QPair<QString, QString>> wrongRoot;
+    for (const auto& parameter : tls.parameters) {
+        wrongRoot.append(parameter.first == QLatin1String("sslrootcert") ? qMakePair(parameter.first, notTheCa)
+                                                                         : parameter);
     }
-    Recorder refusedRecorder;
-    PgListener refused(wrongRoot.parameters, Channel, refusedRecorder.handlers(), quickBackoff());
-    const StoreError error = StoreTest::storeErrorOf([&] { refused.start(); });
-    EXPECT_EQ(StoreError::LoginRefused, error.kind()) << error.what();
-    EXPECT_EQ(str(QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (sslmode=verify-full, "
-                                 "sslrootcert=%2) (connection to server at \"localhost\" (127.0.0.1), port %3 failed: "
-                                 "SSL error: certificate verify failed)")
-                      .arg(postgresqlServerName(tls.parameters), notTheCa, tls.parameter(QStringLiteral("port")))),
-              str(error.message()));
-    EXPECT_TRUE(refusedRecorder.events().empty());
+    const QString failed = QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (")
+                               .arg(postgresqlServerName(tls.parameters));
+    const Case cases[] = {
+        {wrongRoot,
+         failed + QStringLiteral("sslmode=verify-full, sslrootcert=%1) (").arg(notTheCa) + at
+             + QStringLiteral("SSL error: certificate verify failed)")},
+        {tls.parameters + QList<QPair<QString, QString>>{qMakePair(QStringLiteral("sslcrl"), crl)},
+         failed + QStringLiteral("sslmode=verify-full, sslrootcert=%1, sslcrl=%2) (").arg(ca, crl) + at
+             + QStringLiteral("SSL error: certificate verify failed)")},
+        {tls.parameters
+             + QList<QPair<QString, QString>>{qMakePair(QStringLiteral("sslcert"), notTheCa),
+                                              qMakePair(QStringLiteral("sslkey"), noKey)},
+         failed
+             + QStringLiteral("sslmode=verify-full, sslrootcert=%1, sslcert=%2, sslkey=%3) (").arg(ca, notTheCa, noKey)
+             + at + QStringLiteral("certificate present, but not private key file \"%1\")").arg(noKey)},
+    };
+    for (const Case& c : cases) {
+        Recorder refusedRecorder;
+        PgListener refused(c.parameters, Channel, refusedRecorder.handlers(), quickBackoff());
+        const StoreError error = StoreTest::storeErrorOf([&] { refused.start(); });
+        EXPECT_EQ(StoreError::LoginRefused, error.kind()) << error.what();
+        EXPECT_EQ(str(c.message), str(error.message()));
+        EXPECT_TRUE(refusedRecorder.events().empty());
+    }
 }

@@ -54,12 +54,19 @@ StoreUrl withParameter(StoreUrl url, const QString& key, const QString& value)
     return url;
 }
 
-// A certificate of the test cluster that is not its CA: the server's own,
-// beside the CA's in the cluster's folder.
-QString notTheCaOf(const StoreUrl& url)
+StoreUrl withAdded(StoreUrl url, const QString& key, const QString& value)
+{
+    url.parameters.append(qMakePair(key, value));
+    return url;
+}
+
+// A file of the test cluster's folder, beside the CA's certificate: the
+// server's certificate (not the CA), the revocation list of the CA that
+// revokes it (revoked.crl).
+QString clusterFile(const StoreUrl& url, const QString& name)
 {
     const QString ca = url.parameter(QStringLiteral("sslrootcert"));
-    return ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("server.crt");
+    return ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1) + name;
 }
 
 } // namespace
@@ -250,7 +257,8 @@ TEST(PostgresqlStore, TlsConnectionsAreEncryptedAndCheckTheServersCertificate)
     ASSERT_FALSE(password.isEmpty());
     // A root certificate that did not sign the server's: refused before
     // the password is sent, and the message says which check failed.
-    const QString notTheCa = notTheCaOf(tls);
+    const QString ca = tls.parameter(QStringLiteral("sslrootcert"));
+    const QString notTheCa = clusterFile(tls, QStringLiteral("server.crt"));
     const StoreError wrongRoot = StoreTest::storeErrorOf(
         [&] { openPostgresqlStore(withParameter(tls, QStringLiteral("sslrootcert"), notTheCa)); });
     EXPECT_EQ(StoreError::LoginRefused, wrongRoot.kind()) << wrongRoot.what();
@@ -260,6 +268,26 @@ TEST(PostgresqlStore, TlsConnectionsAreEncryptedAndCheckTheServersCertificate)
                       .arg(server, notTheCa, port)),
               str(wrongRoot.message()));
     EXPECT_EQ(-1, wrongRoot.message().indexOf(password));
+    // The revocation list given is read: the server's certificate is revoked.
+    const QString crl = clusterFile(tls, QStringLiteral("revoked.crl"));
+    EXPECT_STORE_ERROR(
+        StoreError::LoginRefused,
+        QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (sslmode=verify-full, "
+                       "sslrootcert=%2, sslcrl=%3) (connection to server at \"localhost\" (127.0.0.1), "
+                       "port %4 failed: SSL error: certificate verify failed)")
+            .arg(server, ca, crl, port),
+        openPostgresqlStore(withAdded(tls, QStringLiteral("sslcrl"), crl)));
+    // So are the client's certificate and key: here a key that is missing.
+    const QString noKey = clusterFile(tls, QStringLiteral("no-such.key"));
+    EXPECT_STORE_ERROR(
+        StoreError::LoginRefused,
+        QStringLiteral(
+            "PostgreSQL server %1: the TLS connection failed its checks (sslmode=verify-full, sslrootcert=%2, "
+            "sslcert=%3, sslkey=%4) (connection to server at \"localhost\" (127.0.0.1), port %5 failed: "
+            "certificate present, but not private key file \"%4\")")
+            .arg(server, ca, notTheCa, noKey, port),
+        openPostgresqlStore(
+            withAdded(withAdded(tls, QStringLiteral("sslcert"), notTheCa), QStringLiteral("sslkey"), noKey)));
     // No plain TCP: the server's rules take TLS only.
     const StoreError plain = StoreTest::storeErrorOf(
         [&] { openPostgresqlStore(withParameter(tls, QStringLiteral("sslmode"), QStringLiteral("disable"))); });

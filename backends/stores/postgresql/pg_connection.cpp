@@ -252,13 +252,16 @@ StoreError postgresqlConnectError(const QList<QPair<QString, QString>>& paramete
     // SSL SYSCALL error is a connection that broke, not a check that failed.)
     if ((libpqMessage.contains(QLatin1String("SSL")) && !libpqMessage.contains(QLatin1String("SSL SYSCALL")))
         || libpqMessage.contains(QLatin1String("certificate")) || libpqMessage.contains(QLatin1String("private key"))) {
-        const QString rootCertificate = parameterOf(parameters, "sslrootcert");
-        return StoreError(
-            StoreError::LoginRefused,
-            QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (sslmode=%2%3) (%4)")
-                .arg(server, parameterOf(parameters, "sslmode"),
-                     rootCertificate.isEmpty() ? QString() : QStringLiteral(", sslrootcert=") + rootCertificate,
-                     detail));
+        // The files the checks used, as far as they were given.
+        QString checks = QStringLiteral("sslmode=") + parameterOf(parameters, "sslmode");
+        for (const char* keyword : {"sslrootcert", "sslcrl", "sslcert", "sslkey"}) {
+            const QString file = parameterOf(parameters, keyword);
+            if (!file.isEmpty())
+                checks += QStringLiteral(", ") + QLatin1String(keyword) + QLatin1Char('=') + file;
+        }
+        return StoreError(StoreError::LoginRefused,
+                          QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (%2) (%3)")
+                              .arg(server, checks, detail));
     }
     return StoreError(StoreError::StoreUnavailable,
                       QStringLiteral("cannot reach the PostgreSQL server at %1 (%2)").arg(server, detail));
