@@ -147,10 +147,11 @@ case "$cmd" in
     link_socket
     port="$(cat "$dir/port")"
     "${run_as[@]}" "$pgbin/createdb" -h "$dir" -U zel_owner zel
-    # zel_owner's password for TCP (the socket keeps trusting it).
+    # zel_owner's password for TCP (the socket keeps trusting it); given on
+    # psql's input, not its command line, which other users can see.
     password="$(openssl rand -hex 16)"
-    "${run_as[@]}" "$pgbin/psql" -h "$dir" -U zel_owner -d zel -q -v ON_ERROR_STOP=1 \
-      -c "ALTER ROLE zel_owner PASSWORD '$password'" >/dev/null
+    echo "ALTER ROLE zel_owner PASSWORD '$password'" \
+      | "${run_as[@]}" "$pgbin/psql" -h "$dir" -U zel_owner -d zel -q -v ON_ERROR_STOP=1 >/dev/null
     (umask 077 && echo "postgresql://zel_owner:$password@localhost:$port/zel?sslmode=verify-full&sslrootcert=$dir/ca.crt" \
       >"$dir/tls.url")
     echo "postgresql://zel_owner@/zel?host=$dir"
