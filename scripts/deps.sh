@@ -10,8 +10,9 @@ packages=(g++ cmake make pkg-config libboost-dev libgtest-dev libgmock-dev libbe
 packages+=(libsodium-dev)
 # The SQL stores: Qt SQL's SQLite and PostgreSQL drivers, libpq for
 # notifications, SQLite's C API for the hot reads, and the PostgreSQL server that the tests start privately
-# (scripts/pg-cluster.sh, binaries under /usr/lib/postgresql/*/bin).
-packages+=(libpq-dev libsqlite3-dev postgresql)
+# (scripts/pg-cluster.sh, binaries under /usr/lib/postgresql/*/bin), with
+# openssl to make its throw-away TLS certificates.
+packages+=(libpq-dev libsqlite3-dev postgresql openssl)
 if [ "$qt_major" = 6 ]; then
   packages+=(qt6-base-dev qt6-5compat-dev libqt6sql6-sqlite libqt6sql6-psql)
 else

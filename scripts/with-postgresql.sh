@@ -4,7 +4,9 @@
 #   scripts/with-postgresql.sh CMD [ARGS...]
 #
 # Starts a cluster in a fresh temporary folder, exports
-#   ZEL_TEST_POSTGRESQL_URL      the URL of its database "zel"
+#   ZEL_TEST_POSTGRESQL_URL      the URL of its database "zel" (the Unix socket)
+#   ZEL_TEST_POSTGRESQL_TLS_URL  the same database over TLS on 127.0.0.1
+#                                (sslmode=verify-full against the cluster's own CA)
 #   ZEL_TEST_POSTGRESQL_CLUSTER  the folder (for scripts/pg-cluster.sh pause|resume)
 #   ZEL_TEST_POSTGRESQL_SCRIPT   the path of scripts/pg-cluster.sh
 # runs CMD, then stops and removes the cluster however CMD ends, and exits with
@@ -34,6 +36,12 @@ cluster="$dir"
 if url="$("$script" start "$dir" 2>"$dir.log")"; then
   rm -f "$dir.log"
   export ZEL_TEST_POSTGRESQL_URL="$url"
+  if tls_url="$("$script" tls-url "$dir")"; then
+    export ZEL_TEST_POSTGRESQL_TLS_URL="$tls_url"
+  else
+    echo "with-postgresql: the cluster has no TLS URL; the TLS tests will be skipped" >&2
+    unset ZEL_TEST_POSTGRESQL_TLS_URL
+  fi
   export ZEL_TEST_POSTGRESQL_CLUSTER="$dir"
   export ZEL_TEST_POSTGRESQL_SCRIPT="$script"
   echo "with-postgresql: private cluster at $dir" >&2
@@ -44,7 +52,7 @@ else
   "$script" stop "$dir" >/dev/null 2>&1 || true
   rm -rf "$dir"
   cluster=""
-  unset ZEL_TEST_POSTGRESQL_URL ZEL_TEST_POSTGRESQL_CLUSTER ZEL_TEST_POSTGRESQL_SCRIPT
+  unset ZEL_TEST_POSTGRESQL_URL ZEL_TEST_POSTGRESQL_TLS_URL ZEL_TEST_POSTGRESQL_CLUSTER ZEL_TEST_POSTGRESQL_SCRIPT
 fi
 
 "$@"

@@ -2,7 +2,8 @@
 // scripts/with-postgresql.sh): a fresh database made a store, its exact round
 // trip and sessions opened by URL; a missing database, a wrong password and a
 // newer schema refused with their exact texts, nothing created or changed;
-// the program's own connections beside a store's named apart.
+// the program's own connections beside a store's named apart; stores over
+// TLS, hearing each other on encrypted connections only, and TLS refusals.
 #include "BackendRecorders.h"
 
 #include "StoreTestSupport.h"
@@ -14,6 +15,9 @@
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
+
+#include <chrono>
+#include <thread>
 
 using StoreTest::str;
 
@@ -213,4 +217,131 @@ TEST(Zel_StorePostgresqlTest, AProgramsOwnConnectionsBesideAStoreNeverTakeTheNam
     QStringList expected = stores;
     expected.sort();
     EXPECT_EQ(expected, left);
+}
+
+TEST(Zel_StorePostgresqlTest, StoresOnATlsUrlWorkAndHearEachOtherOverEncryptedConnectionsOnly)
+{
+    SKIP_WITHOUT_POSTGRESQL_TLS();
+    using namespace Sample;
+    StoreTest::ScratchDatabase database;
+    const QString url = database.tlsUrlText();
+    QString error;
+    const boost::shared_ptr<Zel_Store> first = Zel_Store::open(url, &error);
+    ASSERT_TRUE(first) << error.toStdString();
+    ASSERT_TRUE(first->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error))
+        << error.toStdString();
+    const boost::shared_ptr<Zel_Store> second = Zel_Store::open(url, &error);
+    ASSERT_TRUE(second) << error.toStdString();
+
+    Orv_Engine engine(2);
+    std::vector<boost::shared_ptr<Zel_MemorySession>> sessions;
+    for (const auto& store : {first, second}) {
+        boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
+        auto login = rec<LoginRec>();
+        session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));
+        engine.DeliverAll();
+        ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, login->log);
+        sessions.push_back(session);
+    }
+    {
+        FolderRec heardBySecond(m(Footage), sessions[1]);
+        auto created = rec<CreateFolderRec>();
+        sessions[0]->submitRequest(
+            sessions[0]->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Over TLS"), created));
+        engine.DeliverAll();
+        ASSERT_EQ(1, created->ok) << created->log.join(QLatin1Char(',')).toStdString();
+        const QString added = QStringLiteral("added ") + created->nodes[0]->getMoniker();
+        // The second store hears it through its listener (a guard against
+        // hanging, not a timing: a minute).
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (heardBySecond.events().isEmpty() && std::chrono::steady_clock::now() < giveUp) {
+            engine.DeliverPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        engine.DeliverAll();
+        EXPECT_EQ(QStringList{added}, heardBySecond.events());
+
+        // The second store reads what the first wrote.
+        auto children = rec<NodeRec>();
+        sessions[1]->submitRequest(sessions[1]->makeGetChildrenReqSP(mk(m(Footage)), children));
+        engine.DeliverAll();
+        EXPECT_TRUE(children->log.contains(QStringLiteral("ok Over TLS")))
+            << children->log.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(QStringLiteral("finished"), children->log.last());
+    }
+
+    // Every connection of the two stores to their database is encrypted:
+    // their own and their listeners' (LISTEN is the last thing a listener
+    // said). The socket connection asking is the only one that is not.
+    const std::unique_ptr<ZelSql::Connection> socket = ZelSql::openPostgresqlConnection(database.url());
+    QSqlQuery connections = socket->exec(
+        QStringLiteral("SELECT s.ssl, a.query LIKE 'LISTEN %' FROM pg_stat_activity a JOIN pg_stat_ssl s USING (pid)"
+                       " WHERE a.datname = ? AND a.pid <> pg_backend_pid()"),
+        {database.name()});
+    int encrypted = 0;
+    int plain = 0;
+    int listening = 0;
+    while (connections.next()) {
+        (connections.value(0).toBool() ? encrypted : plain) += 1;
+        listening += connections.value(1).toBool() && connections.value(0).toBool() ? 1 : 0;
+    }
+    EXPECT_EQ(0, plain);
+    EXPECT_EQ(2, listening);
+    EXPECT_GE(encrypted, 4); // at least one connection and one listener per store
+    EXPECT_FALSE(socket->value(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).toBool());
+    sessions.clear();
+    engine.DeliverAll();
+}
+
+TEST(Zel_StorePostgresqlTest, TlsRefusalsNameTheFailedCheckAndHideThePassword)
+{
+    SKIP_WITHOUT_POSTGRESQL_TLS();
+    const QString url = StoreTest::postgresqlTlsUrl();
+    const ZelSql::StoreUrl tls = ZelSql::parseStoreUrl(url);
+    const QString password = tls.parameter(QStringLiteral("password"));
+    ASSERT_FALSE(password.isEmpty());
+    const QString server = ZelSql::postgresqlServerName(tls.parameters);
+    const QString port = tls.parameter(QStringLiteral("port"));
+    const QString ca = tls.parameter(QStringLiteral("sslrootcert"));
+    const QString notTheCa = ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("server.crt");
+    Orv_Engine engine(1);
+    auto refused = [&](const QString& text) {
+        QString error;
+        EXPECT_FALSE(Zel_Store::open(text, &error)) << text.toStdString();
+        QString sessionError;
+        EXPECT_FALSE(Zel_MemorySession::open(text, &engine, QStringLiteral("app"), &sessionError));
+        EXPECT_EQ(str(error), str(sessionError));
+        EXPECT_EQ(-1, error.indexOf(password)) << error.toStdString();
+        return error;
+    };
+    QString wrongRoot = url;
+    wrongRoot.replace(QStringLiteral("sslrootcert=") + ca, QStringLiteral("sslrootcert=") + notTheCa);
+    ASSERT_NE(url, wrongRoot);
+    EXPECT_EQ(str(QStringLiteral("%1: PostgreSQL server %2: the TLS connection failed its checks (sslmode=verify-full, "
+                                 "sslrootcert=%3) (connection to server at \"localhost\" (127.0.0.1), port %4 failed: "
+                                 "SSL error: certificate verify failed)")
+                      .arg(ZelSql::maskedUrl(wrongRoot), server, notTheCa, port)),
+              str(refused(wrongRoot)));
+
+    QString plain = url;
+    plain.replace(QStringLiteral("sslmode=verify-full"), QStringLiteral("sslmode=disable"));
+    ASSERT_NE(url, plain);
+    EXPECT_EQ(
+        str(QStringLiteral("%1: PostgreSQL server %2 refused an unencrypted connection of role \"zel_owner\" to "
+                           "database \"zel\": its access rules (pg_hba.conf) have none for it; connect over TLS "
+                           "(sslmode=verify-full with sslrootcert) (connection to server at \"localhost\" "
+                           "(127.0.0.1), port %3 failed: FATAL:  no pg_hba.conf entry for host \"127.0.0.1\", user "
+                           "\"zel_owner\", database \"zel\", no encryption)")
+                .arg(ZelSql::maskedUrl(plain), server, port)),
+        str(refused(plain)));
+
+    // A misspelt mode is named before anything is tried.
+    QString misspelt = url;
+    misspelt.replace(QStringLiteral("sslmode=verify-full"), QStringLiteral("sslmode=verify_full"));
+    EXPECT_EQ(str(QStringLiteral("bad store URL \"%1\": unknown sslmode \"verify_full\"; expected disable, allow, "
+                                 "prefer, require, verify-ca or verify-full")
+                      .arg(ZelSql::maskedUrl(misspelt))),
+              str(refused(misspelt)));
+    engine.DeliverAll();
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
 }

@@ -60,6 +60,20 @@ inline QString postgresqlUrl()
                             "under scripts/with-postgresql.sh)";                                       \
     } while (false)
 
+// The test cluster's URL over TLS (sslmode=verify-full against the
+// cluster's own CA, zel_owner with its password); empty when none.
+inline QString postgresqlTlsUrl()
+{
+    return QString::fromLocal8Bit(qgetenv("ZEL_TEST_POSTGRESQL_TLS_URL"));
+}
+
+#define SKIP_WITHOUT_POSTGRESQL_TLS()                                                                                  \
+    do {                                                                                                               \
+        if (StoreTest::postgresqlUrl().isEmpty() || StoreTest::postgresqlTlsUrl().isEmpty())                           \
+            GTEST_SKIP() << "no PostgreSQL server over TLS: ZEL_TEST_POSTGRESQL_URL or "                               \
+                            "ZEL_TEST_POSTGRESQL_TLS_URL is not set (run the tests under scripts/with-postgresql.sh)"; \
+    } while (false)
+
 // The test URL with its database replaced by name.
 inline ZelSql::StoreUrl urlOfDatabase(const QString& name)
 {
@@ -78,9 +92,9 @@ inline ZelSql::StoreUrl urlOfDatabase(const QString& name)
 
 // The test URL's text with its database replaced by name (the path after
 // the host: postgresql://USER@HOST/NAME?...), for opening by URL.
-inline QString urlTextOfDatabase(const QString& name)
+inline QString urlTextOfDatabase(const QString& name, const QString& base = postgresqlUrl())
 {
-    QString text = postgresqlUrl();
+    QString text = base;
     const int scheme = text.indexOf(QLatin1String("://"));
     const int path = scheme < 0 ? -1 : text.indexOf(QLatin1Char('/'), scheme + 3);
     if (path < 0)
@@ -98,6 +112,8 @@ public:
     const QString& name() const { return mName; }
     ZelSql::StoreUrl url() const { return urlOfDatabase(mName); }
     QString urlText() const { return urlTextOfDatabase(mName); }
+    // The same database over TLS (postgresqlTlsUrl).
+    QString tlsUrlText() const { return urlTextOfDatabase(mName, postgresqlTlsUrl()); }
 
 private:
     QString mName;

@@ -198,3 +198,69 @@ TEST(PgListenerThreads, StartNamesWhatWasWrong)
     listener.stop(); // never started: nothing to stop
     EXPECT_TRUE(recorder.events().empty());
 }
+
+TEST(PgListenerThreads, ListensOverTlsWithTheUrlsCertificateChecks)
+{
+    SKIP_WITHOUT_POSTGRESQL_TLS();
+    StoreTest::ScratchDatabase scratch;
+    const StoreUrl tls = parseStoreUrl(scratch.tlsUrlText());
+    Recorder recorder;
+    {
+        PgListener listener(tls.parameters, Channel, recorder.handlers(), quickBackoff());
+        listener.start();
+        std::unique_ptr<Connection> sender = openPostgresqlConnection(scratch.url());
+        notify(*sender, QStringLiteral("over-tls"));
+        ASSERT_TRUE(recorder.waitFor("notify:over-tls@" + pidOf(*sender)));
+        const qint64 pid = listenerPid(*sender, scratch.name());
+        ASSERT_NE(0, pid);
+        const QString encrypted = QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = ?");
+        EXPECT_TRUE(sender->value(encrypted, {pid}).toBool());
+        EXPECT_FALSE(sender->value(encrypted, {sender->value(QStringLiteral("SELECT pg_backend_pid()"))}).toBool());
+    }
+    EXPECT_EQ((std::vector<std::string>{recorder.events().front()}), recorder.events());
+
+    // The URL's TLS files are the ones the listener checks with: a root
+    // certificate that did not sign the server's, a revocation list that
+    // revokes it, a client key that is missing: each refused.
+    const QString ca = tls.parameter(QStringLiteral("sslrootcert"));
+    const QString folder = ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString notTheCa = folder + QStringLiteral("server.crt");
+    const QString crl = folder + QStringLiteral("revoked.crl");
+    const QString noKey = folder + QStringLiteral("no-such.key");
+    const QString at = QStringLiteral("connection to server at \"localhost\" (127.0.0.1), port %1 failed: ")
+                           .arg(tls.parameter(QStringLiteral("port")));
+    struct Case
+    {
+        QList<QPair<QString, QString>> parameters;
+        QString message;
+    };
+    QList<QPair<QString, QString>> wrongRoot;
+    for (const auto& parameter : tls.parameters) {
+        wrongRoot.append(parameter.first == QLatin1String("sslrootcert") ? qMakePair(parameter.first, notTheCa)
+                                                                         : parameter);
+    }
+    const QString failed = QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (")
+                               .arg(postgresqlServerName(tls.parameters));
+    const Case cases[] = {
+        {wrongRoot,
+         failed + QStringLiteral("sslmode=verify-full, sslrootcert=%1) (").arg(notTheCa) + at
+             + QStringLiteral("SSL error: certificate verify failed)")},
+        {tls.parameters + QList<QPair<QString, QString>>{qMakePair(QStringLiteral("sslcrl"), crl)},
+         failed + QStringLiteral("sslmode=verify-full, sslrootcert=%1, sslcrl=%2) (").arg(ca, crl) + at
+             + QStringLiteral("SSL error: certificate verify failed)")},
+        {tls.parameters
+             + QList<QPair<QString, QString>>{qMakePair(QStringLiteral("sslcert"), notTheCa),
+                                              qMakePair(QStringLiteral("sslkey"), noKey)},
+         failed
+             + QStringLiteral("sslmode=verify-full, sslrootcert=%1, sslcert=%2, sslkey=%3) (").arg(ca, notTheCa, noKey)
+             + at + QStringLiteral("certificate present, but not private key file \"%1\")").arg(noKey)},
+    };
+    for (const Case& c : cases) {
+        Recorder refusedRecorder;
+        PgListener refused(c.parameters, Channel, refusedRecorder.handlers(), quickBackoff());
+        const StoreError error = StoreTest::storeErrorOf([&] { refused.start(); });
+        EXPECT_EQ(StoreError::LoginRefused, error.kind()) << error.what();
+        EXPECT_EQ(str(c.message), str(error.message()));
+        EXPECT_TRUE(refusedRecorder.events().empty());
+    }
+}

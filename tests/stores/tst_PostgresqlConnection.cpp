@@ -1,5 +1,7 @@
 // PostgreSQL errors that need no server: a server that cannot be reached,
-// and the mapping of the server's SQLSTATE codes to the store's error kinds.
+// connections refused by the server's access rules or failing the TLS
+// checks, and the mapping of the server's SQLSTATE codes to the store's
+// error kinds.
 #include "StoreTestSupport.h"
 
 #include "pg_connection_p.h"
@@ -30,6 +32,90 @@ TEST(PostgresqlConnection, UnreachableServerIsNamedWithLibpqsReason)
                        "not contain \";\""),
         openPostgresqlConnection(parseStoreUrl(QStringLiteral("postgresql://u@h/d?application_name=a;b"))));
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+}
+
+TEST(PostgresqlConnection, NamesConnectionsRefusedByAccessRulesOrTlsChecks)
+{
+    const StoreUrl url = parseStoreUrl(QStringLiteral(
+        "postgresql://editor:hidden@db.example:6543/assets?sslmode=verify-full&sslrootcert=/etc/zel/ca.crt"));
+    const QString at = QStringLiteral("connection to server at \"db.example\" (192.0.2.7), port 6543 failed: ");
+    struct Case
+    {
+        QString libpq;
+        StoreError::Kind kind;
+        QString message;
+        const char* code;
+    };
+    const Case cases[] = {
+        {at
+             + QStringLiteral("FATAL:  no pg_hba.conf entry for host \"192.0.2.9\", user \"editor\", database "
+                              "\"assets\", no encryption\n"),
+         StoreError::LoginRefused,
+         QStringLiteral("PostgreSQL server db.example:6543 refused an unencrypted connection of role \"editor\" to "
+                        "database \"assets\": its access rules (pg_hba.conf) have none for it; connect over TLS "
+                        "(sslmode=verify-full with sslrootcert) (")
+             + at
+             + QStringLiteral("FATAL:  no pg_hba.conf entry for host \"192.0.2.9\", user \"editor\", database "
+                              "\"assets\", no encryption)"),
+         "28000"},
+        // Older servers say "SSL off" for an unencrypted connection.
+        {at
+             + QStringLiteral("FATAL:  no pg_hba.conf entry for host \"192.0.2.9\", user \"editor\", database "
+                              "\"assets\", SSL off"),
+         StoreError::LoginRefused,
+         QStringLiteral("PostgreSQL server db.example:6543 refused an unencrypted connection of role \"editor\" to "
+                        "database \"assets\": its access rules (pg_hba.conf) have none for it; connect over TLS "
+                        "(sslmode=verify-full with sslrootcert) (")
+             + at
+             + QStringLiteral("FATAL:  no pg_hba.conf entry for host \"192.0.2.9\", user \"editor\", database "
+                              "\"assets\", SSL off)"),
+         "28000"},
+        // Encrypted, and still no rule for it.
+        {at
+             + QStringLiteral("FATAL:  no pg_hba.conf entry for host \"192.0.2.9\", user \"editor\", database "
+                              "\"assets\", SSL encryption"),
+         StoreError::LoginRefused,
+         QStringLiteral("PostgreSQL server db.example:6543 refused the connection of role \"editor\" to database "
+                        "\"assets\": its access rules (pg_hba.conf) have none for it (")
+             + at
+             + QStringLiteral("FATAL:  no pg_hba.conf entry for host \"192.0.2.9\", user \"editor\", database "
+                              "\"assets\", SSL encryption)"),
+         "28000"},
+        {at + QStringLiteral("SSL error: certificate verify failed"), StoreError::LoginRefused,
+         QStringLiteral("PostgreSQL server db.example:6543: the TLS connection failed its checks (sslmode=verify-full, "
+                        "sslrootcert=/etc/zel/ca.crt) (")
+             + at + QStringLiteral("SSL error: certificate verify failed)"),
+         ""},
+        {at + QStringLiteral("server certificate for \"other.example\" does not match host name \"db.example\""),
+         StoreError::LoginRefused,
+         QStringLiteral("PostgreSQL server db.example:6543: the TLS connection failed its checks (sslmode=verify-full, "
+                        "sslrootcert=/etc/zel/ca.crt) (")
+             + at + QStringLiteral("server certificate for \"other.example\" does not match host name \"db.example\")"),
+         ""},
+        {QStringLiteral("root certificate file \"/etc/zel/ca.crt\" does not exist\nEither provide the file or change "
+                        "sslmode to disable server certificate verification.\n"),
+         StoreError::LoginRefused,
+         QStringLiteral("PostgreSQL server db.example:6543: the TLS connection failed its checks (sslmode=verify-full, "
+                        "sslrootcert=/etc/zel/ca.crt) (root certificate file \"/etc/zel/ca.crt\" does not exist)"),
+         ""},
+        {at + QStringLiteral("server does not support SSL, but SSL was required"), StoreError::LoginRefused,
+         QStringLiteral("PostgreSQL server db.example:6543: the TLS connection failed its checks (sslmode=verify-full, "
+                        "sslrootcert=/etc/zel/ca.crt) (")
+             + at + QStringLiteral("server does not support SSL, but SSL was required)"),
+         ""},
+        // A link broken under TLS is no failed check.
+        {at + QStringLiteral("SSL SYSCALL error: EOF detected"), StoreError::StoreUnavailable,
+         QStringLiteral("cannot reach the PostgreSQL server at db.example:6543 (") + at
+             + QStringLiteral("SSL SYSCALL error: EOF detected)"),
+         ""},
+    };
+    for (const Case& c : cases) {
+        const StoreError error = postgresqlConnectError(url.parameters, c.libpq);
+        EXPECT_STREQ(StoreError::kindName(c.kind), StoreError::kindName(error.kind())) << str(c.libpq);
+        EXPECT_EQ(str(c.message), str(error.message()));
+        EXPECT_EQ(std::string(c.code), str(error.nativeCode())) << str(c.libpq);
+        EXPECT_EQ(-1, error.message().indexOf(QStringLiteral("hidden")));
+    }
 }
 
 TEST(PostgresqlConnection, MapsSqlStatesToErrorKinds)

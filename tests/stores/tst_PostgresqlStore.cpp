@@ -45,6 +45,30 @@ QString serverOf(const StoreUrl& url)
     return postgresqlServerName(url.parameters);
 }
 
+StoreUrl withParameter(StoreUrl url, const QString& key, const QString& value)
+{
+    for (auto& parameter : url.parameters) {
+        if (parameter.first == key)
+            parameter.second = value;
+    }
+    return url;
+}
+
+StoreUrl withAdded(StoreUrl url, const QString& key, const QString& value)
+{
+    url.parameters.append(qMakePair(key, value));
+    return url;
+}
+
+// A file of the test cluster's folder, beside the CA's certificate: the
+// server's certificate (not the CA), the revocation list of the CA that
+// revokes it (revoked.crl).
+QString clusterFile(const StoreUrl& url, const QString& name)
+{
+    const QString ca = url.parameter(QStringLiteral("sslrootcert"));
+    return ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1) + name;
+}
+
 } // namespace
 
 TEST(PostgresqlStore, CreatesTheSchemaOnFirstOpenAndKeepsItOnReopening)
@@ -201,6 +225,84 @@ TEST(PostgresqlStore, LoginRefusalsNameTheRoleTheDatabaseOrThePassword)
     editor.parameters.last().second = QStringLiteral("right horse");
     EXPECT_NO_THROW(openPostgresqlConnection(editor));
     StoreTest::adminExec(QStringLiteral("DROP ROLE zel_editor"));
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+}
+
+TEST(PostgresqlStore, TlsConnectionsAreEncryptedAndCheckTheServersCertificate)
+{
+    SKIP_WITHOUT_POSTGRESQL_TLS();
+    StoreTest::ScratchDatabase scratch;
+    const StoreUrl tls = parseStoreUrl(scratch.tlsUrlText());
+    ASSERT_EQ("verify-full", str(tls.parameter(QStringLiteral("sslmode"))));
+    const QString encrypted = QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()");
+    {
+        std::unique_ptr<Connection> store = openPostgresqlStore(tls);
+        EXPECT_TRUE(store->value(encrypted).toBool());
+        StoreTest::insertNode(*store, QStringLiteral("R"), 0, QStringLiteral("Root"));
+    }
+    // Written over TLS, read over the socket (not encrypted) and over TLS
+    // again, also by the server's address, which its certificate names too.
+    std::unique_ptr<Connection> socket = openPostgresqlConnection(scratch.url());
+    EXPECT_FALSE(socket->value(encrypted).toBool());
+    EXPECT_EQ(1, count(*socket, QStringLiteral("SELECT count(*) FROM nodes WHERE name = ?"), {QStringLiteral("Root")}));
+    std::unique_ptr<Connection> byAddress
+        = openPostgresqlStore(withParameter(tls, QStringLiteral("host"), QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(byAddress->value(encrypted).toBool());
+    EXPECT_EQ(1,
+              count(*byAddress, QStringLiteral("SELECT count(*) FROM nodes WHERE name = ?"), {QStringLiteral("Root")}));
+    byAddress.reset();
+    socket.reset();
+
+    const QString server = serverOf(tls);
+    const QString port = tls.parameter(QStringLiteral("port"));
+    const QString password = tls.parameter(QStringLiteral("password"));
+    ASSERT_FALSE(password.isEmpty());
+    // A root certificate that did not sign the server's: refused before
+    // the password is sent, and the message says which check failed.
+    const QString ca = tls.parameter(QStringLiteral("sslrootcert"));
+    const QString notTheCa = clusterFile(tls, QStringLiteral("server.crt"));
+    const StoreError wrongRoot = StoreTest::storeErrorOf(
+        [&] { openPostgresqlStore(withParameter(tls, QStringLiteral("sslrootcert"), notTheCa)); });
+    EXPECT_EQ(StoreError::LoginRefused, wrongRoot.kind()) << wrongRoot.what();
+    EXPECT_EQ(str(QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (sslmode=verify-full, "
+                                 "sslrootcert=%2) (connection to server at \"localhost\" (127.0.0.1), port %3 failed: "
+                                 "SSL error: certificate verify failed)")
+                      .arg(server, notTheCa, port)),
+              str(wrongRoot.message()));
+    EXPECT_EQ(-1, wrongRoot.message().indexOf(password));
+    // The revocation list given is read: the server's certificate is revoked.
+    const QString crl = clusterFile(tls, QStringLiteral("revoked.crl"));
+    EXPECT_STORE_ERROR(
+        StoreError::LoginRefused,
+        QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (sslmode=verify-full, "
+                       "sslrootcert=%2, sslcrl=%3) (connection to server at \"localhost\" (127.0.0.1), "
+                       "port %4 failed: SSL error: certificate verify failed)")
+            .arg(server, ca, crl, port),
+        openPostgresqlStore(withAdded(tls, QStringLiteral("sslcrl"), crl)));
+    // So are the client's certificate and key: here a key that is missing.
+    const QString noKey = clusterFile(tls, QStringLiteral("no-such.key"));
+    EXPECT_STORE_ERROR(
+        StoreError::LoginRefused,
+        QStringLiteral(
+            "PostgreSQL server %1: the TLS connection failed its checks (sslmode=verify-full, sslrootcert=%2, "
+            "sslcert=%3, sslkey=%4) (connection to server at \"localhost\" (127.0.0.1), port %5 failed: "
+            "certificate present, but not private key file \"%4\")")
+            .arg(server, ca, notTheCa, noKey, port),
+        openPostgresqlStore(
+            withAdded(withAdded(tls, QStringLiteral("sslcert"), notTheCa), QStringLiteral("sslkey"), noKey)));
+    // No plain TCP: the server's rules take TLS only.
+    const StoreError plain = StoreTest::storeErrorOf(
+        [&] { openPostgresqlStore(withParameter(tls, QStringLiteral("sslmode"), QStringLiteral("disable"))); });
+    EXPECT_EQ(StoreError::LoginRefused, plain.kind()) << plain.what();
+    EXPECT_EQ(
+        str(QStringLiteral("PostgreSQL server %1 refused an unencrypted connection of role \"zel_owner\" to "
+                           "database \"%2\": its access rules (pg_hba.conf) have none for it; connect over TLS "
+                           "(sslmode=verify-full with sslrootcert) (connection to server at \"localhost\" "
+                           "(127.0.0.1), port %3 failed: FATAL:  no pg_hba.conf entry for host \"127.0.0.1\", user "
+                           "\"zel_owner\", database \"%2\", no encryption)")
+                .arg(server, scratch.name(), port)),
+        str(plain.message()));
+    EXPECT_EQ(-1, plain.message().indexOf(password));
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
 }
 

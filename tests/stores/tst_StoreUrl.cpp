@@ -66,6 +66,42 @@ TEST(StoreUrl, ReadsPostgresqlUrlsAsLibpqDoes)
     EXPECT_TRUE(bare.parameters.isEmpty());
 }
 
+TEST(StoreUrl, ReadsTheTlsParametersAndRefusesAnUnknownSslmode)
+{
+    const StoreUrl url = parseStoreUrl(
+        QStringLiteral("postgresql://editor:pw@db.example/assets?sslmode=verify-full&sslrootcert=/etc/zel/ca%20root.crt"
+                       "&sslcert=/home/e/.zel/client.crt&sslkey=/home/e/.zel/client.key&sslcrl=/etc/zel/revoked.crl"));
+    EXPECT_EQ("verify-full", str(url.parameter(QStringLiteral("sslmode"))));
+    EXPECT_EQ("/etc/zel/ca root.crt", str(url.parameter(QStringLiteral("sslrootcert"))));
+    EXPECT_EQ("/home/e/.zel/client.crt", str(url.parameter(QStringLiteral("sslcert"))));
+    EXPECT_EQ("/home/e/.zel/client.key", str(url.parameter(QStringLiteral("sslkey"))));
+    EXPECT_EQ("/etc/zel/revoked.crl", str(url.parameter(QStringLiteral("sslcrl"))));
+    for (const char* mode : {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"}) {
+        const QString text = QStringLiteral("postgresql://u@h/d?sslmode=") + QLatin1String(mode);
+        EXPECT_EQ(std::string(mode), str(parseStoreUrl(text).parameter(QStringLiteral("sslmode")))) << mode;
+    }
+
+    // libpq reads the mode only when it connects: a misspelt one is named
+    // here, before any connection is tried, with the modes there are.
+    const QString modes = QStringLiteral("disable, allow, prefer, require, verify-ca or verify-full");
+    EXPECT_STORE_ERROR(StoreError::BadUrl,
+                       QStringLiteral("bad store URL \"postgresql://u:***@h/d?sslmode=verify_full\": unknown sslmode "
+                                      "\"verify_full\"; expected ")
+                           + modes,
+                       parseStoreUrl(QStringLiteral("postgresql://u:secret@h/d?sslmode=verify_full")));
+    EXPECT_STORE_ERROR(
+        StoreError::BadUrl,
+        QStringLiteral("bad store URL \"postgresql://u@h/d?sslmode=&sslrootcert=/ca.crt\": unknown sslmode \"\"; "
+                       "expected ")
+            + modes,
+        parseStoreUrl(QStringLiteral("postgresql://u@h/d?sslmode=&sslrootcert=/ca.crt")));
+    EXPECT_STORE_ERROR(StoreError::BadUrl,
+                       QStringLiteral("bad store URL \"postgresql://u@h/d?sslmode=VERIFY-FULL\": unknown sslmode "
+                                      "\"VERIFY-FULL\"; expected ")
+                           + modes,
+                       parseStoreUrl(QStringLiteral("postgresql://u@h/d?sslmode=VERIFY-FULL")));
+}
+
 TEST(StoreUrl, RefusesBadUrlsNamingTheFault)
 {
     struct Case

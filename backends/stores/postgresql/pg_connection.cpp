@@ -235,6 +235,40 @@ StoreError postgresqlConnectError(const QList<QPair<QString, QString>>& paramete
                               .arg(server, name.hasMatch() ? name.captured(1) : database, detail),
                           QStringLiteral("3D000"));
     }
+    // The server's access rules (pg_hba.conf) have no line for this
+    // connection: a server that takes TCP over TLS only refuses a plain one.
+    static const QRegularExpression noRule(
+        QStringLiteral("no pg_hba\\.conf entry for host \"[^\"]*\", user \"([^\"]*)\", database \"([^\"]*)\"(, no "
+                       "encryption|, SSL off)?"));
+    const QRegularExpressionMatch rule = noRule.match(libpqMessage);
+    if (rule.hasMatch()) {
+        const bool plain = !rule.captured(3).isEmpty();
+        return StoreError(
+            StoreError::LoginRefused,
+            QStringLiteral("PostgreSQL server %1 refused %2connection of role \"%3\" to database \"%4\": "
+                           "its access rules (pg_hba.conf) have none for it%5 (%6)")
+                .arg(server, plain ? QStringLiteral("an unencrypted ") : QStringLiteral("the "), rule.captured(1),
+                     rule.captured(2),
+                     plain ? QStringLiteral("; connect over TLS (sslmode=verify-full with sslrootcert)") : QString(),
+                     detail),
+            QStringLiteral("28000"));
+    }
+    // TLS refused or failing its checks: the server's certificate, the root
+    // certificate to check it with, the client's certificate and key. (An
+    // SSL SYSCALL error is a connection that broke, not a check that failed.)
+    if ((libpqMessage.contains(QLatin1String("SSL")) && !libpqMessage.contains(QLatin1String("SSL SYSCALL")))
+        || libpqMessage.contains(QLatin1String("certificate")) || libpqMessage.contains(QLatin1String("private key"))) {
+        // The files the checks used, as far as they were given.
+        QString checks = QStringLiteral("sslmode=") + parameterOf(parameters, "sslmode");
+        for (const char* keyword : {"sslrootcert", "sslcrl", "sslcert", "sslkey"}) {
+            const QString file = parameterOf(parameters, keyword);
+            if (!file.isEmpty())
+                checks += QStringLiteral(", ") + QLatin1String(keyword) + QLatin1Char('=') + file;
+        }
+        return StoreError(StoreError::LoginRefused,
+                          QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (%2) (%3)")
+                              .arg(server, checks, detail));
+    }
     return StoreError(StoreError::StoreUnavailable,
                       QStringLiteral("cannot reach the PostgreSQL server at %1 (%2)").arg(server, detail));
 }

@@ -5,7 +5,11 @@
 // environment variables and defaults), and creates or migrates the schema.
 // A failed connection is a StoreError that says what was wrong: the server
 // cannot be reached (StoreUnavailable), or it refused the login: a wrong
-// password, an unknown role, a missing database (LoginRefused).
+// password, an unknown role, a missing database, no access rule for the
+// connection (such as a plain one to a server that takes TLS only), a TLS
+// connection failing its checks (LoginRefused). The URL's TLS parameters
+// (sslmode, sslrootcert, sslcert, sslkey, sslcrl) go to the driver's
+// connection and to the listener's alike.
 //
 // A connection lost (StoreUnavailable, OutcomeUnknown) is not reopened in
 // place: the server forgot its prepared statements, so the owner makes a new

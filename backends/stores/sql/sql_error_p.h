@@ -42,7 +42,7 @@ public:
         NotNullViolation,
         CheckViolation,
         BadUrl,
-        LoginRefused, // wrong password, unknown role, missing database
+        LoginRefused, // wrong password, unknown role, missing database, no access rule, TLS checks failed
         Incompatible, // not a zel store, or a schema newer than this build
         Damaged,      // not a database file, or a damaged one
         Refused       // the server's guard refused the statement (PostgreSQL)

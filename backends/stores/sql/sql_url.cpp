@@ -37,6 +37,27 @@ QList<QPair<QString, QString>> libpqParameters(const QString& text, const QStrin
     return parameters;
 }
 
+// libpq takes any sslmode text apart from the URL and refuses a wrong one
+// only when it connects, as if the server could not be reached: the modes
+// are checked here (as libpq spells them: lower case).
+void checkSslmode(const QString& text, const StoreUrl& url)
+{
+    static const char* const Modes[] = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+    for (const auto& parameter : url.parameters) {
+        if (parameter.first != QLatin1String("sslmode"))
+            continue;
+        bool known = false;
+        for (const char* mode : Modes)
+            known = known || parameter.second == QLatin1String(mode);
+        if (!known) {
+            bad(text,
+                QStringLiteral("unknown sslmode \"%1\"; expected disable, allow, prefer, require, verify-ca or "
+                               "verify-full")
+                    .arg(parameter.second));
+        }
+    }
+}
+
 } // namespace
 
 QString StoreUrl::parameter(const QString& keyword) const
@@ -127,6 +148,7 @@ StoreUrl parseStoreUrl(const QString& text)
         if (!rest.startsWith(QLatin1String("//")))
             bad(text, QStringLiteral("a PostgreSQL URL starts with postgresql://"));
         url.parameters = libpqParameters(text, QStringLiteral("postgresql:") + rest);
+        checkSslmode(text, url);
         return url;
     }
     bad(text, QStringLiteral("unknown store type \"%1\"; %2").arg(text.left(colon), QLatin1String(Expected)));
