@@ -1697,3 +1697,124 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
         session.reset();
     }
 }
+
+// Text no store keeps alike: the character U+0000 (a PostgreSQL text cannot
+// hold it) and a lone UTF-16 surrogate (no UTF-8 text can). Every change
+// refuses such text with InvalidArgument and a message that says what was
+// wrong, on every store, and the tree stays as it was; a login with such a
+// name fails; a lookup of such a name finds nothing.
+TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
+{
+    const QByteArray before = store->toJson();
+    const QString nul = QStringLiteral("Tape") + QChar(0) + QStringLiteral("x");
+    const QString surrogate = QStringLiteral("Tape") + QChar(0xd83d) + QStringLiteral("x");
+    const QString nulMessage = QStringLiteral("contains the character U+0000 (NUL), which text may not hold.");
+    const QString surrogateMessage
+        = QStringLiteral("contains a lone UTF-16 surrogate (U+D83D), which is not a character.");
+    for (const QString& bad : {nul, surrogate}) {
+        SCOPED_TRACE(bad == nul ? "NUL" : "lone surrogate");
+        const QString ending = bad == nul ? nulMessage : surrogateMessage;
+        const auto expectRefused = [&](const Record& record, const QString& what) {
+            EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, record.codes) << what.toStdString();
+            EXPECT_EQ((QStringLiteral("The ") + what + QLatin1Char(' ') + ending).toStdString(),
+                      record.messages.join(QLatin1Char('\n')).toStdString());
+        };
+
+        auto folder = rec<CreateFolderRec>();
+        run(session->makeCreateFolderReqSP(mk(m(Footage)), bad, folder));
+        expectRefused(*folder, QStringLiteral("name"));
+        auto unique = rec<CreateFolderUniqueRec>();
+        run(session->makeCreateFolderUniqueReqSP(mk(m(Footage)), bad, unique));
+        expectRefused(*unique, QStringLiteral("name"));
+        auto node = rec<NodeRec>();
+        run(session->makeCreateNodeUniqueReqSP(mk(m(Footage)), bad, Zel_PropertyList(), node));
+        expectRefused(*node, QStringLiteral("name"));
+        Zel_PropertyList badValue;
+        badValue.append(Zel_Property(QStringLiteral("Comments"), bad, QString()));
+        auto nodeWithValue = rec<NodeRec>();
+        run(session->makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("Cut"), badValue, nodeWithValue));
+        expectRefused(*nodeWithValue, QStringLiteral("value of the property \"Comments\""));
+        auto rename = rec<RenameNodeRec>();
+        run(session->makeRenameNodeReqSP(mk(m(Mayor)), bad, rename));
+        expectRefused(*rename, QStringLiteral("name"));
+        auto renameUnique = rec<RenameUniqueRec>();
+        run(session->makeRenameUniqueReqSP(mk(m(Mayor)), bad, renameUnique));
+        expectRefused(*renameUnique, QStringLiteral("name"));
+
+        auto setValue = rec<SetPropertiesRec>();
+        run(session->makeSetPropertiesReqSP(mk(m(Mayor)), badValue, setValue));
+        expectRefused(*setValue, QStringLiteral("value of the property \"Comments\""));
+        Zel_PropertyList badKey;
+        badKey.append(Zel_Property(bad, QStringLiteral("v"), QString()));
+        auto setKey = rec<SetPropertiesRec>();
+        run(session->makeSetPropertiesReqSP(mk(m(Mayor)), badKey, setKey));
+        expectRefused(*setKey, QStringLiteral("property key"));
+        auto createKey = rec<CreatePropertyRec>();
+        run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(bad, QStringLiteral("v"), QString()),
+                                             createKey));
+        expectRefused(*createKey, QStringLiteral("property key"));
+        auto createValue = rec<CreatePropertyRec>();
+        run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), bad, QString()),
+                                             createValue));
+        expectRefused(*createValue, QStringLiteral("value of the property \"Rights\""));
+
+        Zel_FrameLocator locator;
+        locator.setValue(QStringLiteral("Comment"), bad);
+        auto addLocator = rec<LocatorsRec>();
+        run(session->makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, addLocator));
+        expectRefused(*addLocator, QStringLiteral("value of the marker property \"Comment\""));
+        Zel_FrameLocator keyed;
+        keyed.setValue(bad, QStringLiteral("v"));
+        auto addRestriction = rec<RestrictionsRec>();
+        run(session->makeAddFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{keyed}, addRestriction));
+        expectRefused(*addRestriction, QStringLiteral("marker property key"));
+
+        Zel_DependencySPList dependencies;
+        dependencies.append(boost::shared_ptr<Zel_Dependency>(
+            new Zel_Dependency(mk(m(CityHall)), bad, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
+        auto dependency = rec<DependencyRec>();
+        run(session->makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
+        expectRefused(*dependency, QStringLiteral("usage of a dependency"));
+
+        const QString xml = QStringLiteral("<Settings><A>") + bad + QStringLiteral("</A></Settings>");
+        auto application = rec<SetApplicationSettingsRec>();
+        run(session->makeSetApplicationSettingsReqSP(bad, QStringLiteral("<Settings><A>1</A></Settings>"),
+                                                     application));
+        expectRefused(*application, QStringLiteral("application name"));
+        auto applicationXml = rec<SetApplicationSettingsRec>();
+        run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), xml, applicationXml));
+        expectRefused(*applicationXml, QStringLiteral("settings text"));
+        auto user = rec<SetUserSettingsRec>();
+        run(session->makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, xml, user));
+        expectRefused(*user, QStringLiteral("settings text"));
+        auto document = rec<SaveSettingsRec>();
+        run(session->makeSaveSettingsReqSP(bad, QStringLiteral("<Doc/>"), document));
+        expectRefused(*document, QStringLiteral("settings name"));
+        auto documentXml = rec<SaveSettingsRec>();
+        run(session->makeSaveSettingsReqSP(QStringLiteral("Doc"), xml, documentXml));
+        expectRefused(*documentXml, QStringLiteral("settings text"));
+
+        // Names that cannot be stored name nothing stored: not the name
+        // they start with either.
+        const QString playout = QStringLiteral("Playout") + bad.mid(4);
+        auto get = rec<GetSettingsRec>();
+        run(session->makeGetSettingsReqSP(playout, get));
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, get->codes);
+        auto getApplication = rec<AppSettingsRec>();
+        run(session->makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo") + bad.mid(4), getApplication));
+        EXPECT_FALSE(getApplication->log.value(0).contains(QStringLiteral("Language")))
+            << getApplication->log.value(0).toStdString();
+        auto mayor = rec<NodeRec>();
+        run(session->makeGetNodeReqSP(mk(m(Mayor) + bad.mid(4)), mayor));
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, mayor->codes);
+        boost::shared_ptr<Zel_MemorySession> other = store->newSession(&engine, QStringLiteral("zel-demo"));
+        auto login = rec<LoginRec>();
+        run(other->makeLoginReqSP(QStringLiteral("editor") + bad.mid(4), QStringLiteral("editor"),
+                                  boost::shared_ptr<Zel_LoginCredentials>(), login),
+            other);
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::LoginFailed}, login->codes);
+        EXPECT_FALSE(other->isLoggedIn());
+    }
+    EXPECT_EQ(before.toStdString(), store->toJson().toStdString());
+    EXPECT_EQ(before.toStdString(), store->reopen()->toJson().toStdString());
+}
