@@ -1817,4 +1817,27 @@ TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
     }
     EXPECT_EQ(before.toStdString(), store->toJson().toStdString());
     EXPECT_EQ(before.toStdString(), store->reopen()->toJson().toStdString());
+
+    // A tree file with such text is refused as a whole, saying where.
+    QJsonObject top = QJsonDocument::fromJson(Zel_MemoryTree::sampleJson()).object();
+    QJsonObject settings = top.value(QStringLiteral("settings")).toObject();
+    settings.insert(QStringLiteral("workgroup"), QJsonObject{{QStringLiteral("Bad"), nul}});
+    top.insert(QStringLiteral("settings"), settings);
+    QString error;
+    EXPECT_FALSE(GetParam().load(QJsonDocument(top).toJson(), &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(
+        "tree.json: settings.workgroup.Bad: the text contains the character U+0000 (NUL), which text may not hold.")))
+        << error.toStdString();
+    top = QJsonDocument::fromJson(Zel_MemoryTree::sampleJson()).object();
+    QJsonArray users = top.value(QStringLiteral("users")).toArray();
+    users.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("ok")},
+                             {QStringLiteral("password"), QStringLiteral("ok")},
+                             {surrogate, true}});
+    top.insert(QStringLiteral("users"), users);
+    error.clear();
+    EXPECT_FALSE(GetParam().load(QJsonDocument(top).toJson(), &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("tree.json: users[4].Tape") + QChar(0xd83d)
+                               + QStringLiteral("x: the member's name contains a lone UTF-16 surrogate (U+D83D), "
+                                                "which is not a character.")))
+        << error.toStdString();
 }
