@@ -1794,6 +1794,26 @@ TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
         run(session->makeSaveSettingsReqSP(QStringLiteral("Doc"), xml, documentXml));
         expectRefused(*documentXml, QStringLiteral("settings text"));
 
+        Zel_MobDescList mobs;
+        mobs.add(Zel_MobDesc(QString(), QStringLiteral("/ingest/") + bad + QStringLiteral(".mxf"), QString()));
+        mobs.add(Zel_MobDesc(bad, QStringLiteral("/ingest/fine.mxf"), QString()));
+        auto checkin = rec<CheckinRec>();
+        run(session->makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
+        EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::InvalidArgument),
+                               QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::InvalidArgument),
+                               QStringLiteral("finished")}),
+                  checkin->log);
+        EXPECT_EQ((QStringList{QStringLiteral("The media file path ") + ending,
+                               QStringLiteral("The media object ID ") + ending})
+                      .join(QLatin1Char('\n'))
+                      .toStdString(),
+                  checkin->messages.join(QLatin1Char('\n')).toStdString());
+        Zel_MobDescList updates;
+        updates.add(Zel_MobDesc(QLatin1String(MayorMob), QStringLiteral("/ingest/") + bad, QString()));
+        auto update = rec<CheckinUpdateRec>();
+        run(session->makeCheckinUpdateReqSP(updates, update));
+        expectRefused(*update, QStringLiteral("media file path"));
+
         // Names that cannot be stored name nothing stored: not the name
         // they start with either.
         const QString playout = QStringLiteral("Playout") + bad.mid(4);
