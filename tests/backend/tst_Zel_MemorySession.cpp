@@ -1827,6 +1827,13 @@ TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
         auto mayor = rec<NodeRec>();
         run(session->makeGetNodeReqSP(mk(m(Mayor) + bad.mid(4)), mayor));
         EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, mayor->codes);
+        auto privileges = rec<PermissionsRec>();
+        run(session->makeGetUserPriviledgesReqSP(QStringLiteral("editor") + bad.mid(4), mk(m(Footage)), privileges));
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, privileges->codes);
+        auto path = rec<NodeCBRec>();
+        run(session->makeNodeReqSP(
+            Zel_Directory(QStringLiteral("/Evening News/Footage") + bad.mid(4), QStringLiteral("/")), path));
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, path->codes);
         boost::shared_ptr<Zel_MemorySession> other = store->newSession(&engine, QStringLiteral("zel-demo"));
         auto login = rec<LoginRec>();
         run(other->makeLoginReqSP(QStringLiteral("editor") + bad.mid(4), QStringLiteral("editor"),
