@@ -49,6 +49,13 @@ void fail(Zel_MemoryErrorCodes::Code code, const QString& message)
     throw Failure{Zel_MemoryError::make(code, message)};
 }
 
+void requireStorable(const QString& text, const QString& what)
+{
+    const QString why = unstorableText(text);
+    if (!why.isNull())
+        fail(Zel_MemoryErrorCodes::InvalidArgument, QStringLiteral("The %1 %2").arg(what, why));
+}
+
 boost::shared_ptr<Zel_Error> internalError(const char* what)
 {
     QString message = QStringLiteral("The server failed");
@@ -398,7 +405,9 @@ const Node& Work::node(const boost::shared_ptr<QString>& moniker)
 {
     if (!moniker || moniker->isEmpty())
         fail(Zel_MemoryErrorCodes::InvalidArgument, QStringLiteral("No moniker was given."));
-    const Node* found = txn.nodeByMoniker(*moniker);
+    // A moniker no store could hold names no node (and is not looked up: a
+    // SQL store could not even ask for it).
+    const Node* found = unstorableText(*moniker).isNull() ? txn.nodeByMoniker(*moniker) : nullptr;
     if (!found)
         fail(Zel_MemoryErrorCodes::UnknownMoniker, QStringLiteral("No node has the moniker \"%1\".").arg(*moniker));
     require(*found, PermRead, QStringLiteral("read"));
@@ -420,7 +429,7 @@ const Node& Work::nodeOfMob(const QString& mobID)
 {
     if (mobID.isEmpty())
         fail(Zel_MemoryErrorCodes::InvalidArgument, QStringLiteral("No media object ID was given."));
-    const Node* found = txn.nodeByMobId(mobID);
+    const Node* found = unstorableText(mobID).isNull() ? txn.nodeByMobId(mobID) : nullptr;
     if (!found)
         fail(Zel_MemoryErrorCodes::NotFound, QStringLiteral("No media object has the ID \"%1\".").arg(mobID));
     require(*found, PermRead, QStringLiteral("read"));
@@ -472,6 +481,7 @@ void Work::requireMedia(const Node& n)
 
 void Work::requireAssetName(const QString& name)
 {
+    requireStorable(name, QStringLiteral("name"));
     if (name.size() > MaxNameLength)
         fail(Zel_MemoryErrorCodes::InvalidName,
              QStringLiteral("The name \"%1...\" is longer than %2 characters.").arg(name.left(20)).arg(MaxNameLength));

@@ -36,6 +36,15 @@ public:
     QString monikerAt(const QString& path) override { return mTree->monikerAt(path); }
     ZelMemory::Store& records() override { return mTree->data(); }
     void setClock(std::function<QDateTime()> clock) override { records().setClock(std::move(clock)); }
+    std::unique_ptr<StoreUnderTest> reopen() override
+    {
+        QString error;
+        const boost::shared_ptr<Zel_MemoryTree> tree
+            = Zel_MemoryTree::fromJson(mTree->toJson(), QStringLiteral("tree.json"), &error);
+        if (!tree)
+            qFatal("loading the saved tree failed: %s", qPrintable(error));
+        return std::unique_ptr<StoreUnderTest>(new MemoryStore(tree));
+    }
 
 private:
     boost::shared_ptr<Zel_MemoryTree> mTree;
@@ -83,24 +92,38 @@ public:
     }
     ZelMemory::Store& records() override { return *mStore->dataSP(); }
     void setClock(std::function<QDateTime()> clock) override { records().setClock(std::move(clock)); }
+    std::unique_ptr<StoreUnderTest> reopen() override
+    {
+        std::unique_ptr<SqlStore> again(new SqlStore);
+        QString error;
+        again->mStore = Zel_Store::open(mUrl, &error);
+        if (!again->mStore)
+            qFatal("opening the store again failed: %s", qPrintable(error));
+        again->mUrl = mUrl;
+        return std::unique_ptr<StoreUnderTest>(again.release());
+    }
 
     // Opens the store of url and imports the tree of json into it.
     bool load(const QString& url, const QByteArray& json, QString* error)
     {
+        mUrl = url;
         mStore = Zel_Store::open(url, error);
         return mStore && mStore->importJson(json, QStringLiteral("tree.json"), false, error);
     }
 
     ~SqlStore() override { mStore.reset(); }
 
+    // Where the store lives: a scratch database or folder, for the store
+    // that loaded the tree (none for one opened again on it).
 #ifdef ZEL_TEST_POSTGRESQL_STORE
     std::unique_ptr<StoreTest::ScratchDatabase> database; // dropped after the store
 #else
-    QTemporaryDir folder;
+    std::unique_ptr<QTemporaryDir> folder;
 #endif
 
 private:
     boost::shared_ptr<Zel_Store> mStore;
+    QString mUrl;
 };
 #endif
 
@@ -141,7 +164,8 @@ std::vector<StoreKind> storeKinds()
     kinds.push_back(StoreKind{"SQLite",
                               [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
                                   std::unique_ptr<SqlStore> store(new SqlStore);
-                                  const QString path = store->folder.filePath(QStringLiteral("store.zel"));
+                                  store->folder.reset(new QTemporaryDir);
+                                  const QString path = store->folder->filePath(QStringLiteral("store.zel"));
                                   if (!store->load(QStringLiteral("sqlite:") + path, json, error))
                                       return nullptr;
                                   return std::unique_ptr<StoreUnderTest>(store.release());

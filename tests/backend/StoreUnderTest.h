@@ -44,6 +44,11 @@ public:
     virtual ZelMemory::Store& records() = 0;
     // The clock of the store's transactions from now on.
     virtual void setClock(std::function<QDateTime()> clock) = 0;
+    // A new store object on what this one has stored, sharing no cache with
+    // it: a SQL store opened again on the same file or database, the
+    // in-memory tree loaded again from its tree file's text. It must not
+    // outlive this one.
+    virtual std::unique_ptr<StoreUnderTest> reopen() = 0;
 };
 
 // A kind of store.

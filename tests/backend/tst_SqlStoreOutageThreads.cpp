@@ -317,11 +317,11 @@ TEST(SqlStoreOutageThreads, ChangesCommittedByOthersWhileTheLinkWasDownAreAnnoun
         QString name;
         ~LetInAtEnd()
         {
-            // sql: the name is the scratch database's, made of digits and letters.
+            // sql: constant, the name is the scratch database's, made of digits and letters.
             admin.exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(name));
         }
     } letIn{*admin, database.name()};
-    // sql: the name is the scratch database's, made of digits and letters.
+    // sql: constant, the name is the scratch database's, made of digits and letters.
     admin->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(database.name()));
     for (const QString& pid : awayPids)
         admin->exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.toInt()});
@@ -342,7 +342,7 @@ TEST(SqlStoreOutageThreads, ChangesCommittedByOthersWhileTheLinkWasDownAreAnnoun
 
     // Let in again: b's store comes back, says so once, then announces the
     // changes it missed, once each, in commit order.
-    // sql: the name is the scratch database's, made of digits and letters.
+    // sql: constant, the name is the scratch database's, made of digits and letters.
     admin->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(database.name()));
     ASSERT_TRUE(deliverUntil(engine, [&] { return heardByB.events().size() >= expected.size(); }))
         << heardByB.events().join(QLatin1Char('\n')).toStdString();

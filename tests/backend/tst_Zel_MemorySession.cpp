@@ -13,6 +13,11 @@
 #include "Zel_SettingList.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QXmlStreamReader>
 
 #include <QSet>
 
@@ -1303,4 +1308,563 @@ TEST_P(Zel_MemorySessionTest, EveryExceptionOfTheWorkIsAnsweredWithOneFailureAnd
     run(session->makeGetNodeReqSP(mk(m(Mayor)), get));
     EXPECT_EQ((QStringList{QStringLiteral("ok Interview Mayor"), QStringLiteral("finished")}), get->log);
     EXPECT_EQ(0u, engine.failedRequestCount());
+}
+
+// --- Hostile text ---------------------------------------------------------------
+
+namespace {
+
+// Texts that break SQL built from pieces, or LIKE patterns, or a careless
+// text encoding: quotes, statement ends, comments, wildcards, escapes,
+// non-Latin scripts (a character beyond the BMP included) and very long text.
+QStringList hostileTexts()
+{
+    QStringList texts{QStringLiteral("'"),
+                      QStringLiteral("''"),
+                      QStringLiteral("\""),
+                      QStringLiteral(";"),
+                      QStringLiteral("--"),
+                      QStringLiteral("%"),
+                      QStringLiteral("_"),
+                      QStringLiteral("\\"),
+                      QStringLiteral("'); DROP TABLE nodes; --"),
+                      QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"),                 // Cyrillic
+                      QString::fromUtf8("\xe7\xb4\xa0\xe6\x9d\x90\xe5\xba\xab"),                             // CJK
+                      QString::fromUtf8("\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7"),                         // Arabic
+                      QString::fromUtf8("\xf0\x9f\x8e\xac\xf0\x9f\x98\x80"),                                 // emoji
+                      QString::fromUtf8("a'b\"c;d--e%f_g\\h \xd0\x96\xe5\xad\x97\xd8\xb9\xf0\x9f\x98\x80")}; // mixed
+    QString longText;
+    while (longText.size() < 100000)
+        longText += texts.last();
+    longText.truncate(100000);
+    if (longText.at(longText.size() - 1).isHighSurrogate())
+        longText[longText.size() - 1] = QLatin1Char('x');
+    texts << longText;
+    return texts;
+}
+
+// At most max UTF-16 units of text, never half of a surrogate pair.
+QString cut(const QString& text, int max)
+{
+    QString part = text.left(max);
+    if (!part.isEmpty() && part.at(part.size() - 1).isHighSurrogate())
+        part.chop(1);
+    return part;
+}
+
+// The tree file's JSON as "path = value" entries: nodes by their ids (with
+// their children's ids in order), everything else by its keys and indexes.
+void flatten(const QJsonValue& value, const QString& path, QMap<QString, QJsonValue>& out)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (object.isEmpty())
+            out.insert(path, value);
+        for (auto it = object.begin(); it != object.end(); ++it)
+            flatten(it.value(), path + QLatin1Char('/') + it.key(), out);
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        if (array.isEmpty())
+            out.insert(path, value);
+        for (int i = 0; i < array.size(); ++i)
+            flatten(array.at(i), path + QLatin1Char('/') + QString::number(i), out);
+    } else {
+        out.insert(path, value);
+    }
+}
+
+void flattenNode(const QJsonObject& node, QMap<QString, QJsonValue>& out)
+{
+    const QString path = QStringLiteral("node ") + node.value(QStringLiteral("id")).toString();
+    QStringList children;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (it.key() != QLatin1String("children")) {
+            flatten(it.value(), path + QLatin1Char('/') + it.key(), out);
+            continue;
+        }
+        for (const QJsonValue& child : it.value().toArray()) {
+            children << child.toObject().value(QStringLiteral("id")).toString();
+            flattenNode(child.toObject(), out);
+        }
+    }
+    out.insert(path + QStringLiteral("/children"), children.join(QLatin1Char(',')));
+}
+
+QMap<QString, QJsonValue> flattened(const QByteArray& json)
+{
+    QJsonParseError error;
+    const QJsonObject top = QJsonDocument::fromJson(json, &error).object();
+    EXPECT_EQ(QJsonParseError::NoError, error.error) << error.errorString().toStdString();
+    QMap<QString, QJsonValue> out;
+    for (auto it = top.begin(); it != top.end(); ++it) {
+        if (it.key() == QLatin1String("root"))
+            flattenNode(it.value().toObject(), out);
+        else
+            flatten(it.value(), it.key(), out);
+    }
+    return out;
+}
+
+// The paths whose values differ between two flattened trees.
+QStringList differences(const QMap<QString, QJsonValue>& before, const QMap<QString, QJsonValue>& after)
+{
+    QStringList paths;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!after.contains(it.key()) || after.value(it.key()) != it.value())
+            paths << it.key();
+    }
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()))
+            paths << it.key();
+    }
+    return paths;
+}
+
+// The texts, one by one; long ones shown by their start and length.
+void expectSameTexts(const QStringList& expected, const QStringList& actual, const char* what)
+{
+    const auto show = [](const QString& text) {
+        return text.size() <= 80 ? text.toStdString()
+                                 : text.left(60).toStdString() + "... (" + std::to_string(text.size()) + " units)";
+    };
+    ASSERT_EQ(expected.size(), actual.size()) << what;
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(expected.at(i) == actual.at(i))
+            << what << ", text " << i << ": expected " << show(expected.at(i)) << ", read " << show(actual.at(i));
+}
+
+// The text of the first element of that name in an XML document.
+QString elementText(const QString& xml, const QString& name)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name)
+            return reader.readElementText();
+    }
+    return QStringLiteral("<no element %1: %2>").arg(name, reader.errorString());
+}
+
+// The sample tree with one more user, allowed what the editor is, whose
+// name and password are the hostile text; and that text as a workgroup
+// setting.
+QByteArray sampleWithUser(const QString& user, const QString& text)
+{
+    QJsonObject top = QJsonDocument::fromJson(Zel_MemoryTree::sampleJson()).object();
+    QJsonArray users = top.value(QStringLiteral("users")).toArray();
+    users.append(QJsonObject{{QStringLiteral("name"), user}, {QStringLiteral("password"), user}});
+    top.insert(QStringLiteral("users"), users);
+    QJsonObject root = top.value(QStringLiteral("root")).toObject();
+    QJsonObject permissions = root.value(QStringLiteral("permissions")).toObject();
+    permissions.insert(user, permissions.value(QStringLiteral("editor")));
+    root.insert(QStringLiteral("permissions"), permissions);
+    top.insert(QStringLiteral("root"), root);
+    QJsonObject settings = top.value(QStringLiteral("settings")).toObject();
+    QJsonObject workgroup = settings.value(QStringLiteral("workgroup")).toObject();
+    workgroup.insert(QStringLiteral("Hostile.Value"), text);
+    settings.insert(QStringLiteral("workgroup"), workgroup);
+    top.insert(QStringLiteral("settings"), settings);
+    return QJsonDocument(top).toJson();
+}
+
+} // namespace
+
+// Every changing operation with each hostile text in each of its text
+// arguments: what is read back, through the session and through a new store
+// object on what was stored, is that text exactly, and the tree changed only
+// where the operation changes it.
+TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
+{
+    const QStringList texts = hostileTexts();
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString text = texts.at(i);
+        const std::string label = "text " + std::to_string(i) + ": " + cut(text, 40).toStdString();
+        SCOPED_TRACE(label);
+        // The user's name, the asset names and the keys carry the text too,
+        // after a letter (names need one) and within the limits of names.
+        const QString user = QStringLiteral("u") + cut(text, 200);
+        const QString key = QStringLiteral("k") + cut(text, 200);
+        const QString application = QStringLiteral("a") + cut(text, 200);
+        const QString document = QStringLiteral("d") + cut(text, 200);
+
+        session.reset();
+        store = load(sampleWithUser(user, text));
+        ASSERT_TRUE(store);
+        session = newSession(user);
+        ASSERT_EQ(user, session->getUserName());
+        // Asset names hold the text without the characters the session
+        // refuses in them.
+        QString nameText = text;
+        for (const QChar c : session->illegalAssetNameCharacters())
+            nameText.remove(c);
+        const QString name = QStringLiteral("n") + cut(nameText, Zel_MemoryLimits::MaxNameLength - 1);
+        const QString renamed = QStringLiteral("r") + cut(nameText, Zel_MemoryLimits::MaxNameLength - 1);
+
+        QByteArray json = store->toJson();
+        // Runs one change, then checks that the tree changed only at paths
+        // that start with one of allowed (and somewhere), and that a new
+        // store object reads what the session's store holds.
+        const auto changed = [&](const std::function<void()>& change, const std::function<QStringList()>& allowedPaths,
+                                 const char* what) {
+            SCOPED_TRACE(what);
+            change();
+            const QStringList allowed = allowedPaths();
+            const QByteArray after = store->toJson();
+            EXPECT_EQ(after.toStdString(), store->reopen()->toJson().toStdString());
+            const QStringList paths = differences(flattened(json), flattened(after));
+            EXPECT_FALSE(paths.isEmpty());
+            for (const QString& path : paths) {
+                bool expected = false;
+                for (const QString& prefix : allowed)
+                    expected = expected || path.startsWith(prefix);
+                EXPECT_TRUE(expected) << path.toStdString();
+            }
+            json = after;
+        };
+
+        QString folder;
+        QString folderId;
+        changed(
+            [&] {
+                auto created = rec<CreateFolderRec>();
+                run(session->makeCreateFolderReqSP(mk(m(Footage)), name, created));
+                ASSERT_EQ((QStringList{QStringLiteral("ok ") + name, QStringLiteral("finished")}), created->log);
+                folder = created->nodes[0]->getMoniker();
+                folderId = created->nodes[0]->getNodeID();
+            },
+            [&] {
+                return QStringList{QStringLiteral("node ") + folderId + QLatin1Char('/'),
+                                   QStringLiteral("node B-FOOTAGE/children"),
+                                   QStringLiteral("node B-FOOTAGE/modified")};
+            },
+            "create folder");
+        const QString at = QStringLiteral("node ") + folderId + QLatin1Char('/');
+        // The new node itself is new everywhere: checked field by field below.
+        changed(
+            [&] {
+                auto rename = rec<RenameNodeRec>();
+                run(session->makeRenameNodeReqSP(mk(folder), renamed, rename));
+                EXPECT_EQ((QStringList{QStringLiteral("ok ") + renamed, QStringLiteral("finished")}), rename->log);
+            },
+            [&] {
+                return QStringList{at + QStringLiteral("name"), at + QStringLiteral("modified")};
+            },
+            "rename");
+        changed(
+            [&] {
+                auto create = rec<CreatePropertyRec>();
+                run(session->makeCreatePropertyReqSP(mk(folder), Zel_Property(key, text, QString()), create));
+                EXPECT_EQ(2, create->log.size());
+                EXPECT_TRUE(create->codes.isEmpty()) << create->messages.value(0).toStdString();
+            },
+            [&] {
+                return QStringList{QStringLiteral("propertyKeys/"), at + QStringLiteral("properties/") + key,
+                                   at + QStringLiteral("modified")};
+            },
+            "create property");
+        changed(
+            [&] {
+                Zel_PropertyList properties;
+                properties.append(Zel_Property(QStringLiteral("Comments"), text, QString()));
+                properties.append(Zel_Property(key, text + QStringLiteral("+"), QString()));
+                auto set = rec<SetPropertiesRec>();
+                run(session->makeSetPropertiesReqSP(mk(folder), properties, set));
+                EXPECT_EQ((QStringList{QStringLiteral("ok ") + renamed, QStringLiteral("finished")}), set->log);
+            },
+            [&] {
+                return QStringList{at + QStringLiteral("properties/"), at + QStringLiteral("modified")};
+            },
+            "set properties");
+        changed(
+            [&] {
+                auto reserve = rec<CreateReservationRec>();
+                run(session->makeCreateReservationReqSP(mk(folder), QDateTime(), reserve));
+                EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), reserve->log);
+            },
+            [&] { return QStringList{at + QStringLiteral("reservation")}; }, "reserve");
+        changed(
+            [&] {
+                Zel_FrameLocator locator;
+                locator.setValue(QStringLiteral("Frame"), QStringLiteral("7"));
+                locator.setValue(QStringLiteral("Comment"), text);
+                locator.setValue(key, text);
+                auto added = rec<LocatorsRec>();
+                run(session->makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, added));
+                EXPECT_EQ((QStringList{QStringLiteral("ok L-1,L-2,L-3"), QStringLiteral("finished")}), added->log);
+            },
+            [&] {
+                return QStringList{QStringLiteral("node C-MAYOR/locators/2/"), QStringLiteral("node C-MAYOR/modified")};
+            },
+            "add locator");
+        changed(
+            [&] {
+                Zel_DependencySPList dependencies;
+                dependencies.append(boost::shared_ptr<Zel_Dependency>(
+                    new Zel_Dependency(mk(folder), text, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
+                auto dependency = rec<DependencyRec>();
+                run(session->makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies,
+                                                    dependency));
+                EXPECT_EQ((QStringList{QStringLiteral("ok Teaser"), QStringLiteral("finished")}), dependency->log);
+            },
+            [&] {
+                return QStringList{QStringLiteral("node Q-TEASER/dependencies/"),
+                                   QStringLiteral("node Q-TEASER/modified")};
+            },
+            "add dependency");
+        Zel_SettingList settings;
+        settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("Hostile.Value"), text));
+        changed(
+            [&] {
+                auto set = rec<SetApplicationSettingsRec>();
+                run(session->makeSetApplicationSettingsReqSP(application, settings.toXML(QStringLiteral("Settings")),
+                                                             set));
+                EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), set->log);
+            },
+            [&] { return QStringList{QStringLiteral("settings/applications/") + application + QLatin1Char('/')}; },
+            "application settings");
+        changed(
+            [&] {
+                auto set = rec<SetUserSettingsRec>();
+                run(session->makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral,
+                                                      settings.toXML(QStringLiteral("S")), set));
+                EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), set->log);
+            },
+            [&] { return QStringList{QStringLiteral("settings/users/") + user + QLatin1Char('/')}; }, "user settings");
+        const QString documentXml = settings.toXML(QStringLiteral("Doc"));
+        changed(
+            [&] {
+                auto save = rec<SaveSettingsRec>();
+                run(session->makeSaveSettingsReqSP(document, documentXml, save));
+                EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), save->log);
+            },
+            [&] { return QStringList{QStringLiteral("settings/documents/") + document}; }, "save document");
+
+        // What the new folder holds, in the stored tree.
+        const QMap<QString, QJsonValue> tree = flattened(json);
+        EXPECT_EQ(QJsonValue(renamed), tree.value(at + QStringLiteral("name")));
+        EXPECT_EQ(QJsonValue(text), tree.value(at + QStringLiteral("properties/Comments")));
+        EXPECT_EQ(QJsonValue(user), tree.value(at + QStringLiteral("reservation/user")));
+
+        // Read back through the session, and through a session on a new
+        // store object: the same texts, exactly.
+        const auto readBack = [&](const boost::shared_ptr<Zel_MemorySession>& through) {
+            QStringList read;
+            auto node = rec<NodeRec>();
+            run(through->makeGetNodeReqSP(mk(folder), node), through);
+            EXPECT_EQ(2, node->log.size());
+            if (node->nodes.size() == 1) {
+                read << node->nodes[0]->getName() << node->nodes[0]->getPropertyValue(QStringLiteral("Comments"))
+                     << node->nodes[0]->getPropertyValue(key);
+            }
+            auto reservations = rec<ReservationsRec>();
+            run(through->makeGetReservationsReqSP(mk(folder), reservations), through);
+            read << reservations->log.value(0);
+            auto locators = rec<LocatorsRec>();
+            run(through->makeGetFrameLocatorListReqSP(mk(m(Mayor)), locators), through);
+            read << locators->last.value(2).getValue(QStringLiteral("Comment"))
+                 << locators->last.value(2).getValue(key);
+            auto application_ = rec<AppSettingsRec>();
+            run(through->makeGetApplicationSettingsReqSP(application, application_), through);
+            read << elementText(application_->log.value(0).mid(3), QStringLiteral("Value"));
+            auto userSettings = rec<UserSettingsRec>();
+            run(through->makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, userSettings), through);
+            read << elementText(userSettings->log.value(0).mid(5), QStringLiteral("Value"));
+            auto workgroup = rec<SettingsRec>();
+            run(through->makeGetWorkgroupSettingsReqSP(workgroup), through);
+            read << elementText(workgroup->log.value(0).mid(3), QStringLiteral("Value"));
+            auto saved = rec<GetSettingsRec>();
+            run(through->makeGetSettingsReqSP(document, saved), through);
+            read << saved->log.value(0);
+            return read;
+        };
+        const QStringList expected{renamed,
+                                   text,
+                                   text + QStringLiteral("+"),
+                                   QStringLiteral("ok ") + user + QStringLiteral(" -"),
+                                   text,
+                                   text,
+                                   text,
+                                   text,
+                                   text,
+                                   QStringLiteral("ok ") + documentXml};
+        expectSameTexts(expected, readBack(session), "through the session");
+        const std::unique_ptr<StoreUnderTest> again = store->reopen();
+        boost::shared_ptr<Zel_MemorySession> fresh = again->newSession(&engine, QStringLiteral("zel-demo"));
+        auto login = rec<LoginRec>();
+        run(fresh->makeLoginReqSP(user, user, boost::shared_ptr<Zel_LoginCredentials>(), login), fresh);
+        ASSERT_EQ(QStringList{QStringLiteral("ok ") + user}, login->log);
+        expectSameTexts(expected, readBack(fresh), "through a new store object");
+        fresh.reset();
+        session.reset();
+    }
+}
+
+// Text no store keeps alike: the character U+0000 (a PostgreSQL text cannot
+// hold it) and a lone UTF-16 surrogate (no UTF-8 text can). Every change
+// refuses such text with InvalidArgument and a message that says what was
+// wrong, on every store, and the tree stays as it was; a login with such a
+// name fails; a lookup of such a name finds nothing.
+TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
+{
+    const QByteArray before = store->toJson();
+    const QString nul = QStringLiteral("Tape") + QChar(0) + QStringLiteral("x");
+    const QString surrogate = QStringLiteral("Tape") + QChar(0xd83d) + QStringLiteral("x");
+    const QString nulMessage = QStringLiteral("contains the character U+0000 (NUL), which text may not hold.");
+    const QString surrogateMessage
+        = QStringLiteral("contains a lone UTF-16 surrogate (U+D83D), which is not a character.");
+    for (const QString& bad : {nul, surrogate}) {
+        SCOPED_TRACE(bad == nul ? "NUL" : "lone surrogate");
+        const QString ending = bad == nul ? nulMessage : surrogateMessage;
+        const auto expectRefused = [&](const Record& record, const QString& what) {
+            EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, record.codes) << what.toStdString();
+            EXPECT_EQ((QStringLiteral("The ") + what + QLatin1Char(' ') + ending).toStdString(),
+                      record.messages.join(QLatin1Char('\n')).toStdString());
+        };
+
+        auto folder = rec<CreateFolderRec>();
+        run(session->makeCreateFolderReqSP(mk(m(Footage)), bad, folder));
+        expectRefused(*folder, QStringLiteral("name"));
+        auto unique = rec<CreateFolderUniqueRec>();
+        run(session->makeCreateFolderUniqueReqSP(mk(m(Footage)), bad, unique));
+        expectRefused(*unique, QStringLiteral("name"));
+        auto node = rec<NodeRec>();
+        run(session->makeCreateNodeUniqueReqSP(mk(m(Footage)), bad, Zel_PropertyList(), node));
+        expectRefused(*node, QStringLiteral("name"));
+        Zel_PropertyList badValue;
+        badValue.append(Zel_Property(QStringLiteral("Comments"), bad, QString()));
+        auto nodeWithValue = rec<NodeRec>();
+        run(session->makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("Cut"), badValue, nodeWithValue));
+        expectRefused(*nodeWithValue, QStringLiteral("value of the property \"Comments\""));
+        auto rename = rec<RenameNodeRec>();
+        run(session->makeRenameNodeReqSP(mk(m(Mayor)), bad, rename));
+        expectRefused(*rename, QStringLiteral("name"));
+        auto renameUnique = rec<RenameUniqueRec>();
+        run(session->makeRenameUniqueReqSP(mk(m(Mayor)), bad, renameUnique));
+        expectRefused(*renameUnique, QStringLiteral("name"));
+
+        auto setValue = rec<SetPropertiesRec>();
+        run(session->makeSetPropertiesReqSP(mk(m(Mayor)), badValue, setValue));
+        expectRefused(*setValue, QStringLiteral("value of the property \"Comments\""));
+        Zel_PropertyList badKey;
+        badKey.append(Zel_Property(bad, QStringLiteral("v"), QString()));
+        auto setKey = rec<SetPropertiesRec>();
+        run(session->makeSetPropertiesReqSP(mk(m(Mayor)), badKey, setKey));
+        expectRefused(*setKey, QStringLiteral("property key"));
+        auto createKey = rec<CreatePropertyRec>();
+        run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(bad, QStringLiteral("v"), QString()),
+                                             createKey));
+        expectRefused(*createKey, QStringLiteral("property key"));
+        auto createValue = rec<CreatePropertyRec>();
+        run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), bad, QString()),
+                                             createValue));
+        expectRefused(*createValue, QStringLiteral("value of the property \"Rights\""));
+
+        Zel_FrameLocator locator;
+        locator.setValue(QStringLiteral("Comment"), bad);
+        auto addLocator = rec<LocatorsRec>();
+        run(session->makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, addLocator));
+        expectRefused(*addLocator, QStringLiteral("value of the marker property \"Comment\""));
+        Zel_FrameLocator keyed;
+        keyed.setValue(bad, QStringLiteral("v"));
+        auto addRestriction = rec<RestrictionsRec>();
+        run(session->makeAddFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{keyed}, addRestriction));
+        expectRefused(*addRestriction, QStringLiteral("marker property key"));
+
+        Zel_DependencySPList dependencies;
+        dependencies.append(boost::shared_ptr<Zel_Dependency>(
+            new Zel_Dependency(mk(m(CityHall)), bad, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
+        auto dependency = rec<DependencyRec>();
+        run(session->makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
+        expectRefused(*dependency, QStringLiteral("usage of a dependency"));
+
+        const QString xml = QStringLiteral("<Settings><A>") + bad + QStringLiteral("</A></Settings>");
+        auto application = rec<SetApplicationSettingsRec>();
+        run(session->makeSetApplicationSettingsReqSP(bad, QStringLiteral("<Settings><A>1</A></Settings>"),
+                                                     application));
+        expectRefused(*application, QStringLiteral("application name"));
+        auto applicationXml = rec<SetApplicationSettingsRec>();
+        run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), xml, applicationXml));
+        expectRefused(*applicationXml, QStringLiteral("settings text"));
+        auto user = rec<SetUserSettingsRec>();
+        run(session->makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, xml, user));
+        expectRefused(*user, QStringLiteral("settings text"));
+        auto document = rec<SaveSettingsRec>();
+        run(session->makeSaveSettingsReqSP(bad, QStringLiteral("<Doc/>"), document));
+        expectRefused(*document, QStringLiteral("settings name"));
+        auto documentXml = rec<SaveSettingsRec>();
+        run(session->makeSaveSettingsReqSP(QStringLiteral("Doc"), xml, documentXml));
+        expectRefused(*documentXml, QStringLiteral("settings text"));
+
+        Zel_MobDescList mobs;
+        mobs.add(Zel_MobDesc(QString(), QStringLiteral("/ingest/") + bad + QStringLiteral(".mxf"), QString()));
+        mobs.add(Zel_MobDesc(bad, QStringLiteral("/ingest/fine.mxf"), QString()));
+        auto checkin = rec<CheckinRec>();
+        run(session->makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
+        EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::InvalidArgument),
+                               QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::InvalidArgument),
+                               QStringLiteral("finished")}),
+                  checkin->log);
+        EXPECT_EQ((QStringList{QStringLiteral("The media file path ") + ending,
+                               QStringLiteral("The media object ID ") + ending})
+                      .join(QLatin1Char('\n'))
+                      .toStdString(),
+                  checkin->messages.join(QLatin1Char('\n')).toStdString());
+        Zel_MobDescList updates;
+        updates.add(Zel_MobDesc(QLatin1String(MayorMob), QStringLiteral("/ingest/") + bad, QString()));
+        auto update = rec<CheckinUpdateRec>();
+        run(session->makeCheckinUpdateReqSP(updates, update));
+        expectRefused(*update, QStringLiteral("media file path"));
+
+        // Names that cannot be stored name nothing stored: not the name
+        // they start with either.
+        const QString playout = QStringLiteral("Playout") + bad.mid(4);
+        auto get = rec<GetSettingsRec>();
+        run(session->makeGetSettingsReqSP(playout, get));
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, get->codes);
+        auto getApplication = rec<AppSettingsRec>();
+        run(session->makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo") + bad.mid(4), getApplication));
+        EXPECT_FALSE(getApplication->log.value(0).contains(QStringLiteral("Language")))
+            << getApplication->log.value(0).toStdString();
+        auto mayor = rec<NodeRec>();
+        run(session->makeGetNodeReqSP(mk(m(Mayor) + bad.mid(4)), mayor));
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, mayor->codes);
+        auto privileges = rec<PermissionsRec>();
+        run(session->makeGetUserPriviledgesReqSP(QStringLiteral("editor") + bad.mid(4), mk(m(Footage)), privileges));
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, privileges->codes);
+        auto path = rec<NodeCBRec>();
+        run(session->makeNodeReqSP(
+            Zel_Directory(QStringLiteral("/Evening News/Footage") + bad.mid(4), QStringLiteral("/")), path));
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, path->codes);
+        boost::shared_ptr<Zel_MemorySession> other = store->newSession(&engine, QStringLiteral("zel-demo"));
+        auto login = rec<LoginRec>();
+        run(other->makeLoginReqSP(QStringLiteral("editor") + bad.mid(4), QStringLiteral("editor"),
+                                  boost::shared_ptr<Zel_LoginCredentials>(), login),
+            other);
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::LoginFailed}, login->codes);
+        EXPECT_FALSE(other->isLoggedIn());
+    }
+    EXPECT_EQ(before.toStdString(), store->toJson().toStdString());
+    EXPECT_EQ(before.toStdString(), store->reopen()->toJson().toStdString());
+
+    // A tree file with such text is refused as a whole, saying where.
+    QJsonObject top = QJsonDocument::fromJson(Zel_MemoryTree::sampleJson()).object();
+    QJsonObject settings = top.value(QStringLiteral("settings")).toObject();
+    settings.insert(QStringLiteral("workgroup"), QJsonObject{{QStringLiteral("Bad"), nul}});
+    top.insert(QStringLiteral("settings"), settings);
+    QString error;
+    EXPECT_FALSE(GetParam().load(QJsonDocument(top).toJson(), &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(
+        "tree.json: settings.workgroup.Bad: the text contains the character U+0000 (NUL), which text may not hold.")))
+        << error.toStdString();
+    top = QJsonDocument::fromJson(Zel_MemoryTree::sampleJson()).object();
+    QJsonArray users = top.value(QStringLiteral("users")).toArray();
+    users.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("ok")},
+                             {QStringLiteral("password"), QStringLiteral("ok")},
+                             {surrogate, true}});
+    top.insert(QStringLiteral("users"), users);
+    error.clear();
+    EXPECT_FALSE(GetParam().load(QJsonDocument(top).toJson(), &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("tree.json: users[4].Tape") + QChar(0xd83d)
+                               + QStringLiteral("x: the member's name contains a lone UTF-16 surrogate (U+D83D), "
+                                                "which is not a character.")))
+        << error.toStdString();
 }

@@ -763,6 +763,7 @@ TEST(Zel_StoreTest, SqliteRefusalsNameWhatWasWrongAndCreateOrChangeNothing)
         ASSERT_TRUE(store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error))
             << error.toStdString();
     }
+    // sql: constant, a schema version of this program.
     execOnFile(
         newer,
         {QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),

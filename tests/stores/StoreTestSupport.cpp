@@ -17,12 +17,14 @@ ScratchDatabase::ScratchDatabase()
     // The name is made here from numbers only; CREATE DATABASE takes no
     // bound values.
     mName = QStringLiteral("zel_test_%1_%2").arg(getpid()).arg(++counter);
+    // sql: constant, the name made above.
     adminExec(QStringLiteral("CREATE DATABASE %1").arg(mName));
 }
 
 ScratchDatabase::~ScratchDatabase()
 {
     try {
+        // sql: constant, the name made by the constructor.
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(mName));
         // The store's user role (made when the store was guarded) goes too.
         adminExec(QStringLiteral("DROP ROLE IF EXISTS zel_users_%1").arg(mName));

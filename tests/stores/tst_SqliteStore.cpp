@@ -38,6 +38,7 @@ void writeFile(const QString& path, const QByteArray& content)
 
 QString queryPlan(Connection& connection, const QString& sql, const QVariantList& values)
 {
+    // sql: constant, the statements of the store under test, whose plans are asked for.
     QSqlQuery plan = connection.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
     QStringList details;
     while (plan.next())

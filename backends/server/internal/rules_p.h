@@ -50,6 +50,12 @@ std::vector<const Node*> subtreeOf(ReadTxn& txn, const Node& node);
 // A fresh media object ID.
 QString newMobId();
 
+// Why no store could keep the text as it is, as the end of a sentence, or a
+// null text when every store can: U+0000 (a PostgreSQL text cannot hold it)
+// and a lone UTF-16 surrogate (UTF-8, the SQL stores' form of text, has
+// none). The rules refuse such text for every store alike.
+QString unstorableText(const QString& text);
+
 // True when the reservation is held and not expired at the transaction's
 // time (the clock is read only for a held one).
 inline bool isReserved(ReadTxn& txn, const Reservation& reservation)

@@ -57,6 +57,9 @@ struct Failure
 };
 
 [[noreturn]] void fail(Zel_MemoryErrorCodes::Code code, const QString& message);
+// Fails with InvalidArgument, "The <what> <why>.", when no store could keep
+// the text as it is (unstorableText, rules_p.h).
+void requireStorable(const QString& text, const QString& what);
 
 // The record of an exception no rule foresees: Internal, naming what (when
 // there is a text).

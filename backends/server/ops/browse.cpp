@@ -437,7 +437,8 @@ ZEL_MEMORY_EXECUTE(NodePermissionsOp)
 void GetUserPriviledgesOp::run(Work& work, const Args& args, Result& result)
 {
     const Node& node = work.node(args.moniker);
-    if (!work.txn.user(args.user))
+    // A name no store could hold is nobody's.
+    if (!unstorableText(args.user).isNull() || !work.txn.user(args.user))
         fail(Zel_MemoryErrorCodes::NotFound, QStringLiteral("The server knows no user \"%1\".").arg(args.user));
     if (args.user != work.user)
         work.require(node, PermPermissionsManagement, QStringLiteral("read the privileges of other users on"));

@@ -34,6 +34,15 @@ namespace ZelMemory {
 
 namespace {
 
+// A property's key, value and custom values, as every store keeps them.
+void requireStorableProperty(const Zel_Property& property)
+{
+    requireStorable(property.key(), QStringLiteral("property key"));
+    requireStorable(property.value(), QStringLiteral("value of the property \"%1\"").arg(property.key()));
+    requireStorable(property.customValues(),
+                    QStringLiteral("custom values of the property \"%1\"").arg(property.key()));
+}
+
 const Node& parentOrFail(Work& work, const Node& node, const QString& action)
 {
     const Node* parent = parentOf(work.txn, node);
@@ -144,8 +153,13 @@ QList<Zel_FrameLocator> changeMarkers(WriteWork& work, const boost::shared_ptr<Q
                 fail(Zel_MemoryErrorCodes::InvalidArgument,
                      QStringLiteral("%1 already has a frame %2 \"%3\".").arg(work.describe(node), what, marker.id));
             }
-            for (const Zel_FrameProperty& property : locator)
+            requireStorable(marker.id, QStringLiteral("marker ID"));
+            for (const Zel_FrameProperty& property : locator) {
+                requireStorable(property.key(), QStringLiteral("marker property key"));
+                requireStorable(property.value(),
+                                QStringLiteral("value of the marker property \"%1\"").arg(property.key()));
                 marker.properties.append(qMakePair(property.key(), property.value()));
+            }
             updated.append(marker);
         } else {
             const int index = indexOf(locator.getID());
@@ -255,6 +269,7 @@ void CreateNodeUniqueOp::run(WriteWork& work, const Args& args, Result& result)
     Node node = newNode(work, uniqueChildName(work.txn, parent, args.name), mimeType);
     for (const Zel_Property& property : args.properties) {
         const QString key = property.key();
+        requireStorableProperty(property);
         if (key == QLatin1String("Mime Type") || key == QLatin1String("Name"))
             continue;
         if (key == QLatin1String("MobID")) {
@@ -443,6 +458,7 @@ void SetPropertiesOp::run(WriteWork& work, const Args& args, Result& result)
         const QString key = property.key();
         if (key.isEmpty())
             fail(Zel_MemoryErrorCodes::InvalidArgument, QStringLiteral("A property without a key was given."));
+        requireStorableProperty(property);
         if (key == QLatin1String("Name") || key == QLatin1String("Mime Type") || key == QLatin1String("MobID"))
             fail(Zel_MemoryErrorCodes::PropertyNotModifiable,
                  QStringLiteral("The property \"%1\" cannot be set (rename the node to change its name).").arg(key));
@@ -496,6 +512,7 @@ void CreatePropertyOp::run(WriteWork& work, const Args& args, Result& result)
 {
     const Node& node = work.node(args.moniker);
     const QString key = args.property.key();
+    requireStorableProperty(args.property);
     if (!work.session.isValidPropertyName(key))
         fail(Zel_MemoryErrorCodes::InvalidName,
              QStringLiteral("The session rejects the property name \"%1\": it needs a letter, digit or underscore.")
@@ -540,7 +557,8 @@ void AddDependencyOp::run(WriteWork& work, const Args& args, Result& result)
         if (!dependency || !dependency->getMoniker() || dependency->getMoniker()->isEmpty())
             fail(Zel_MemoryErrorCodes::InvalidArgument, QStringLiteral("A dependency without a moniker was given."));
         const QString moniker = *dependency->getMoniker();
-        if (!work.txn.nodeByMoniker(moniker))
+        requireStorable(dependency->getUsage(), QStringLiteral("usage of a dependency"));
+        if (!unstorableText(moniker).isNull() || !work.txn.nodeByMoniker(moniker))
             fail(Zel_MemoryErrorCodes::UnknownMoniker,
                  QStringLiteral("No node has the moniker \"%1\" (named as a dependency).").arg(moniker));
         added.append(Dependency{moniker, dependency->getUsage(), static_cast<int>(dependency->getType())});

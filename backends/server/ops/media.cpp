@@ -110,6 +110,16 @@ void CheckinOp::run(WriteWork& work, const Args& args, Result& result)
             continue;
         }
         const QString file = mediaFileOf(*desc);
+        const QString badMobID = unstorableText(desc->getMobID());
+        const QString badFile = unstorableText(file);
+        if (!badMobID.isNull() || !badFile.isNull()) {
+            result.addItem(desc, boost::shared_ptr<Zel_Node>(), boost::shared_ptr<QString>(),
+                           Zel_MemoryError::make(Zel_MemoryErrorCodes::InvalidArgument,
+                                                 badMobID.isNull()
+                                                     ? QStringLiteral("The media file path ") + badFile
+                                                     : QStringLiteral("The media object ID ") + badMobID));
+            continue;
+        }
         QString mobID = desc->getMobID().isEmpty() ? newMobId() : desc->getMobID();
         if (work.txn.nodeByMobId(mobID)) {
             result.addItem(
@@ -177,6 +187,7 @@ void CheckinUpdateOp::run(WriteWork& work, const Args& args, Result& result)
             work.require(node, PermWriteNewVersions, QStringLiteral("update the media of"));
             work.requireNotReservedByOther(node, QStringLiteral("update"), false);
             const QString file = mediaFileOf(*desc);
+            requireStorable(file, QStringLiteral("media file path"));
             const QString resolution
                 = file.isEmpty() || !node.media.isEmpty() ? QString() : defaultResolution(work.txn);
             Node& record = work.write.edit(node);

@@ -46,6 +46,7 @@ QString settingsXml(const SettingPairs& pairs, const QString& root)
 // is built from its parent's by appending one level.
 SettingPairs settingsFromXml(const QString& xml)
 {
+    requireStorable(xml, QStringLiteral("settings text"));
     if (xml.size() > MaxSettingsSize)
         fail(Zel_MemoryErrorCodes::InvalidArgument,
              QStringLiteral("The settings document has %1 characters; the server accepts at most %2.")
@@ -151,7 +152,8 @@ void requireName(const QString& name, const QString& what)
 
 void LoginOp::run(Work& work, const Args& args, Result& result)
 {
-    const User* user = work.txn.user(args.user);
+    // A name no store could hold is nobody's.
+    const User* user = unstorableText(args.user).isNull() ? work.txn.user(args.user) : nullptr;
     // One message for both faults: a login does not tell which names exist.
     const bool accepted = user
         && (work.txn.serverChecksLogins() ? work.txn.serverAcceptsLogin(user->name, args.password)
@@ -177,14 +179,17 @@ ZEL_MEMORY_EXECUTE(StartupOp)
 void GetApplicationSettingsOp::run(Work& work, const Args& args, Result& result)
 {
     requireName(args.application, QStringLiteral("application name"));
-    result.setResult(settingsXml(work.txn.applicationSettings(args.application), QStringLiteral("ApplicationSettings")),
-                     ok());
+    // An application name no store could hold has no settings.
+    const SettingPairs pairs
+        = unstorableText(args.application).isNull() ? work.txn.applicationSettings(args.application) : SettingPairs();
+    result.setResult(settingsXml(pairs, QStringLiteral("ApplicationSettings")), ok());
 }
 ZEL_MEMORY_EXECUTE(GetApplicationSettingsOp)
 
 void SetApplicationSettingsOp::run(WriteWork& work, const Args& args, Result& result)
 {
     requireName(args.application, QStringLiteral("application name"));
+    requireStorable(args.application, QStringLiteral("application name"));
     const SettingPairs pairs = settingsFromXml(args.xml);
     work.write.setApplicationSettings(args.application, pairs);
     result.setResult(ok());
@@ -218,7 +223,7 @@ void GetSettingsOp::run(Work& work, const Args& args, Result& result)
 {
     requireName(args.name, QStringLiteral("settings name"));
     QString xml;
-    if (!work.txn.document(args.name, xml))
+    if (!unstorableText(args.name).isNull() || !work.txn.document(args.name, xml))
         fail(Zel_MemoryErrorCodes::NotFound,
              QStringLiteral("No settings are stored under the name \"%1\".").arg(args.name));
     result.succeed(xml);
@@ -228,6 +233,7 @@ ZEL_MEMORY_EXECUTE(GetSettingsOp)
 void SaveSettingsOp::run(WriteWork& work, const Args& args, Result& result)
 {
     requireName(args.name, QStringLiteral("settings name"));
+    requireStorable(args.name, QStringLiteral("settings name"));
     settingsFromXml(args.xml); // well-formed, or the request fails
     work.write.setDocument(args.name, args.xml);
     result.succeed();

@@ -134,7 +134,8 @@ const Node* nodeAtPath(ReadTxn& txn, const QStringList& names)
 {
     const Node* node = txn.root();
     for (const QString& name : names) {
-        if (!node)
+        // A name no store could hold names no node.
+        if (!node || !unstorableText(name).isNull())
             return nullptr;
         node = txn.childNamed(*node, name);
     }
@@ -283,6 +284,26 @@ std::vector<const Node*> subtreeOf(ReadTxn& txn, const Node& node)
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return out;
+}
+
+QString unstorableText(const QString& text)
+{
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    for (const QChar* c = begin; c != end; ++c) {
+        const ushort unit = c->unicode();
+        if (unit == 0)
+            return QStringLiteral("contains the character U+0000 (NUL), which text may not hold.");
+        if (unit < 0xd800 || unit > 0xdfff)
+            continue;
+        if (QChar::isHighSurrogate(unit) && c + 1 != end && (c + 1)->isLowSurrogate()) {
+            ++c;
+            continue;
+        }
+        return QStringLiteral("contains a lone UTF-16 surrogate (U+%1), which is not a character.")
+            .arg(QString::number(unit, 16).toUpper());
+    }
+    return QString();
 }
 
 QString newMobId()

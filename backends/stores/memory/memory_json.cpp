@@ -98,6 +98,7 @@ public:
 
     void read(const QJsonObject& top)
     {
+        requireStorable(top, QString());
         const QString format = optString(top, QStringLiteral("format"), QString(), QString());
         if (!format.isEmpty() && format != QLatin1String(kFormat))
             fail(QStringLiteral("format"),
@@ -127,6 +128,31 @@ private:
     [[noreturn]] void fail(const QString& path, const QString& message)
     {
         throw Failure{mSource + QStringLiteral(": ") + path + QStringLiteral(": ") + message};
+    }
+
+    // Refuses text no store could keep as it is (unstorableText), wherever it
+    // stands in the file, as every store refuses it in a request: in a
+    // member's name or in a string.
+    void requireStorable(const QJsonValue& value, const QString& path)
+    {
+        if (value.isString()) {
+            const QString why = unstorableText(value.toString());
+            if (!why.isNull())
+                fail(path, QStringLiteral("the text ") + why);
+        } else if (value.isArray()) {
+            const QJsonArray array = value.toArray();
+            for (int i = 0; i < array.size(); ++i)
+                requireStorable(array.at(i), at(path, i));
+        } else if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                const QString member = path.isEmpty() ? it.key() : dot(path, it.key());
+                const QString why = unstorableText(it.key());
+                if (!why.isNull())
+                    fail(member, QStringLiteral("the member's name ") + why);
+                requireStorable(it.value(), member);
+            }
+        }
     }
 
     QString optString(const QJsonObject& object, const QString& key, const Where& parent, const QString& fallback)
