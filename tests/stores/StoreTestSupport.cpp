@@ -27,6 +27,7 @@ ScratchDatabase::~ScratchDatabase()
         // sql: constant, the name made by the constructor.
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(mName));
         // The store's user role (made when the store was guarded) goes too.
+        // sql: constant, the name made by the constructor.
         adminExec(QStringLiteral("DROP ROLE IF EXISTS zel_users_%1").arg(mName));
     } catch (const std::exception& error) {
         ADD_FAILURE() << "could not drop " << str(mName) << ": " << error.what();
