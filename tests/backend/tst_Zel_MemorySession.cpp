@@ -1382,7 +1382,7 @@ void flattenNode(const QJsonObject& node, QMap<QString, QJsonValue>& out)
             flatten(it.value(), path + QLatin1Char('/') + it.key(), out);
             continue;
         }
-        for (const QJsonValue& child : it.value().toArray()) {
+        for (const auto& child : it.value().toArray()) {
             children << child.toObject().value(QStringLiteral("id")).toString();
             flattenNode(child.toObject(), out);
         }
@@ -1392,7 +1392,7 @@ void flattenNode(const QJsonObject& node, QMap<QString, QJsonValue>& out)
 
 QMap<QString, QJsonValue> flattened(const QByteArray& json)
 {
-    QJsonParseError error;
+    QJsonParseError error{};
     const QJsonObject top = QJsonDocument::fromJson(json, &error).object();
     EXPECT_EQ(QJsonParseError::NoError, error.error) << error.errorString().toStdString();
     QMap<QString, QJsonValue> out;

@@ -623,7 +623,8 @@ namespace {
 // The permission bits of the file at path; -1 when there is none.
 int fileMode(const QString& path)
 {
-    struct stat info;
+    struct stat info
+    { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return static_cast<int>(info.st_mode & 07777);
