@@ -381,9 +381,32 @@ public:
 
     // --- Administration of users. ---
     // Adds the user, or replaces the one of that name (keeping its place).
-    virtual void putUser(const User& user);
-    // Removes the user; false when there is none of that name.
-    virtual bool removeUser(const QString& name);
+    // The stores keep their users with the other server tables: by default
+    // this rewrites those.
+    virtual void putUser(const User& user)
+    {
+        ServerTables tables = serverTables();
+        auto it = std::find_if(tables.users.begin(), tables.users.end(),
+                               [&user](const User& u) { return u.name == user.name; });
+        if (it == tables.users.end())
+            tables.users.append(user);
+        else
+            *it = user;
+        setServerTables(tables);
+    }
+    // Removes the user and its settings; false when there is none of that name.
+    virtual bool removeUser(const QString& name)
+    {
+        ServerTables tables = serverTables();
+        auto it
+            = std::find_if(tables.users.begin(), tables.users.end(), [&name](const User& u) { return u.name == name; });
+        if (it == tables.users.end())
+            return false;
+        tables.users.erase(it);
+        tables.userSettings.remove(name);
+        setServerTables(tables);
+        return true;
+    }
 
     // --- Copying a whole store (importing a tree file, exporting one). ---
     // Replaces every table besides the nodes.

@@ -314,30 +314,4 @@ QString newMobId()
         + QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
 }
 
-// The stores keep their users with the other server tables: the default
-// rewrites those.
-void WriteTxn::putUser(const User& user)
-{
-    ServerTables tables = serverTables();
-    auto it = std::find_if(tables.users.begin(), tables.users.end(),
-                           [&user](const User& u) { return u.name == user.name; });
-    if (it == tables.users.end())
-        tables.users.append(user);
-    else
-        *it = user;
-    setServerTables(tables);
-}
-
-bool WriteTxn::removeUser(const QString& name)
-{
-    ServerTables tables = serverTables();
-    auto it = std::find_if(tables.users.begin(), tables.users.end(), [&name](const User& u) { return u.name == name; });
-    if (it == tables.users.end())
-        return false;
-    tables.users.erase(it);
-    tables.userSettings.remove(name);
-    setServerTables(tables);
-    return true;
-}
-
 } // namespace ZelMemory
