@@ -10,7 +10,6 @@ Zel_MemoryNode::Zel_MemoryNode(const Snapshot& snapshot, const boost::shared_ptr
     : Zel_Node(snapshot.nodeID)
     , mSnapshot(snapshot)
     , mStore(store)
-    , mProperties(snapshot.properties)
 {
     setMoniker(snapshot.moniker);
     setMasterMoniker(snapshot.masterMoniker);
@@ -23,7 +22,6 @@ Zel_MemoryNode::Zel_MemoryNode(Snapshot&& snapshot, const boost::shared_ptr<ZelM
     : Zel_Node(snapshot.nodeID)
     , mSnapshot(std::move(snapshot))
     , mStore(store)
-    , mProperties(mSnapshot.properties)
 {
     setMoniker(mSnapshot.moniker);
     setMasterMoniker(mSnapshot.masterMoniker);
@@ -118,8 +116,10 @@ Zel_PropertyList Zel_MemoryNode::cachedProperties()
 {
     {
         std::lock_guard<std::mutex> lock(mCacheMutex);
-        if (!mPropertiesStale)
+        if (!mPropertiesStale) {
+            buildProperties();
             return mProperties;
+        }
     }
     // Read afresh without holding the cache lock while the tree is locked.
     Zel_PropertyList fresh;
@@ -135,7 +135,19 @@ Zel_PropertyList Zel_MemoryNode::cachedProperties()
     std::lock_guard<std::mutex> lock(mCacheMutex);
     if (found) {
         mProperties = fresh;
+        mPropertiesBuilt = true;
         mPropertiesStale = false;
+    } else {
+        buildProperties(); // gone from the store: the snapshot's stay
     }
     return mProperties;
+}
+
+void Zel_MemoryNode::buildProperties()
+{
+    if (mPropertiesBuilt)
+        return;
+    mProperties = ZelMemory::shownProperties(mSnapshot.name, mSnapshot.mimeType, mSnapshot.mobID,
+                                             mSnapshot.storedProperties, mSnapshot.reservedBy, mSnapshot.reservedSince);
+    mPropertiesBuilt = true;
 }

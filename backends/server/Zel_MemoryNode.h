@@ -54,7 +54,10 @@ public:
         bool syncedProject = false; // below (or at) a synced project
         bool userPlaced = true;
         bool dropTarget = false; // a container the user may add to
-        Zel_PropertyList properties;
+        // The stored properties as the request saw them: key, value and
+        // custom values of each, in order. getProperties() builds its list
+        // from them (and the fields above) on first use.
+        QStringList storedProperties;
     };
 
     Zel_MemoryNode(const Snapshot& snapshot, const boost::shared_ptr<ZelMemory::Store>& store);
@@ -85,11 +88,14 @@ private:
     Zel_MemoryNode& operator=(const Zel_MemoryNode&) = delete;
 
     Zel_PropertyList cachedProperties();
+    // Builds mProperties from the snapshot unless it is built; under mCacheMutex.
+    void buildProperties();
 
     const Snapshot mSnapshot;
     const boost::weak_ptr<ZelMemory::Store> mStore;
     mutable std::mutex mCacheMutex;
     Zel_PropertyList mProperties;
+    bool mPropertiesBuilt = false; // from the snapshot, on first use
     bool mPropertiesStale = false;
 };
 

@@ -555,7 +555,7 @@ boost::shared_ptr<Zel_Node> snapshotOf(ReadTxn& txn, const Node& n, const Snapsh
     s.userPlaced = n.userPlaced;
     s.dropTarget = Zel_MimeTypeSpec(Zel_MimeTypes_Containers).isType(n.mimeType)
         && (permissionsBelow(context.account, n, context.permissions) & (PermAddFiles | PermAddFolders)) != 0;
-    s.properties = nodeProperties(txn, n);
+    s.storedProperties = storedPropertyTriples(n);
     return boost::make_shared<Zel_MemoryNode>(std::move(s), owner);
 }
 

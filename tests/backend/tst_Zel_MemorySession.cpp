@@ -400,9 +400,20 @@ TEST_P(Zel_MemorySessionTest, ReservationsLocatorsDependenciesAndConditionalSets
     auto past = rec<CreateReservationRec>();
     run(session->makeCreateReservationReqSP(mk(m(CityHall)), QDateTime::currentDateTimeUtc().addSecs(-10), past));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, past->codes);
+    auto reserved = rec<NodeRec>();
+    run(session->makeGetNodeReqSP(mk(m(Mayor)), reserved));
     auto release = rec<RemoveReservationRec>();
     run(session->makeRemoveReservationReqSP(mk(m(Mayor)), release));
     EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), release->log);
+    // A node's properties are built when first asked, from what its request
+    // saw: the release after it does not show until it is decached.
+    ASSERT_EQ(1, reserved->nodes.size());
+    const Zel_PropertyList seen = reserved->nodes[0]->getProperties();
+    EXPECT_EQ(QStringLiteral("editor"), seen.findByKey(QStringLiteral("Locked By")).value());
+    EXPECT_FALSE(seen.findByKey(QStringLiteral("Locked On")).value().isEmpty());
+    EXPECT_EQ(QStringLiteral("Name"), seen.first().key());
+    reserved->nodes[0]->decacheProperties();
+    EXPECT_TRUE(reserved->nodes[0]->getPropertyValue(QStringLiteral("Locked By")).isEmpty());
     auto releaseAgain = rec<RemoveReservationRec>();
     run(session->makeRemoveReservationReqSP(mk(m(Mayor)), releaseAgain));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotReserved}, releaseAgain->codes);

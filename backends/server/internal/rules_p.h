@@ -66,6 +66,13 @@ inline bool isReserved(ReadTxn& txn, const Reservation& reservation)
 // The properties a node shows: Name, Mime Type, MobID (media only), the
 // stored properties, and Locked By / Locked On while it is reserved.
 Zel_PropertyList nodeProperties(ReadTxn& txn, const Node& node);
+// The node's stored properties flattened: key, value and custom values of
+// each, in order (one shared list that a snapshot keeps until it is asked).
+QStringList storedPropertyTriples(const Node& node);
+// The same list as nodeProperties() from a snapshot's parts: stored is
+// storedPropertyTriples(), reservedBy is empty unless the node is reserved.
+Zel_PropertyList shownProperties(const QString& name, const QString& mimeType, const QString& mobId,
+                                 const QStringList& stored, const QString& reservedBy, const QDateTime& reservedSince);
 
 // One node (and its subtree) in the form of the tree file (written by the
 // tree file code, stores/memory/memory_json.cpp).

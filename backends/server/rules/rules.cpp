@@ -99,20 +99,37 @@ const char* userSettingsTypeName(int type)
 
 Zel_PropertyList nodeProperties(ReadTxn& txn, const Node& node)
 {
-    Zel_PropertyList list;
     const bool locked = isReserved(txn, node.reservation);
-    list.reserve(2 + (node.mobId.isEmpty() ? 0 : 1) + node.properties.size() + (locked ? 2 : 0));
-    list.append(Zel_Property(QStringLiteral("Name"), node.name, QString()));
-    list.append(Zel_Property(QStringLiteral("Mime Type"), node.mimeType, QString()));
-    if (!node.mobId.isEmpty())
-        list.append(Zel_Property(QStringLiteral("MobID"), node.mobId, QString()));
+    return shownProperties(node.name, node.mimeType, node.mobId, storedPropertyTriples(node),
+                           locked ? node.reservation.user : QString(), locked ? node.reservation.since : QDateTime());
+}
+
+QStringList storedPropertyTriples(const Node& node)
+{
+    QStringList triples;
+    triples.reserve(3 * node.properties.size());
     for (const Property& p : node.properties)
-        list.append(Zel_Property(p.key, p.value, p.customValues));
+        triples << p.key << p.value << p.customValues;
+    return triples;
+}
+
+Zel_PropertyList shownProperties(const QString& name, const QString& mimeType, const QString& mobId,
+                                 const QStringList& stored, const QString& reservedBy, const QDateTime& reservedSince)
+{
+    Zel_PropertyList list;
+    const bool locked = !reservedBy.isEmpty();
+    list.reserve(2 + (mobId.isEmpty() ? 0 : 1) + stored.size() / 3 + (locked ? 2 : 0));
+    list.append(Zel_Property(QStringLiteral("Name"), name, QString()));
+    list.append(Zel_Property(QStringLiteral("Mime Type"), mimeType, QString()));
+    if (!mobId.isEmpty())
+        list.append(Zel_Property(QStringLiteral("MobID"), mobId, QString()));
+    for (int i = 0; i + 2 < stored.size(); i += 3)
+        list.append(Zel_Property(stored.at(i), stored.at(i + 1), stored.at(i + 2)));
     if (locked) {
-        list.addIfKeyNotInList(Zel_Property(QStringLiteral("Locked By"), node.reservation.user, QString()));
-        if (node.reservation.since.isValid())
+        list.addIfKeyNotInList(Zel_Property(QStringLiteral("Locked By"), reservedBy, QString()));
+        if (reservedSince.isValid())
             list.addIfKeyNotInList(
-                Zel_Property(QStringLiteral("Locked On"), node.reservation.since.toString(Qt::ISODate), QString()));
+                Zel_Property(QStringLiteral("Locked On"), reservedSince.toString(Qt::ISODate), QString()));
     }
     return list;
 }
