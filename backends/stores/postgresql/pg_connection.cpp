@@ -405,33 +405,16 @@ void dismissPostgresqlUser(Connection& connection, const QString& name)
 
 bool postgresqlAcceptsLogin(const StoreUrl& url, const QString& role, const QString& password)
 {
-    std::vector<QByteArray> keywords;
-    std::vector<QByteArray> values;
-    bool timeout = false;
+    LibpqParameters parameters;
     for (const auto& parameter : url.parameters) {
-        if (parameter.first == QLatin1String("user") || parameter.first == QLatin1String("password"))
-            continue;
-        timeout = timeout || parameter.first == QLatin1String("connect_timeout");
-        keywords.push_back(parameter.first.toUtf8());
-        values.push_back(parameter.second.toUtf8());
+        if (parameter.first != QLatin1String("user") && parameter.first != QLatin1String("password"))
+            parameters.add(parameter.first.toUtf8(), parameter.second.toUtf8());
     }
-    keywords.push_back("user");
-    values.push_back(role.toUtf8());
-    keywords.push_back("password");
-    values.push_back(password.toUtf8());
-    if (!timeout) {
-        keywords.push_back("connect_timeout");
-        values.push_back("10");
-    }
-    std::vector<const char*> k;
-    std::vector<const char*> v;
-    for (std::size_t i = 0; i < keywords.size(); ++i) {
-        k.push_back(keywords[i].constData());
-        v.push_back(values[i].constData());
-    }
-    k.push_back(nullptr);
-    v.push_back(nullptr);
-    PGconn* probe = PQconnectdbParams(k.data(), v.data(), 0);
+    parameters.add("user", role.toUtf8());
+    parameters.add("password", password.toUtf8());
+    if (!parameters.has("connect_timeout"))
+        parameters.add("connect_timeout", "10");
+    PGconn* probe = PQconnectdbParams(parameters.keys().data(), parameters.values().data(), 0);
     const bool accepted = probe && PQstatus(probe) == CONNECTION_OK;
     PQfinish(probe);
     return accepted;

@@ -32,7 +32,9 @@
 #include <QList>
 #include <QPair>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace ZelSql {
 
@@ -42,6 +44,36 @@ const qint64 JournalLockKey = 0x7a656c4a524e4cLL; // "zelJRNL"
 
 // The PostgreSQL dialect (stateless; one for the process).
 const Dialect& postgresqlDialect();
+
+// Keyword/value pairs for libpq's PQconnectdbParams and PQconnectStartParams,
+// kept as bytes so that the pointers handed out stay valid while it lives.
+class LibpqParameters
+{
+public:
+    void add(const QByteArray& key, const QByteArray& value)
+    {
+        mKeys.push_back(key);
+        mValues.push_back(value);
+    }
+    bool has(const char* key) const { return std::find(mKeys.begin(), mKeys.end(), QByteArray(key)) != mKeys.end(); }
+    // Null-terminated arrays of the keys and of the values, in order.
+    std::vector<const char*> keys() const { return pointers(mKeys); }
+    std::vector<const char*> values() const { return pointers(mValues); }
+
+private:
+    static std::vector<const char*> pointers(const std::vector<QByteArray>& texts)
+    {
+        std::vector<const char*> list;
+        list.reserve(texts.size() + 1);
+        for (const QByteArray& text : texts)
+            list.push_back(text.constData());
+        list.push_back(nullptr);
+        return list;
+    }
+
+    std::vector<QByteArray> mKeys;
+    std::vector<QByteArray> mValues;
+};
 
 // A connection to the URL's database; its schema not yet looked at.
 std::unique_ptr<Connection> openPostgresqlConnection(const StoreUrl& url);

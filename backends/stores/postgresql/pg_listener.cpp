@@ -40,8 +40,7 @@ QString libpqError(PGconn* connection)
 
 struct PgListener::Private
 {
-    std::vector<QByteArray> keys;
-    std::vector<QByteArray> values;
+    LibpqParameters libpqParameters;
     QList<QPair<QString, QString>> parameters;
     QByteArray channel;
     Handlers handlers;
@@ -115,15 +114,7 @@ struct PgListener::Private
     // Connects and LISTENs; reason holds libpq's message on failure.
     Outcome connect(QString& reason)
     {
-        std::vector<const char*> keyPointers;
-        std::vector<const char*> valuePointers;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            keyPointers.push_back(keys[i].constData());
-            valuePointers.push_back(values[i].constData());
-        }
-        keyPointers.push_back(nullptr);
-        valuePointers.push_back(nullptr);
-        PGconn* attempt = PQconnectStartParams(keyPointers.data(), valuePointers.data(), 0);
+        PGconn* attempt = PQconnectStartParams(libpqParameters.keys().data(), libpqParameters.values().data(), 0);
         if (!attempt || PQstatus(attempt) == CONNECTION_BAD) {
             reason = libpqError(attempt);
             PQfinish(attempt);
@@ -243,18 +234,11 @@ PgListener::PgListener(const QList<QPair<QString, QString>>& parameters, const Q
     d->channel = channel;
     d->handlers = std::move(handlers);
     d->backoff = backoff;
-    for (const auto& parameter : parameters) {
-        d->keys.push_back(parameter.first.toUtf8());
-        d->values.push_back(parameter.second.toUtf8());
-    }
+    for (const auto& parameter : parameters)
+        d->libpqParameters.add(parameter.first.toUtf8(), parameter.second.toUtf8());
     for (const auto& keepalive : KeepaliveDefaults) {
-        bool given = false;
-        for (const auto& parameter : parameters)
-            given = given || parameter.first == QLatin1String(keepalive[0]);
-        if (!given) {
-            d->keys.push_back(keepalive[0]);
-            d->values.push_back(keepalive[1]);
-        }
+        if (!d->libpqParameters.has(keepalive[0]))
+            d->libpqParameters.add(keepalive[0], keepalive[1]);
     }
 }
 
