@@ -17,6 +17,7 @@
 #include <zel/ZelMemory.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -1074,6 +1075,37 @@ void bindSession(py::module_& m)
 
 #undef ZEL_MAKE
 
+// Puts a tree (the sample, or the JSON tree file) into the store of the URL.
+void initStore(const QString& url, const py::object& treeFile, bool replace)
+{
+    QString error;
+    QByteArray json;
+    QString source = QStringLiteral("the sample tree");
+    bool ok = false;
+    if (!treeFile.is_none())
+        source = py::str(treeFile).cast<QString>();
+    {
+        py::gil_scoped_release release;
+        if (treeFile.is_none()) {
+            // The bundled file itself: its users' clear-text demo passwords
+            // become the users' passwords (login roles on PostgreSQL).
+            json = Zel_MemoryTree::sampleJson();
+        } else {
+            QFile file(source);
+            if (file.open(QIODevice::ReadOnly))
+                json = file.readAll();
+            else
+                error = QStringLiteral("cannot read %1: %2").arg(source, file.errorString());
+        }
+        if (!json.isEmpty()) {
+            const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error);
+            ok = store && store->importJson(json, source, replace, &error);
+        }
+    }
+    if (!ok)
+        raiseError(0, error);
+}
+
 // The parts written in Python: the error classes and the asyncio forms.
 const char* const PythonPart = R"PY(
 class Error(Exception):
@@ -1145,6 +1177,9 @@ PYBIND11_MODULE(zel, m)
     m.attr("__version__") = ZEL_VERSION_STRING;
     bindValues(m);
     bindSession(m);
+    m.def("init_store", &initStore, py::arg("url"), py::arg("tree_file") = py::none(), py::arg("replace") = false,
+          "Puts the sample tree (or the JSON tree file) into the store of the URL; a store that holds a tree "
+          "already is refused unless replace is true.");
     py::exec(PythonPart, m.attr("__dict__"));
     // Release the module reference when the interpreter ends.
     py::module_::import("atexit").attr("register")(py::cpp_function([] { moduleRef() = py::object(); }));
