@@ -339,6 +339,9 @@ MonikerSP monikerOf(const py::object& nodeOrMoniker)
 {
     if (py::isinstance<py::str>(nodeOrMoniker))
         return boost::make_shared<QString>(nodeOrMoniker.cast<QString>());
+    if (!py::isinstance<Zel_Node>(nodeOrMoniker))
+        throw py::type_error("zel: a node is a zel.Node or its moniker (str), not "
+                             + py::repr(py::type::of(nodeOrMoniker)).cast<std::string>());
     return boost::make_shared<QString>(nodeOrMoniker.cast<boost::shared_ptr<Zel_Node>>()->getMoniker());
 }
 
