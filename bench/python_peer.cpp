@@ -41,8 +41,7 @@ int main(int argc, char** argv)
     auto login = zel::submitAndWait<Zel_LoginCB>(
         engine, [&](auto cb) { return session->makeLoginReqSP("editor", "editor", nullptr, cb); });
     auto footage = zel::submitAndWait<Zel_NodeCB>(engine, [&](auto cb) {
-        return session->makeNodeReqSP(Zel_Directory(QStringLiteral("/Evening News/Footage"), QStringLiteral("/")),
-                                      cb);
+        return session->makeNodeReqSP(Zel_Directory(QStringLiteral("/Evening News/Footage"), QStringLiteral("/")), cb);
     });
     if (!login.ok() || !footage.ok() || footage.answers.empty())
         return 1;

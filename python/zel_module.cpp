@@ -80,8 +80,7 @@ QDateTime toQDateTime(const py::object& value)
     if (value.is_none())
         return QDateTime();
     const double seconds = value.attr("timestamp")().cast<double>();
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000.0 + (seconds >= 0 ? 0.5 : -0.5)),
-                                          Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000.0 + (seconds >= 0 ? 0.5 : -0.5)), Qt::UTC);
 }
 
 py::object fromQDateTime(const QDateTime& value)
@@ -365,8 +364,7 @@ private:
     void call(std::size_t index, const char* what, const MonikerSP& parent, const MonikerSP& child)
     {
         py::gil_scoped_acquire gil;
-        callPython(*mCallables, index, what,
-                   py::make_tuple(parent ? *parent : QString(), child ? *child : QString()));
+        callPython(*mCallables, index, what, py::make_tuple(parent ? *parent : QString(), child ? *child : QString()));
     }
     std::shared_ptr<Callables> mCallables;
 };
@@ -506,25 +504,69 @@ void bindListProtocol(py::class_<List>& cls)
         .def("__str__", [](const List& list) { return static_cast<QString>(list); });
 }
 
-const char* const PermissionNames[] = {
-    "is_owner", "is_admin", "send_to_playback", "read_all_logs", "use_high_resolution", "use_low_resolution",
-    "archive_restore", "user_attribute_management", "create_columns", "modify_columns",
-    "modify_properties_in_access", "read", "copy", "add_files", "add_folders", "write_attributes",
-    "write_user_attributes", "write_new_versions", "write_locators", "write_drms", "delete_assets",
-    "destroy_assets", "destroy_media", "reserve", "override_reservation", "permissions_management",
-    "create_locators", "modify_locators", "create_restrictions", "modify_restrictions"};
+const char* const PermissionNames[] = {"is_owner",
+                                       "is_admin",
+                                       "send_to_playback",
+                                       "read_all_logs",
+                                       "use_high_resolution",
+                                       "use_low_resolution",
+                                       "archive_restore",
+                                       "user_attribute_management",
+                                       "create_columns",
+                                       "modify_columns",
+                                       "modify_properties_in_access",
+                                       "read",
+                                       "copy",
+                                       "add_files",
+                                       "add_folders",
+                                       "write_attributes",
+                                       "write_user_attributes",
+                                       "write_new_versions",
+                                       "write_locators",
+                                       "write_drms",
+                                       "delete_assets",
+                                       "destroy_assets",
+                                       "destroy_media",
+                                       "reserve",
+                                       "override_reservation",
+                                       "permissions_management",
+                                       "create_locators",
+                                       "modify_locators",
+                                       "create_restrictions",
+                                       "modify_restrictions"};
 
 std::vector<bool> permissionFlags(const Zel_NodePermissions& p)
 {
-    return {p.getIsOwner(), p.getIsAdmin(), p.getHasSendToPlayback(), p.getHasReadAllLogs(),
-            p.getHasUseHighResolution(), p.getHasUseLowResolution(), p.getHasArchiveRestore(),
-            p.getHasUserAttributeManagement(), p.getHasCanCreateColumns(), p.getHasCanModifyColumns(),
-            p.getHasCanModifyPropertiesInAccess(), p.getHasRead(), p.getHasCopy(), p.getHasAddFiles(),
-            p.getHasAddFolders(), p.getHasWriteAttributes(), p.getHasWriteUserAttributes(),
-            p.getHasWriteNewVersions(), p.getHasCanWriteLocators(), p.getHasCanWriteDRMs(),
-            p.getHasDeleteAssets(), p.getHasDestroyAssets(), p.getHasDestroyMedia(), p.getHasReserve(),
-            p.getHasOverrideReservation(), p.getHasPermissionsManagement(), p.getHasCanCreateLocators(),
-            p.getHasCanModifyLocators(), p.getHasCanCreateRestrictions(), p.getHasCanModifyRestrictions()};
+    return {p.getIsOwner(),
+            p.getIsAdmin(),
+            p.getHasSendToPlayback(),
+            p.getHasReadAllLogs(),
+            p.getHasUseHighResolution(),
+            p.getHasUseLowResolution(),
+            p.getHasArchiveRestore(),
+            p.getHasUserAttributeManagement(),
+            p.getHasCanCreateColumns(),
+            p.getHasCanModifyColumns(),
+            p.getHasCanModifyPropertiesInAccess(),
+            p.getHasRead(),
+            p.getHasCopy(),
+            p.getHasAddFiles(),
+            p.getHasAddFolders(),
+            p.getHasWriteAttributes(),
+            p.getHasWriteUserAttributes(),
+            p.getHasWriteNewVersions(),
+            p.getHasCanWriteLocators(),
+            p.getHasCanWriteDRMs(),
+            p.getHasDeleteAssets(),
+            p.getHasDestroyAssets(),
+            p.getHasDestroyMedia(),
+            p.getHasReserve(),
+            p.getHasOverrideReservation(),
+            p.getHasPermissionsManagement(),
+            p.getHasCanCreateLocators(),
+            p.getHasCanModifyLocators(),
+            p.getHasCanCreateRestrictions(),
+            p.getHasCanModifyRestrictions()};
 }
 
 py::dict permissionDict(const Zel_NodePermissions& permissions)
@@ -601,21 +643,25 @@ void bindValues(py::module_& m)
     py::class_<Zel_PropertyList> properties(m, "PropertyList");
     properties.def(py::init<>())
         .def(py::init([](const py::iterable& items) { return propertyListFrom(items); }), py::arg("items"))
-        .def("find", [](const Zel_PropertyList& list, const QString& key) -> py::object {
-            for (const Zel_Property& p : list)
-                if (p.key() == key)
-                    return py::cast(p);
-            return py::none();
-        })
-        .def("set", [](Zel_PropertyList& list, const QString& key,
-                       const QString& value) { list.addOrUpdate(Zel_Property(key, value, QString())); })
+        .def("find",
+             [](const Zel_PropertyList& list, const QString& key) -> py::object {
+                 for (const Zel_Property& p : list)
+                     if (p.key() == key)
+                         return py::cast(p);
+                 return py::none();
+             })
+        .def("set",
+             [](Zel_PropertyList& list, const QString& key, const QString& value) {
+                 list.addOrUpdate(Zel_Property(key, value, QString()));
+             })
         .def("remove", &Zel_PropertyList::eraseByKey)
-        .def("to_dict", [](const Zel_PropertyList& list) {
-            py::dict result;
-            for (const Zel_Property& p : list)
-                result[py::cast(p.key())] = p.value();
-            return result;
-        })
+        .def("to_dict",
+             [](const Zel_PropertyList& list) {
+                 py::dict result;
+                 for (const Zel_Property& p : list)
+                     result[py::cast(p.key())] = p.value();
+                 return result;
+             })
         .def("__repr__", [](const Zel_PropertyList& list) { return listRepr("PropertyList", list); });
     bindListProtocol(properties);
     py::implicitly_convertible<py::dict, Zel_PropertyList>();
@@ -626,8 +672,7 @@ void bindValues(py::module_& m)
         .def(py::init([](const QString& key, const QString& displayName, bool modifiable, bool available,
                          const QString& internalName, int type, bool textSearchable, bool hasCustomValues) {
                  return Zel_PropertyKeyInfo(key, displayName, modifiable, available, internalName,
-                                            static_cast<Zel_PropertyKeyType>(type), textSearchable,
-                                            hasCustomValues);
+                                            static_cast<Zel_PropertyKeyType>(type), textSearchable, hasCustomValues);
              }),
              py::arg("key"), py::arg("display_name"), py::arg("modifiable") = true, py::arg("available") = true,
              py::arg("internal_name") = QString(), py::arg("type") = 0, py::arg("text_searchable") = false,
@@ -644,8 +689,7 @@ void bindValues(py::module_& m)
         .def("__eq__", [](const Zel_PropertyKeyInfo& a, const Zel_PropertyKeyInfo& b) { return a == b; })
         .def("__ne__", [](const Zel_PropertyKeyInfo& a, const Zel_PropertyKeyInfo& b) { return a != b; })
         .def("__str__", &Zel_PropertyKeyInfo::toZelString)
-        .def("__repr__",
-             [](const Zel_PropertyKeyInfo& k) { return wrapped("PropertyKeyInfo", k.toZelString()); });
+        .def("__repr__", [](const Zel_PropertyKeyInfo& k) { return wrapped("PropertyKeyInfo", k.toZelString()); });
 
     py::class_<Zel_Setting>(m, "Setting")
         .def(py::init<>())
@@ -660,12 +704,13 @@ void bindValues(py::module_& m)
     py::class_<Zel_SettingList> settings(m, "SettingList");
     settings.def(py::init<>())
         .def(py::init([](const py::iterable& items) { return settingListFrom(items); }), py::arg("items"))
-        .def("find", [](const Zel_SettingList& list, const QString& key) -> py::object {
-            for (const Zel_Setting& s : list)
-                if (s.key() == key)
-                    return py::cast(s);
-            return py::none();
-        })
+        .def("find",
+             [](const Zel_SettingList& list, const QString& key) -> py::object {
+                 for (const Zel_Setting& s : list)
+                     if (s.key() == key)
+                         return py::cast(s);
+                 return py::none();
+             })
         .def(
             "to_xml",
             [](const Zel_SettingList& list, const QString& rootName, const py::object& modified) {
@@ -675,22 +720,22 @@ void bindValues(py::module_& m)
                 return xml;
             },
             py::arg("root_name"), py::arg("modified") = py::none())
-        .def("to_dict", [](const Zel_SettingList& list) {
-            py::dict result;
-            for (const Zel_Setting& s : list)
-                result[py::cast(s.key())] = s.value();
-            return result;
-        })
+        .def("to_dict",
+             [](const Zel_SettingList& list) {
+                 py::dict result;
+                 for (const Zel_Setting& s : list)
+                     result[py::cast(s.key())] = s.value();
+                 return result;
+             })
         .def("__repr__", [](const Zel_SettingList& list) { return listRepr("SettingList", list); });
     bindListProtocol(settings);
     py::implicitly_convertible<py::dict, Zel_SettingList>();
     py::implicitly_convertible<py::list, Zel_SettingList>();
 
     py::class_<Zel_NodePermissions, boost::shared_ptr<Zel_NodePermissions>> permissions(m, "NodePermissions");
-    permissions.def_property_readonly("moniker",
-                                      [](const Zel_NodePermissions& p) {
-                                          return p.getMoniker() ? *p.getMoniker() : QString();
-                                      })
+    permissions
+        .def_property_readonly(
+            "moniker", [](const Zel_NodePermissions& p) { return p.getMoniker() ? *p.getMoniker() : QString(); })
         .def("to_dict", &permissionDict)
         .def("__eq__",
              [](const Zel_NodePermissions& a, const Zel_NodePermissions& b) {
@@ -699,9 +744,8 @@ void bindValues(py::module_& m)
         .def("__str__", &Zel_NodePermissions::toZelString)
         .def("__repr__", [](const Zel_NodePermissions& p) { return wrapped("NodePermissions", p.toZelString()); });
     for (std::size_t i = 0; i < sizeof PermissionNames / sizeof PermissionNames[0]; ++i)
-        permissions.def_property_readonly(PermissionNames[i], [i](const Zel_NodePermissions& p) {
-            return static_cast<bool>(permissionFlags(p)[i]);
-        });
+        permissions.def_property_readonly(
+            PermissionNames[i], [i](const Zel_NodePermissions& p) { return static_cast<bool>(permissionFlags(p)[i]); });
 
     py::class_<Zel_FrameLocator>(m, "FrameLocator")
         .def(py::init<>())
@@ -727,9 +771,7 @@ void bindValues(py::module_& m)
         .def("__eq__", [](const Zel_FrameLocator& a, const Zel_FrameLocator& b) { return a == b; })
         .def("__ne__", [](const Zel_FrameLocator& a, const Zel_FrameLocator& b) { return a != b; })
         .def("__str__", [](const Zel_FrameLocator& l) { return l.toZelString(); })
-        .def("__repr__", [](const Zel_FrameLocator& l) {
-            return wrapped("FrameLocator", l.toZelString());
-        });
+        .def("__repr__", [](const Zel_FrameLocator& l) { return wrapped("FrameLocator", l.toZelString()); });
 
     py::class_<Zel_QuerySpec, boost::shared_ptr<Zel_QuerySpec>>(m, "QuerySpec")
         .def(py::init([](const QString& textParam, const std::vector<QString>& types,
@@ -747,14 +789,18 @@ void bindValues(py::module_& m)
                  return spec;
              }),
              py::arg("text") = QString(), py::arg("types") = std::vector<QString>(),
-             py::arg("categories") = std::vector<QString>(), py::arg("properties") = py::none(),
-             py::arg("seconds") = 0)
+             py::arg("categories") = std::vector<QString>(), py::arg("properties") = py::none(), py::arg("seconds") = 0)
         .def_property("text", &Zel_QuerySpec::getTextParam, &Zel_QuerySpec::setTextParam)
         .def_property("seconds", &Zel_QuerySpec::getTimeParamAsSeconds, &Zel_QuerySpec::setTimeParam)
         .def_property_readonly("types",
-                               [](const Zel_QuerySpec& q) { return std::vector<QString>(q.getSelectedTypes().begin(), q.getSelectedTypes().end()); })
+                               [](const Zel_QuerySpec& q) {
+                                   return std::vector<QString>(q.getSelectedTypes().begin(),
+                                                               q.getSelectedTypes().end());
+                               })
         .def_property_readonly("categories",
-                               [](const Zel_QuerySpec& q) { return std::vector<QString>(q.getCategories().begin(), q.getCategories().end()); })
+                               [](const Zel_QuerySpec& q) {
+                                   return std::vector<QString>(q.getCategories().begin(), q.getCategories().end());
+                               })
         .def_property_readonly("properties", &Zel_QuerySpec::getProperties)
         .def("__str__", &Zel_QuerySpec::getString)
         .def("__repr__", [](Zel_QuerySpec& q) { return wrapped("QuerySpec", q.getString()); });
@@ -774,7 +820,8 @@ void bindValues(py::module_& m)
         .def_property_readonly("is_reserved", &Zel_Node::isReserved)
         .def_property_readonly("is_valid", &Zel_Node::isValid)
         .def("property", [](Zel_Node& n, const QString& key) { return n.getPropertyValue(key); })
-        .def("datetime", [](Zel_Node& n, const QString& key) { return fromQDateTime(n.getPropertyValueAsDateTime(key)); })
+        .def("datetime",
+             [](Zel_Node& n, const QString& key) { return fromQDateTime(n.getPropertyValueAsDateTime(key)); })
         .def("__eq__", [](const Zel_Node& a, const Zel_Node& b) { return a == b; })
         .def("__ne__", [](const Zel_Node& a, const Zel_Node& b) { return a != b; })
         .def("__lt__", [](const Zel_Node& a, const Zel_Node& b) { return a < b; })
@@ -822,8 +869,7 @@ py::object firstOr(Answers& answers, py::object otherwise)
 // method that waits for it (name) and the one that submits it (_start_name),
 // from which the module's Python part makes the asyncio form (name_async).
 template <class... Args, class... Extra>
-void operation(py::class_<Session>& cls, const char* name, PendingSP (*start)(Session&, Args...),
-               const Extra&... extra)
+void operation(py::class_<Session>& cls, const char* name, PendingSP (*start)(Session&, Args...), const Extra&... extra)
 {
     cls.def(
         name, [start](Session& s, Args... args) { return start(s, args...)->wait(Session::WaitTimeout); }, extra...);
@@ -888,9 +934,9 @@ void bindSession(py::module_& m)
         .def("simulate_connection_loss", [](Session& s) { s.live().simulateConnectionLoss(); })
         .def("simulate_reconnect", [](Session& s) { s.live().simulateReconnect(); });
 
-    operation(cls, "root", +[](Session& s) {
-        return s.start<Zel_RootNodeCB>(ZEL_MAKE(Zel_RootNodeCB, makeRootNodeReqSP(cb)), &oneNode);
-    });
+    operation(
+        cls, "root",
+        +[](Session& s) { return s.start<Zel_RootNodeCB>(ZEL_MAKE(Zel_RootNodeCB, makeRootNodeReqSP(cb)), &oneNode); });
     operation(
         cls, "get_node",
         +[](Session& s, const py::object& node) {
@@ -901,7 +947,8 @@ void bindSession(py::module_& m)
     operation(
         cls, "node_at",
         +[](Session& s, const QString& path) {
-            return s.start<Zel_NodeCB>(ZEL_MAKE(Zel_NodeCB, makeNodeReqSP(Zel_Directory(path, QStringLiteral("/")), cb)), &oneNode);
+            return s.start<Zel_NodeCB>(
+                ZEL_MAKE(Zel_NodeCB, makeNodeReqSP(Zel_Directory(path, QStringLiteral("/")), cb)), &oneNode);
         },
         py::arg("path"));
     operation(
@@ -941,8 +988,7 @@ void bindSession(py::module_& m)
         +[](Session& s, const py::object& node, const py::object& destination) {
             const MonikerSP moniker = monikerOf(node);
             const MonikerSP target = monikerOf(destination);
-            return s.start<Zel_MoveNodeCB>(ZEL_MAKE(Zel_MoveNodeCB, makeMoveNodeReqSP(moniker, target, cb)),
-                                           &oneNode);
+            return s.start<Zel_MoveNodeCB>(ZEL_MAKE(Zel_MoveNodeCB, makeMoveNodeReqSP(moniker, target, cb)), &oneNode);
         },
         py::arg("node"), py::arg("destination"));
     operation(
@@ -950,40 +996,37 @@ void bindSession(py::module_& m)
         +[](Session& s, const py::object& node, const py::object& destination) {
             const MonikerSP moniker = monikerOf(node);
             const MonikerSP target = monikerOf(destination);
-            return s.start<Zel_CopyNodeCB>(
-                ZEL_MAKE(Zel_CopyNodeCB, makeCopyNodeReqSP(moniker, target, cb)),
-                [](std::vector<std::tuple<NodeSP, NodeSP>>& answers) {
-                    if (answers.empty())
-                        raiseError(0, QStringLiteral("the copy answered no node"));
-                    return py::cast(std::get<1>(answers.front()));
-                });
+            return s.start<Zel_CopyNodeCB>(ZEL_MAKE(Zel_CopyNodeCB, makeCopyNodeReqSP(moniker, target, cb)),
+                                           [](std::vector<std::tuple<NodeSP, NodeSP>>& answers) {
+                                               if (answers.empty())
+                                                   raiseError(0, QStringLiteral("the copy answered no node"));
+                                               return py::cast(std::get<1>(answers.front()));
+                                           });
         },
         py::arg("node"), py::arg("destination"));
     operation(
         cls, "delete",
         +[](Session& s, const py::object& node) {
             const MonikerSP moniker = monikerOf(node);
-            return s.start<Zel_ResultBoolCB>(ZEL_MAKE(Zel_ResultBoolCB, makeDeleteNodeReqSP(moniker, cb)),
-                                             [](std::vector<bool>& answers) {
-                                                 return py::cast(!answers.empty() && answers.front());
-                                             });
+            return s.start<Zel_ResultBoolCB>(
+                ZEL_MAKE(Zel_ResultBoolCB, makeDeleteNodeReqSP(moniker, cb)),
+                [](std::vector<bool>& answers) { return py::cast(!answers.empty() && answers.front()); });
         },
         py::arg("node"));
     operation(
         cls, "get_properties",
         +[](Session& s, const py::object& node, const py::object& keys) {
             const MonikerSP moniker = monikerOf(node);
-            auto first = [](std::vector<Zel_PropertyList>& answers) {
-                return firstOr(answers, py::cast(Zel_PropertyList()));
-            };
+            auto first
+                = [](std::vector<Zel_PropertyList>& answers) { return firstOr(answers, py::cast(Zel_PropertyList())); };
             if (keys.is_none())
                 return s.start<Zel_PropertyListCB>(ZEL_MAKE(Zel_PropertyListCB, makePropertyListReqSP(moniker, cb)),
                                                    first);
             QStringList list;
             for (auto key : keys)
                 list << key.cast<QString>();
-            return s.start<Zel_PropertyListCB>(
-                ZEL_MAKE(Zel_PropertyListCB, makeGetPropertiesReqSP(moniker, list, cb)), first);
+            return s.start<Zel_PropertyListCB>(ZEL_MAKE(Zel_PropertyListCB, makeGetPropertiesReqSP(moniker, list, cb)),
+                                               first);
         },
         py::arg("node"), py::arg("keys") = py::none());
     operation(
