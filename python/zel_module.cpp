@@ -26,6 +26,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,7 +81,7 @@ QDateTime toQDateTime(const py::object& value)
     if (value.is_none())
         return QDateTime();
     const double seconds = value.attr("timestamp")().cast<double>();
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000.0 + (seconds >= 0 ? 0.5 : -0.5)), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);
 }
 
 py::object fromQDateTime(const QDateTime& value)
@@ -89,7 +90,8 @@ py::object fromQDateTime(const QDateTime& value)
         return py::none();
     py::module_ datetime = py::module_::import("datetime");
     py::object utc = datetime.attr("timezone").attr("utc");
-    return datetime.attr("datetime").attr("fromtimestamp")(value.toMSecsSinceEpoch() / 1000.0, utc);
+    return datetime.attr("datetime")
+        .attr("fromtimestamp")(static_cast<double>(value.toMSecsSinceEpoch()) / 1000.0, utc);
 }
 
 // --- Errors -----------------------------------------------------------------
@@ -129,8 +131,12 @@ struct Callables
     {
         if (!Py_IsInitialized())
             return;
-        py::gil_scoped_acquire gil;
-        functions.clear();
+        try {
+            py::gil_scoped_acquire gil;
+            functions.clear();
+        } catch (...) {
+            // A destructor reports nothing; the references are gone either way.
+        }
     }
 };
 
@@ -256,7 +262,14 @@ public:
         }
     }
 
-    ~Session() { close(); }
+    ~Session()
+    {
+        try {
+            close();
+        } catch (...) {
+            // Closing makes no request that could fail; nothing to report here.
+        }
+    }
 
     void close()
     {
@@ -320,7 +333,7 @@ public:
     {
         live();
         py::gil_scoped_release release;
-        const auto wait = std::chrono::milliseconds(static_cast<long long>(timeout * 1000.0 + 0.5));
+        const auto wait = std::chrono::milliseconds(timeout > 0 ? std::llround(timeout * 1000.0) : 0);
         mEngine->WaitForResults(wait);
         return mEngine->DeliverPending();
     }
@@ -377,7 +390,14 @@ public:
         : mWatch(std::move(watch))
     {
     }
-    ~WatchHandle() { close(); }
+    ~WatchHandle()
+    {
+        try {
+            close();
+        } catch (...) {
+            // Unregistering throws nothing; nothing to report here.
+        }
+    }
     void close()
     {
         if (!mWatch)
@@ -714,7 +734,7 @@ void bindValues(py::module_& m)
         .def(
             "to_xml",
             [](const Zel_SettingList& list, const QString& rootName, const py::object& modified) {
-                const QString xml = list.toXML(rootName, toQDateTime(modified));
+                QString xml = list.toXML(rootName, toQDateTime(modified));
                 if (xml.isEmpty())
                     throw py::value_error("zel: not a valid XML element name: " + rootName.toStdString());
                 return xml;
