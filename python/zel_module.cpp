@@ -339,6 +339,7 @@ public:
     }
 
     boost::shared_ptr<Zel_MemorySession> sessionSP() { return live(), mSession; }
+    const std::shared_ptr<Orv_Engine>& engineSP() const { return mEngine; }
 
     static constexpr std::chrono::milliseconds WaitTimeout{60000};
 
@@ -858,6 +859,96 @@ void bindValues(py::module_& m)
 typedef boost::shared_ptr<Zel_Node> NodeSP;
 typedef std::shared_ptr<Pending> PendingSP;
 
+// Check-in answers per media object: the object's node, or its failure as a
+// zel.Error value (the other objects go in all the same). A failure without
+// a media object is the request's own, and is raised.
+struct CheckinState
+{
+    struct Answer
+    {
+        boost::shared_ptr<Zel_Node> node;
+        boost::shared_ptr<Zel_Error> error;
+    };
+    std::vector<Answer> answers;
+    boost::shared_ptr<Zel_Error> error;
+    bool ended = false;
+};
+
+// The callback fills the state only: it holds no engine, so the engine's
+// last reference is never dropped by its own delivery.
+class CheckinCollector : public Zel_CheckinCB
+{
+public:
+    explicit CheckinCollector(std::shared_ptr<CheckinState> state)
+        : mState(std::move(state))
+    {
+    }
+    void succeeded(boost::shared_ptr<Zel_MobDesc>, boost::shared_ptr<Zel_Node> node,
+                   boost::shared_ptr<QString>) override
+    {
+        mState->answers.push_back(CheckinState::Answer{std::move(node), boost::shared_ptr<Zel_Error>()});
+    }
+    void failed(boost::shared_ptr<Zel_MobDesc> mobDesc, boost::shared_ptr<Zel_Error> error) override
+    {
+        if (mobDesc)
+            mState->answers.push_back(CheckinState::Answer{boost::shared_ptr<Zel_Node>(), std::move(error)});
+        else if (!mState->error)
+            mState->error
+                = error ? std::move(error) : boost::make_shared<Zel_Error>(0, QStringLiteral("check-in failed"));
+    }
+    void finished() override { mState->ended = true; }
+
+private:
+    std::shared_ptr<CheckinState> mState;
+};
+
+class CheckinPending : public Pending
+{
+public:
+    CheckinPending(std::shared_ptr<Orv_Engine> engine, std::shared_ptr<CheckinState> state)
+        : Pending(std::move(engine))
+        , mState(std::move(state))
+    {
+    }
+
+protected:
+    bool ended() const override { return mState->ended; }
+    boost::shared_ptr<Zel_Error> firstError() const override { return mState->error; }
+    py::object convert() override
+    {
+        py::list result;
+        for (const CheckinState::Answer& answer : mState->answers) {
+            if (answer.node)
+                result.append(py::cast(answer.node));
+            else
+                result.append(moduleRef().attr("_make_error")(answer.error ? answer.error->getCode() : 0,
+                                                              answer.error ? answer.error->getMsg() : QString()));
+        }
+        return std::move(result);
+    }
+
+private:
+    std::shared_ptr<CheckinState> mState;
+};
+
+// A media object to check in: the path of its media file, or a dict with
+// mob_id, aaf (the media file) and head_frame.
+Zel_MobDesc mobDescFrom(const py::handle& item)
+{
+    if (py::isinstance<py::str>(item))
+        return Zel_MobDesc(QString(), item.cast<QString>(), QString());
+    if (!py::isinstance<py::dict>(item))
+        throw py::type_error("zel: a media object is a file path (str) or a dict of mob_id, aaf, head_frame");
+    const py::dict fields = item.cast<py::dict>();
+    for (auto field : fields) {
+        const std::string key = field.first.cast<std::string>();
+        if (key != "mob_id" && key != "aaf" && key != "head_frame")
+            throw py::value_error("zel: a media object has no field " + key);
+    }
+    auto text = [&](const char* key) { return fields.contains(key) ? fields[key].cast<QString>() : QString(); };
+    return Zel_MobDesc(text("mob_id"), text("aaf"), text("head_frame"));
+}
+
 py::object oneNode(std::vector<NodeSP>& answers)
 {
     if (answers.empty() || !answers.front())
@@ -1137,6 +1228,23 @@ void bindSession(py::module_& m)
                 });
         },
         py::arg("node"));
+    operation(
+        cls, "checkin",
+        +[](Session& s, const py::object& folder, const py::iterable& media) -> PendingSP {
+            const MonikerSP moniker = monikerOf(folder);
+            Zel_MobDescList mobs;
+            for (auto item : media)
+                mobs.add(mobDescFrom(item));
+            Zel_MemorySession& session = s.live();
+            auto state = std::make_shared<CheckinState>();
+            const boost::shared_ptr<Orv_Request> request
+                = session.makeCheckinReqSP(mobs, moniker, boost::make_shared<CheckinCollector>(state));
+            if (!request)
+                raiseError(0, QStringLiteral("the session cannot make this request"));
+            s.engineSP()->Submit(request);
+            return std::make_shared<CheckinPending>(s.engineSP(), state);
+        },
+        py::arg("folder"), py::arg("media"));
 }
 
 #undef ZEL_MAKE

@@ -95,6 +95,15 @@ def test_properties_reservations_settings_query_and_permissions(store_url):
         assert clip in s.query("Sunset")
         assert s.query(zel.QuerySpec("no such text anywhere")) == []
 
+        # Check-in answers per object: a failed one is an error value, the others go in.
+        sunset, second, empty = s.checkin(footage, ["/media/sunset.mxf", {"mob_id": "m-42", "aaf": "/m/b.aaf"}, {}])
+        assert (sunset.name, sunset.mime_type, str(second.mob_id)) == ("sunset", "masterclip", "m-42")
+        assert type(empty) is zel.Error and empty.code == 1019 and "Media object 3" in empty.message
+        with pytest.raises(zel.PermissionDeniedError):
+            s.checkin(s.node_at("/Evening News/Archive"), ["/media/x.mxf"])
+        with pytest.raises(ValueError):
+            s.checkin(footage, [{"aaf": "/m/c.aaf", "typo": 1}])
+
         permissions = s.permissions(footage)
         assert permissions.read and permissions.add_folders and not permissions.is_admin
         assert permissions.to_dict()["read"] is True and permissions.moniker == footage.moniker
