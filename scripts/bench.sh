@@ -48,6 +48,15 @@ for program in "$build"/bench/bench_*; do
   "${run[@]}" "${args[@]}" | tee -a "$summary" || status=1
   echo
 done
+# The Python module against the C++ convenience layer (when the module is built).
+module=("$build"/python/zel*.so)
+if [ -f "${module[0]}" ]; then
+  echo "== bench_python"
+  python="$(sed -n 's/^ZEL_PYTHON_EXECUTABLE:FILEPATH=//p' "$build/CMakeCache.txt")"
+  PYTHONPATH="$build/python" "${python:-python3}" bench/bench_python.py --peer "$build/bench/python_peer" \
+    | tee -a "$summary" || status=1
+  echo
+fi
 if [ "$found" = 0 ]; then
   echo "no benchmark programs in $build/bench" >&2
   exit 1

@@ -13,6 +13,8 @@ packages+=(libsodium-dev)
 # (scripts/pg-cluster.sh, binaries under /usr/lib/postgresql/*/bin), with
 # openssl to make its throw-away TLS certificates.
 packages+=(libpq-dev libsqlite3-dev postgresql openssl)
+# The Python module (pybind11, Debian's python3 headers) and its tests (pytest).
+packages+=(pybind11-dev python3-dev python3-pytest)
 if [ "$qt_major" = 6 ]; then
   packages+=(qt6-base-dev qt6-5compat-dev libqt6sql6-sqlite libqt6sql6-psql)
 else

@@ -22,9 +22,16 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 if [ -n "$side_by_side" ]; then
-  all=("$PWD"/build/qt5/*.deb "$PWD"/build/qt6/*.deb)
+  # The libraries of both, and the Python module of the Qt 5 build (the two
+  # modules would be the same file).
+  all=("$PWD"/build/qt5/lib*.deb "$PWD"/build/qt6/lib*.deb)
   [ ${#all[@]} -eq 6 ] || { echo "package-test: run with --qt 5 and --qt 6 first (found ${#all[@]} packages)" >&2; exit 1; }
   names=(libzel1 libzel-memory1 libzel-dev libzel-qt6-1 libzel-memory-qt6-1 libzel-qt6-dev)
+  python_debs=("$PWD"/build/qt5/python3-zel_*.deb)
+  if [ -f "${python_debs[0]}" ]; then
+    all+=("${python_debs[0]}")
+    names+=(python3-zel)
+  fi
   work="$(mktemp -d)"
   trap '$sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${names[@]}" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
   echo "== Installing the Qt 5 and Qt 6 packages together"
@@ -35,6 +42,9 @@ if [ -n "$side_by_side" ]; then
     cmake --build "$work/qt$1" >/dev/null
     "$work/qt$1/consumer"
   done
+  if [ -f "${python_debs[0]}" ]; then
+    (cd "$work" && /usr/bin/python3 -c "import zel; s = zel.open('memory:'); print(s.children(s.root()))")
+  fi
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${names[@]}" >/dev/null
   echo "package-test: the Qt 5 and Qt 6 packages install and work side by side"
   exit 0
@@ -60,6 +70,12 @@ rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 debs=("$PWD/$build"/*.deb)
 names=("libzel$suffix$sover" "libzel-memory$suffix$sover" "libzel$suffix-dev")
+# The Python module's package, when the build has the module.
+python_deb=
+if ls "$build/python3-zel${suffix}_"*.deb >/dev/null 2>&1; then
+  python_deb=1
+  names+=("python3-zel$suffix")
+fi
 for name in "${names[@]}"; do
   ls "$build/${name}_"*.deb >/dev/null
 done
@@ -103,9 +119,17 @@ else
   echo "(Qt $other_qt is not installed: skipped)"
 fi
 
+if [ -n "$python_deb" ]; then
+  echo "== The Python module (python3-zel$suffix), from outside the source tree"
+  (cd "$work" && /usr/bin/python3 -c "import zel; s = zel.open('memory:'); print(s.children(s.root()))")
+  [ -f "$(cd "$work" && /usr/bin/python3 -c "import os, zel; print(os.path.join(os.path.dirname(zel.__file__), 'zel.pyi'))")" ] \
+    || { echo "package-test: zel.pyi is not beside the module" >&2; exit 1; }
+fi
+
 echo "== Removing the packages"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${names[@]}" >/dev/null
-if [ -e "/usr/include/zel$suffix" ] || ls /usr/lib/*/libzel"$suffix".so* /usr/lib/libzel"$suffix".so* >/dev/null 2>&1; then
+if [ -e "/usr/include/zel$suffix" ] || ls /usr/lib/*/libzel"$suffix".so* /usr/lib/libzel"$suffix".so* >/dev/null 2>&1 \
+  || ls /usr/lib/python3/dist-packages/zel.* >/dev/null 2>&1; then
   echo "package-test: files are left after removal" >&2
   exit 1
 fi

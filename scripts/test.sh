@@ -41,9 +41,13 @@ build_type=RelWithDebInfo
 [ -n "$sanitize" ] && build_type=Debug
 jobs="$(nproc)"
 
+# The Python module and its tests: in the Qt 5 build without sanitizers only.
+python=OFF
+[ "$qt_major" = 5 ] && [ -z "$sanitize" ] && python=ON
+
 echo "== zel tests: ${variant}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$build_type" -DZEL_QT_MAJOR="$qt_major" \
-  -DZEL_SANITIZE="$sanitize" -DZEL_BUILD_TESTS=ON >/dev/null
+  -DZEL_SANITIZE="$sanitize" -DZEL_BUILD_TESTS=ON -DZEL_PYTHON="$python" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the project's .clang-tidy over every source of the Qt 5
-# build (library, platform, backends, tests, examples) and the project headers
+# build (library, platform, backends, tests, examples, the Python module) and the project headers
 # they include; fails on any finding. Builds build/qt5 first (as
 # scripts/test.sh does), since clang-tidy reads its compile_commands.json and
 # the headers generated there.
@@ -23,7 +23,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_QT_MAJOR=5 -DZEL_
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-sources="${1:-^$PWD/(framework|model|events|platform|backends|tests|examples)/}"
+sources="${1:-^$PWD/(framework|model|events|platform|backends|tests|examples|python)/}"
 echo "== zel clang-tidy: the sources matching ${sources}"
 report="$(mktemp)"
 trap 'rm -f "$report"' EXIT

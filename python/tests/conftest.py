@@ -1,0 +1,59 @@
+"""Stores for the tests: memory:, a fresh SQLite file, and a scratch database
+on the PostgreSQL server of ZEL_TEST_POSTGRESQL_URL (skipped without one)."""
+import os
+import re
+import subprocess
+import time
+import uuid
+
+import pytest
+import zel
+
+
+def _postgresql_store():
+    base = os.environ.get("ZEL_TEST_POSTGRESQL_URL")
+    if not base:
+        pytest.skip("no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (scripts/test.sh starts one)")
+    name = "zelpy_" + uuid.uuid4().hex[:12]
+    subprocess.run(["psql", base, "-qc", f"CREATE DATABASE {name}"], check=True)
+    owner = re.sub(r"(://[^/]*/)[^?]*", lambda m: m.group(1) + name, base, count=1)
+    zel.init_store(owner)
+    # Sessions connect as the user they log in as (a role of the server).
+    editor = re.sub(r"://[^@/]*@", "://editor:editor@", owner, count=1)
+    return editor, lambda: subprocess.run(["psql", base, "-qc", f"DROP DATABASE {name} WITH (FORCE)"], check=True)
+
+
+@pytest.fixture(params=["memory", "sqlite", "postgresql"])
+def store_url(request, tmp_path):
+    """The URL of a store that holds the sample tree, shared by the sessions opened on it."""
+    if request.param == "memory":
+        yield "memory:"
+    elif request.param == "sqlite":
+        url = f"sqlite:{tmp_path}/store.zel"
+        zel.init_store(url)
+        yield url
+    else:
+        url, drop = _postgresql_store()
+        yield url
+        drop()
+
+
+@pytest.fixture(params=["sqlite", "postgresql"])
+def shared_store_url(request, tmp_path):
+    """A store that two sessions of this process share (memory: is one tree per session)."""
+    if request.param == "sqlite":
+        url = f"sqlite:{tmp_path}/store.zel"
+        zel.init_store(url)
+        yield url
+    else:
+        url, drop = _postgresql_store()
+        yield url
+        drop()
+
+
+def wait_until(session, condition, timeout=10.0):
+    """Delivers the session's events until condition() holds or the timeout passes."""
+    deadline = time.monotonic() + timeout
+    while not condition() and time.monotonic() < deadline:
+        session.wait_events(0.05)
+    return condition()

@@ -1,0 +1,82 @@
+"""Folder watches and connection news: delivered when the script delivers."""
+import gc
+import logging
+
+import zel
+from conftest import wait_until
+
+
+def test_a_watch_hears_another_session_in_order_until_closed(shared_store_url):
+    with zel.open(shared_store_url) as watcher, zel.open(shared_store_url) as editor:
+        footage = watcher.node_at("/Evening News/Footage")
+        heard = []
+        watch = watcher.watch(footage, on_added=lambda p, c: heard.append(("added", p, c)),
+                              on_removed=lambda p, c: heard.append(("removed", p, c)),
+                              on_updated=lambda p, c: heard.append(("updated", p, c)))
+        folder = editor.create_folder(footage.moniker, "From elsewhere")
+        editor.rename(folder, "Renamed elsewhere")
+        editor.delete(folder)
+        assert wait_until(watcher, lambda: len(heard) == 3)
+        assert heard == [(kind, footage.moniker, folder.moniker) for kind in ("added", "updated", "removed")]
+
+        watch.close()
+        assert not watch.active
+        editor.create_folder(footage, "Unheard")
+        watcher.wait_events(0.3)
+        assert len(heard) == 3
+
+
+def test_a_collected_watch_ends_and_a_mask_follows_the_callables(shared_store_url):
+    with zel.open(shared_store_url) as watcher, zel.open(shared_store_url) as editor:
+        footage = watcher.node_at("/Evening News/Footage")
+        added, collected = [], []
+        kept = watcher.watch(footage, on_added=lambda p, c: added.append(c))
+        watcher.watch(footage, on_added=lambda p, c: collected.append(c))  # no handle kept
+        gc.collect()
+        folder = editor.create_folder(footage, "Once")
+        editor.rename(folder, "Only added is asked for")
+        assert wait_until(watcher, lambda: added)
+        watcher.wait_events(0.3)
+        assert added == [folder.moniker] and collected == []
+        kept.close()
+
+
+def test_exceptions_in_callables_are_logged_and_delivery_goes_on(caplog):
+    with zel.open("memory:") as s:
+        footage = s.node_at("/Evening News/Footage")
+        heard = []
+
+        def failing(parent, child):
+            heard.append(child)
+            raise RuntimeError("callable failed on " + child)
+
+        with s.watch(footage, on_added=failing):
+            with caplog.at_level(logging.ERROR, logger="zel"):
+                first = s.create_folder(footage, "One")
+                second = s.create_folder(footage, "Two")
+                s.deliver()
+        assert heard == [first.moniker, second.moniker]
+        failures = [r for r in caplog.records if r.name == "zel"]
+        assert len(failures) == 2 and "on_added" in failures[0].getMessage()
+        assert failures[1].exc_info[1].args == ("callable failed on " + second.moniker,)
+
+        news = []
+
+        def broken_connected():
+            raise ValueError("connected failed")
+
+        s.on_connection(connected=broken_connected, disconnected=lambda: news.append("disconnected"))
+        with caplog.at_level(logging.ERROR, logger="zel"):
+            s.simulate_connection_loss()
+            s.deliver()
+            assert not s.connected
+            with __import__("pytest").raises(zel.NotConnectedError):
+                s.root()
+            s.simulate_reconnect()
+            s.deliver()
+        assert news == ["disconnected"] and s.connected and s.root().name == "Newsroom"
+        assert "connected failed" in str(caplog.records[-1].exc_info[1])
+        s.on_connection()  # stops the news
+        s.simulate_connection_loss()
+        s.deliver()
+        assert news == ["disconnected"]
