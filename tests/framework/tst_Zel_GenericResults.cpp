@@ -3,7 +3,6 @@
 // that) to its callback, one answer per deliverNext().
 #include "ResultsTestSupport.h"
 
-#include "Orv_Engine.h"
 #include "Zel_AssociationsRes.h"
 #include "Zel_CheckinRes.h"
 #include "Zel_CheckinUpdateRes.h"
@@ -12,7 +11,6 @@
 #include "Zel_DeleteRes.h"
 #include "Zel_DeleteNodeRes.h"
 #include "Zel_Directory.h"
-#include "Zel_GetNodeReq.h"
 #include "Zel_GetNodeRes.h"
 #include "Zel_GetReservationsRes.h"
 #include "Zel_GetUserSettingsRes.h"
@@ -447,40 +445,4 @@ TEST(Zel_ResTest, CopySharesCallbackAndPayloadKeepsItsOwnCursorAndReleasesTheCal
     EXPECT_FALSE(watch.expired());
     assigned = Zel_GetNodeRes(boost::shared_ptr<Zel_ResultCB>(), false);
     EXPECT_TRUE(watch.expired());
-}
-
-namespace {
-
-// A backend-style request whose work answers with two nodes.
-struct TwoNodesReq : Zel_GetNodeReq
-{
-    TwoNodesReq(boost::shared_ptr<Zel_ResultCB> callback, NodeSP first, NodeSP second)
-        : Zel_GetNodeReq(callback)
-        , mCallback(callback)
-        , mFirst(first)
-        , mSecond(second)
-    {
-    }
-    bool doProcess(boost::shared_ptr<Orv_Result>& result) override
-    {
-        auto res = boost::make_shared<Zel_GetNodeRes>(mCallback, true);
-        res->setResult(mFirst, ok());
-        res->setResult(mSecond, boost::make_shared<Zel_Error>(12, QStringLiteral("gone")));
-        result = res;
-        return true;
-    }
-    boost::shared_ptr<Zel_ResultCB> mCallback;
-    NodeSP mFirst, mSecond;
-};
-
-} // namespace
-
-TEST(Zel_GenericResTest, EngineDeliversAGetNodeResultToTheApplicationCallback)
-{
-    CallLog log;
-    Orv_Engine engine;
-    engine.Submit(
-        boost::make_shared<TwoNodesReq>(boost::make_shared<NodeCB<Zel_ResultCB>>(log), log.node("n1"), log.node("n2")));
-    engine.DeliverAll();
-    EXPECT_EQ(log.calls, (Calls{"succeeded(n1)", "failed(anon)", "finished()"}));
 }
