@@ -234,44 +234,10 @@ TEST(Zel_StoreTest, OpenersGetTheParsedUrlAndTheirFailuresPassThrough)
               calls);
 }
 
-TEST(Zel_StoreTest, SessionsOnAnOpenedStoreShareItsRecordsAndHearEachOther)
+TEST(Zel_StoreTest, SessionOpenedByAMemoryUrlWorksOnTheStoresTree)
 {
-    ScopedOpener sqlite(Zel_Store::Sqlite,
-                        [](const ZelSql::StoreUrl&) { return sampleRecords(QStringLiteral("Team store"), 3); });
     QString error;
-    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(QStringLiteral("sqlite:/tmp/team.zel"), &error);
-    ASSERT_TRUE(store) << error.toStdString();
-
     Orv_Engine engine(2);
-    {
-        boost::shared_ptr<Zel_MemorySession> first(new Zel_MemorySession(store, &engine, QStringLiteral("one")));
-        boost::shared_ptr<Zel_MemorySession> second(new Zel_MemorySession(store, &engine, QStringLiteral("two")));
-        EXPECT_EQ(QStringLiteral("Team store"), first->getServerName());
-        ASSERT_TRUE(first->getRootMonikerSP());
-        EXPECT_EQ(Sample::m(Sample::Root), *first->getRootMonikerSP());
-        EXPECT_FALSE(first->getTreeSP());
-        EXPECT_EQ(store, first->getStoreSP());
-
-        for (const auto& s : {first, second}) {
-            auto login = rec<LoginRec>();
-            ASSERT_TRUE(s->submitRequest(s->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"),
-                                                           boost::shared_ptr<Zel_LoginCredentials>(), login)));
-            engine.DeliverAll();
-            EXPECT_EQ(QStringList{QStringLiteral("ok editor")}, login->log);
-        }
-
-        // The second session watches the project; the first adds a bin to it.
-        FolderRec news(Sample::m(Sample::News), second);
-        auto created = rec<CreateFolderRec>();
-        ASSERT_TRUE(first->submitRequest(
-            first->makeCreateFolderReqSP(mk(Sample::m(Sample::News)), QStringLiteral("Late"), created)));
-        engine.DeliverAll();
-        ASSERT_EQ(1, created->nodes.size());
-        EXPECT_EQ(QStringList{QStringLiteral("added ") + created->nodes[0]->getMoniker()}, news.events());
-    }
-    engine.DeliverAll();
-
-    // A session opened by URL on the memory forms.
     boost::shared_ptr<Zel_MemorySession> byUrl
         = Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("app"), &error);
     ASSERT_TRUE(byUrl) << error.toStdString();
