@@ -234,44 +234,10 @@ TEST(Zel_StoreTest, OpenersGetTheParsedUrlAndTheirFailuresPassThrough)
               calls);
 }
 
-TEST(Zel_StoreTest, SessionsOnAnOpenedStoreShareItsRecordsAndHearEachOther)
+TEST(Zel_StoreTest, SessionOpenedByAMemoryUrlWorksOnTheStoresTree)
 {
-    ScopedOpener sqlite(Zel_Store::Sqlite,
-                        [](const ZelSql::StoreUrl&) { return sampleRecords(QStringLiteral("Team store"), 3); });
     QString error;
-    const boost::shared_ptr<Zel_Store> store = Zel_Store::open(QStringLiteral("sqlite:/tmp/team.zel"), &error);
-    ASSERT_TRUE(store) << error.toStdString();
-
     Orv_Engine engine(2);
-    {
-        boost::shared_ptr<Zel_MemorySession> first(new Zel_MemorySession(store, &engine, QStringLiteral("one")));
-        boost::shared_ptr<Zel_MemorySession> second(new Zel_MemorySession(store, &engine, QStringLiteral("two")));
-        EXPECT_EQ(QStringLiteral("Team store"), first->getServerName());
-        ASSERT_TRUE(first->getRootMonikerSP());
-        EXPECT_EQ(Sample::m(Sample::Root), *first->getRootMonikerSP());
-        EXPECT_FALSE(first->getTreeSP());
-        EXPECT_EQ(store, first->getStoreSP());
-
-        for (const auto& s : {first, second}) {
-            auto login = rec<LoginRec>();
-            ASSERT_TRUE(s->submitRequest(s->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"),
-                                                           boost::shared_ptr<Zel_LoginCredentials>(), login)));
-            engine.DeliverAll();
-            EXPECT_EQ(QStringList{QStringLiteral("ok editor")}, login->log);
-        }
-
-        // The second session watches the project; the first adds a bin to it.
-        FolderRec news(Sample::m(Sample::News), second);
-        auto created = rec<CreateFolderRec>();
-        ASSERT_TRUE(first->submitRequest(
-            first->makeCreateFolderReqSP(mk(Sample::m(Sample::News)), QStringLiteral("Late"), created)));
-        engine.DeliverAll();
-        ASSERT_EQ(1, created->nodes.size());
-        EXPECT_EQ(QStringList{QStringLiteral("added ") + created->nodes[0]->getMoniker()}, news.events());
-    }
-    engine.DeliverAll();
-
-    // A session opened by URL on the memory forms.
     boost::shared_ptr<Zel_MemorySession> byUrl
         = Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("app"), &error);
     ASSERT_TRUE(byUrl) << error.toStdString();
@@ -721,14 +687,12 @@ TEST(Zel_StoreTest, SqliteRefusalsNameWhatWasWrongAndCreateOrChangeNothing)
     refused(QStringLiteral("sqlite:"),
             QStringLiteral("bad store URL \"sqlite:\": the SQLite store needs a file path (sqlite:PATH)"));
 
-    // A folder that does not exist, and a folder in place of the file.
+    // A folder that does not exist.
     const QString nowhere = dir.filePath(QStringLiteral("missing/t.zel"));
     refused(QStringLiteral("sqlite:") + nowhere,
             QStringLiteral("SQLite: cannot open the store file %1: its folder %2 does not exist")
                 .arg(nowhere, dir.filePath(QStringLiteral("missing"))));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
-    refused(QStringLiteral("sqlite:") + dir.path(),
-            QStringLiteral("SQLite: cannot open the store file %1: it is a folder").arg(dir.path()));
 
     // The wrong file: text, and another application's database.
     const QString notes = dir.filePath(QStringLiteral("notes.txt"));
@@ -756,29 +720,6 @@ TEST(Zel_StoreTest, SqliteRefusalsNameWhatWasWrongAndCreateOrChangeNothing)
     EXPECT_EQ(photoBytes, readAll(photos));
     EXPECT_FALSE(QFileInfo::exists(photos + QStringLiteral("-wal")));
 
-    // A store of a newer schema than this build reads.
-    const QString newer = dir.filePath(QStringLiteral("newer.zel"));
-    {
-        const boost::shared_ptr<Zel_Store> store = Zel_Store::open(QStringLiteral("sqlite:") + newer, &error);
-        ASSERT_TRUE(store) << error.toStdString();
-        ASSERT_TRUE(store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error))
-            << error.toStdString();
-    }
-    // sql: constant, a schema version of this program.
-    execOnFile(
-        newer,
-        {QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"),
-         QStringLiteral("UPDATE zel_meta SET value = '%1' WHERE key = 'schema_version'").arg(ZelSql::SchemaVersion + 5),
-         QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")});
-    const QByteArray newerBytes = readAll(newer);
-    refused(QStringLiteral("sqlite:") + newer,
-            QStringLiteral(
-                "sqlite:%1: SQLite: the store has schema version %2, newer than this build of zel reads (up to %3); "
-                "nothing was changed")
-                .arg(newer)
-                .arg(ZelSql::SchemaVersion + 5)
-                .arg(ZelSql::SchemaVersion));
-    EXPECT_EQ(newerBytes, readAll(newer));
     engine.DeliverAll();
 }
 

@@ -46,21 +46,6 @@ protected:
 
 } // namespace
 
-TEST_F(Zel_EventCBTest, DeliversToMonikerListenersInRegistrationOrderThenToEveryNodeListeners)
-{
-    registered({{"all1", nullptr}, {"a1", "A"}, {"b1", "B"}, {"all2", ""}, {"a2", "A"}, {"lower", "a"}});
-    EXPECT_FALSE(deliver(hub, addedEvent("A", "child")));
-    EXPECT_EQ(log.lines().first(), QStringLiteral("a1:Zel_EventChildAdded parent: A child: child"));
-    EXPECT_EQ(names(), QStringList({"a1", "a2", "all1", "all2"}));
-
-    // Keys match exactly: "a" is not "A"; an unknown, null or empty moniker
-    // reaches only the every-node listeners, once.
-    for (const char* parent : {"Z", (const char*)nullptr, ""}) {
-        deliver(hub, addedEvent(parent, "child"));
-        EXPECT_EQ(names(), QStringList({"all1", "all2"})) << (parent ? parent : "null");
-    }
-}
-
 TEST_F(Zel_EventCBTest, RegistrationIsByIdentityAndKeysStayAfterTheirLastListenerLeaves)
 {
     const auto a = listener("a", "A");

@@ -100,7 +100,7 @@ void runSequence(std::mt19937& random, int steps)
         } else {
             const int kind = 1 << std::uniform_int_distribution<int>(0, 2)(random);
             const char* parent = kEventMonikers[std::uniform_int_distribution<int>(0, 5)(random)];
-            deliver(hub, makeEvent(kind, parent));
+            EXPECT_FALSE(deliver(hub, makeEvent(kind, parent))) << "an event is delivered in one call";
 
             QStringList expected;
             const QString rendering = makeEvent(kind, parent)->toZelString();

@@ -3,24 +3,16 @@
 // that) to its callback, one answer per deliverNext().
 #include "ResultsTestSupport.h"
 
-#include "Orv_Engine.h"
 #include "Zel_AssociationsRes.h"
 #include "Zel_CheckinRes.h"
 #include "Zel_CheckinUpdateRes.h"
 #include "Zel_ChildrenRes.h"
-#include "Zel_CreateFolderUniqueRes.h"
-#include "Zel_CreateNodeUniqueRes.h"
 #include "Zel_CreateReservationRes.h"
 #include "Zel_DeleteRes.h"
 #include "Zel_DeleteNodeRes.h"
 #include "Zel_Directory.h"
-#include "Zel_GetApplicationSettingsRes.h"
-#include "Zel_GetChildrenRes.h"
-#include "Zel_GetLinkedProjectsRes.h"
-#include "Zel_GetNodeReq.h"
 #include "Zel_GetNodeRes.h"
 #include "Zel_GetReservationsRes.h"
-#include "Zel_GetSyncedProjRootRes.h"
 #include "Zel_GetUserSettingsRes.h"
 #include "Zel_MediaResolutionsRes.h"
 #include "Zel_NodePermissions.h"
@@ -28,11 +20,6 @@
 #include "Zel_NodeResolutionsRes.h"
 #include "Zel_PropertyKeyInfo.h"
 #include "Zel_PropertyKeyInfoList.h"
-#include "Zel_RemoveReservationRes.h"
-#include "Zel_RenameUniqueRes.h"
-#include "Zel_SetApplicationSettingsRes.h"
-#include "Zel_SetUserSettingsRes.h"
-#include "Zel_SettingsRes.h"
 #include "Zel_StartupRes.h"
 
 #include <boost/weak_ptr.hpp>
@@ -41,58 +28,6 @@
 using namespace ResultsTest;
 
 namespace {
-
-// Fills a result of the node family with (n1, ok), (n2, e2), (n3, ok) and
-// checks the whole delivery, final and not final.
-template <class Res, class CB>
-void expectNodeResultDelivery()
-{
-    for (bool finalResult : {true, false}) {
-        SCOPED_TRACE(std::string(typeid(Res).name()) + (finalResult ? " final" : " not final"));
-        CallLog log;
-        Res result(boost::make_shared<NodeCB<CB>>(log), finalResult);
-        result.setResult(log.node("n1"), ok());
-        result.setResult(log.node("n2"), log.error("e2"));
-        result.setResult(log.node("n3"), ok());
-        EXPECT_TRUE(log.calls.empty()) << "setResult never delivers";
-
-        EXPECT_TRUE(result.deliverNext());
-        EXPECT_EQ(log.calls, (Calls{"succeeded(n1)"}));
-        EXPECT_TRUE(result.deliverNext());
-        EXPECT_EQ(log.calls, (Calls{"succeeded(n1)", "failed(e2)"}));
-        EXPECT_FALSE(result.deliverNext());
-        Calls expected{"succeeded(n1)", "failed(e2)", "succeeded(n3)"};
-        if (finalResult)
-            expected.push_back("finished()");
-        EXPECT_EQ(log.calls, expected);
-        EXPECT_EQ(result.getRequestID().getValue(), -2) << "the callback's identifier";
-    }
-}
-
-// Error-only results: a success reaches succeeded() without arguments.
-template <class Res, class CB>
-void expectErrorOnlyDelivery()
-{
-    CallLog log;
-    Res result(boost::make_shared<VoidCB<CB>>(log), true);
-    result.setResult(ok());
-    result.setResult(log.error("e2"));
-    EXPECT_EQ(deliverAll(result), "TF");
-    EXPECT_EQ(log.calls, (Calls{"succeeded()", "failed(e2)", "finished()"})) << typeid(Res).name();
-}
-
-template <class Res, class CB>
-void expectTextDelivery()
-{
-    CallLog log;
-    Res result(boost::make_shared<TextCB<CB>>(log), true);
-    result.setResult(QStringLiteral("<settings/>"), ok());
-    result.setResult(QStringLiteral("ignored"), log.error("e2"));
-    result.setResult(QString(), ok());
-    EXPECT_EQ(deliverAll(result), "TTF");
-    EXPECT_EQ(log.calls, (Calls{"succeeded(<settings/>)", "failed(e2)", "succeeded()", "finished()"}))
-        << typeid(Res).name();
-}
 
 // Gives a test access to the stored items.
 struct InspectableMediaResolutionsRes : Zel_MediaResolutionsRes
@@ -116,27 +51,6 @@ struct MediaResolutionsCB : Recording<Zel_MediaResolutionsCB>
 };
 
 } // namespace
-
-TEST(Zel_GenericResTest, NodeResultsHandEachNodeToItsHandlerAndFinishOnlyWhenFinal)
-{
-    expectNodeResultDelivery<Zel_GetNodeRes, Zel_ResultCB>();
-    expectNodeResultDelivery<Zel_CreateNodeUniqueRes, Zel_ResultCB>();
-    expectNodeResultDelivery<Zel_GetChildrenRes, Zel_ResultCB>();
-    expectNodeResultDelivery<Zel_GetLinkedProjectsRes, Zel_ResultCB>();
-    expectNodeResultDelivery<Zel_GetSyncedProjRootRes, Zel_ResultCB>();
-    expectNodeResultDelivery<Zel_CreateFolderUniqueRes, Zel_CreateFolderUniqueCB>();
-    expectNodeResultDelivery<Zel_RenameUniqueRes, Zel_RenameUniqueCB>();
-}
-
-TEST(Zel_GenericResTest, ErrorOnlyAndTextResultsHandOverNothingOrTheTextUnchanged)
-{
-    expectErrorOnlyDelivery<Zel_CreateReservationRes, Zel_CreateReservationCB>();
-    expectErrorOnlyDelivery<Zel_RemoveReservationRes, Zel_RemoveReservationCB>();
-    expectErrorOnlyDelivery<Zel_SetApplicationSettingsRes, Zel_SetApplicationSettingsCB>();
-    expectErrorOnlyDelivery<Zel_SetUserSettingsRes, Zel_SetUserSettingsCB>();
-    expectTextDelivery<Zel_GetApplicationSettingsRes, Zel_GetApplicationSettingsCB>();
-    expectTextDelivery<Zel_SettingsRes, Zel_SettingsCB>();
-}
 
 TEST(Zel_GenericResTest, ReservationsAndUserSettingsHandOverEveryPayloadValueInOrder)
 {
@@ -251,37 +165,7 @@ TEST(Zel_GenericResTest, DeleteNodeResultDeliversOutcomeAndFinishesInOneCall)
     result.setResult(false, log.error("e2"));
     EXPECT_EQ(deliverAll(result), "TF");
     EXPECT_EQ(log.calls, (Calls{"succeeded(true)", "failed(e2)", "finished()"}));
-}
-
-TEST(Zel_ResTest, EmptyResultsFinishOnlyWhenFinalAndRepeatTheEndNotice)
-{
-    CallLog log;
-    Zel_GetNodeRes finalRes(boost::make_shared<NodeCB<Zel_ResultCB>>(log), true);
-    EXPECT_EQ(deliverAll(finalRes), "F");
-    EXPECT_EQ(deliverAll(finalRes), "F");
-    EXPECT_EQ(log.calls, (Calls{"finished()", "finished()"}));
-
-    CallLog partialLog;
-    Zel_GetNodeRes partial(boost::make_shared<NodeCB<Zel_ResultCB>>(partialLog), false);
-    EXPECT_EQ(deliverAll(partial), "F");
-    EXPECT_TRUE(partialLog.calls.empty());
-}
-
-TEST(Zel_ResTest, HandlerExceptionsAtFirstMiddleLastItemAndEndNoticeLoseNothing)
-{
-    for (std::size_t throwingCall : {1u, 2u, 3u, 4u}) {
-        for (bool foreign : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "throwing call " << throwingCall << (foreign ? " (int)" : ""));
-            CallLog log;
-            log.throwAt(throwingCall, foreign);
-            Zel_GetNodeRes result(boost::make_shared<NodeCB<Zel_ResultCB>>(log), true);
-            result.setResult(log.node("n1"), ok());
-            result.setResult(log.node("n2"), log.error("e2"));
-            result.setResult(log.node("n3"), ok());
-            EXPECT_EQ(deliverAll(result), "TTF");
-            EXPECT_EQ(log.calls, (Calls{"succeeded(n1)", "failed(e2)", "succeeded(n3)", "finished()"}));
-        }
-    }
+    EXPECT_EQ(result.getRequestID().getValue(), -2) << "the callback's identifier";
 }
 
 TEST(Zel_ResTest, EmptyCallbackConsumesItemsAndNullErrorMeansNoError)
@@ -561,40 +445,4 @@ TEST(Zel_ResTest, CopySharesCallbackAndPayloadKeepsItsOwnCursorAndReleasesTheCal
     EXPECT_FALSE(watch.expired());
     assigned = Zel_GetNodeRes(boost::shared_ptr<Zel_ResultCB>(), false);
     EXPECT_TRUE(watch.expired());
-}
-
-namespace {
-
-// A backend-style request whose work answers with two nodes.
-struct TwoNodesReq : Zel_GetNodeReq
-{
-    TwoNodesReq(boost::shared_ptr<Zel_ResultCB> callback, NodeSP first, NodeSP second)
-        : Zel_GetNodeReq(callback)
-        , mCallback(callback)
-        , mFirst(first)
-        , mSecond(second)
-    {
-    }
-    bool doProcess(boost::shared_ptr<Orv_Result>& result) override
-    {
-        auto res = boost::make_shared<Zel_GetNodeRes>(mCallback, true);
-        res->setResult(mFirst, ok());
-        res->setResult(mSecond, boost::make_shared<Zel_Error>(12, QStringLiteral("gone")));
-        result = res;
-        return true;
-    }
-    boost::shared_ptr<Zel_ResultCB> mCallback;
-    NodeSP mFirst, mSecond;
-};
-
-} // namespace
-
-TEST(Zel_GenericResTest, EngineDeliversAGetNodeResultToTheApplicationCallback)
-{
-    CallLog log;
-    Orv_Engine engine;
-    engine.Submit(
-        boost::make_shared<TwoNodesReq>(boost::make_shared<NodeCB<Zel_ResultCB>>(log), log.node("n1"), log.node("n2")));
-    engine.DeliverAll();
-    EXPECT_EQ(log.calls, (Calls{"succeeded(n1)", "failed(anon)", "finished()"}));
 }

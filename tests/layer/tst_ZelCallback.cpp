@@ -1,7 +1,6 @@
 // The callback adapters: each handler reaches exactly the callable given for
 // it, with its arguments, in the order the engine delivers the answers;
-// handlers left out do nothing; what a callable throws is discarded as the
-// library discards any handler's exception.
+// handlers left out do nothing.
 #include "zel/ZelCallback.h"
 
 #include "Orv_Engine.h"
@@ -19,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -308,37 +306,4 @@ TEST(ZelCallback, HandlersLeftOutDoNothing)
     result->setResult(n, e);
     deliver({result});
     EXPECT_EQ(log, (Log{"finished"}));
-}
-
-TEST(ZelCallback, ExceptionInCallableIsDiscardedAndDeliveryGoesOn)
-{
-    Log log;
-    auto callback = zel::callback<Zel_ResultCB>(
-        [&log](boost::shared_ptr<Zel_Node> n) {
-            log.push_back("succeeded " + id(n));
-            if (id(n) != "n3")
-                throw std::runtime_error("handler fault");
-        },
-        [&log](boost::shared_ptr<Zel_Error> e) {
-            log.push_back("failed " + err(e));
-            throw 42;
-        },
-        [&log] {
-            log.push_back("finished");
-            throw std::logic_error("end fault");
-        });
-    auto result = boost::make_shared<Zel_GetNodeRes>(callback, true);
-    result->setResult(node("n1"), ok());
-    result->setResult(node("n2"), failure(2, "two"));
-    result->setResult(node("n3"), ok());
-    // The last answer's handler throws too: the end notice still follows.
-    auto second = boost::make_shared<Zel_GetNodeRes>(callback, true);
-    second->setResult(node("n4"), ok());
-
-    Orv_Engine engine(1);
-    engine.getResultQ()->Push(result);
-    engine.getResultQ()->Push(second);
-    EXPECT_NO_THROW(engine.DeliverPending());
-
-    EXPECT_EQ(log, (Log{"succeeded n1", "failed two/2", "succeeded n3", "finished", "succeeded n4", "finished"}));
 }

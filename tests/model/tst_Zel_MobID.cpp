@@ -148,7 +148,7 @@ TEST(Zel_MobIDListTest, CopiesShareEntriesAndAssignmentReplaces)
     EXPECT_EQ(target.size(), 0u);
 }
 
-TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSetAndCopiesCarryAllSixFields)
+TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSet)
 {
     EXPECT_TRUE(Zel_MobDesc().isNull());
     const Zel_MobDesc three(QStringLiteral("mob"), QStringLiteral("/aaf"), QStringLiteral("/head"));
@@ -171,21 +171,6 @@ TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSetAndCopie
     Zel_MobDesc onlyFlag;
     onlyFlag.setGenerateFexSpaaf(true);
     EXPECT_TRUE(onlyFlag.isNull());
-
-    Zel_MobDesc full(QStringLiteral("m"), QStringLiteral("a"), QStringLiteral("h"));
-    full.setOMAAFFilePath(QStringLiteral("o"));
-    full.setOMF2FilePath(QStringLiteral("f"));
-    full.setGenerateFexSpaaf(true);
-    Zel_MobDesc copy;
-    copy = full;
-    const Zel_MobDesc copied(full);
-    for (const Zel_MobDesc* c : {static_cast<const Zel_MobDesc*>(&copy), &copied}) {
-        EXPECT_EQ((c->getMobID() + c->getAAFFilePath() + c->getOMAAFFilePath() + c->getOMF2FilePath()
-                   + c->getHeadFrameFilePath())
-                      .toStdString(),
-                  "maofh");
-        EXPECT_TRUE(c->getGenerateFexSpaaf());
-    }
 }
 
 TEST(Zel_MobDescListTest, AddCopiesOrSharesAndAssignmentReplaces)

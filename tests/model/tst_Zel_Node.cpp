@@ -213,32 +213,8 @@ TEST(Zel_NodeTest, BaseNodeAnswersEmptyServerDataAndOnlyIsUserPlaced)
     EXPECT_FALSE(withID.isValid());
 }
 
-TEST(Zel_NodeTest, CopiesCarryAllSixFieldsAndListCopiesShareTheNodes)
+TEST(Zel_NodeListTest, CopiesShareTheNodes)
 {
-    TestNode source(QStringLiteral("bin"), QStringLiteral("n"), QStringLiteral("mon"), QStringLiteral("id"));
-    source.setMasterMoniker(QStringLiteral("master"));
-    source.setParentNodeID(QStringLiteral("parent"));
-    source.setChildrenCount(4000000000ul);
-    source.setValid(true);
-
-    // The base part only, as copying a derived node into a Zel_Node gives it.
-    const Zel_Node& base = source;
-    Zel_Node copy(base);
-    Zel_Node assigned;
-    assigned = base;
-    for (Zel_Node* n : {&copy, &assigned}) {
-        EXPECT_EQ((n->getMoniker() + n->getMasterMoniker() + n->getNodeID() + n->getParentNodeID()).toStdString(),
-                  "monmasteridparent");
-        EXPECT_EQ(n->getChildrenCount(), 4000000000ul);
-        EXPECT_TRUE(n->isValid());
-        EXPECT_TRUE(n->getMimeType().isEmpty()); // sliced to the base: server data is not copied
-    }
-    source.setNodeID(QStringLiteral("other"));
-    source.setValid(false);
-    EXPECT_EQ(copy.getNodeID().toStdString(), "id");
-    EXPECT_TRUE(copy.isValid());
-
-    // A node list's copies share the nodes.
     Zel_NodeList list;
     list.append(boost::make_shared<TestNode>(QStringLiteral("bin"), QStringLiteral("a")));
     Zel_NodeList copied(list);

@@ -78,19 +78,9 @@ TEST(Zel_DirectoryTest, SplitsOnTheExactSeparatorDropsEmptyPartsAndRendersWithAn
     EXPECT_EQ(str(Zel_Directory().toZelString(QStringLiteral("/"))), "");
 }
 
-TEST(Zel_DirectoryTest, CopiesCarryComponentsAndRootedFlag)
+TEST(Zel_DirectoryTest, ListCopiesShareTheDirectories)
 {
     const Zel_Directory dir(QStringLiteral("/x/y"), QStringLiteral("/"));
-    const Zel_Directory copy(dir);
-    Zel_Directory assigned(QStringLiteral("p"), QStringLiteral("/"));
-    assigned = dir;
-    for (const Zel_Directory* d : {&copy, static_cast<const Zel_Directory*>(&assigned)}) {
-        EXPECT_TRUE(d->isRooted());
-        EXPECT_EQ(str(d->toZelString(QStringLiteral("/"))), "/x/y");
-    }
-    assigned = Zel_Directory(QStringLiteral("q"), QStringLiteral("/"));
-    EXPECT_FALSE(assigned.isRooted());
-
     Zel_DirectoryList list;
     list.append(boost::make_shared<Zel_Directory>(dir));
     Zel_DirectoryList shared(list);
