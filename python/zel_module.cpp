@@ -25,6 +25,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -856,6 +857,55 @@ void bindValues(py::module_& m)
         });
 }
 
+// A media object descriptor's fields, in the order its repr names them.
+QStringList mobDescFields(const Zel_MobDesc& d)
+{
+    return {d.getMobID(), d.getAAFFilePath(), d.getOMAAFFilePath(), d.getOMF2FilePath(), d.getHeadFrameFilePath()};
+}
+
+// The value types of the media, dependency and resolution answers.
+void bindCatalogueValues(py::module_& m)
+{
+    py::class_<Zel_MobDesc>(m, "MobDesc")
+        .def(py::init<const QString&, const QString&, const QString&>(), py::arg("mob_id") = QString(),
+             py::arg("aaf") = QString(), py::arg("head_frame") = QString())
+        .def_property("mob_id", &Zel_MobDesc::getMobID, &Zel_MobDesc::setMobID)
+        .def_property("aaf", &Zel_MobDesc::getAAFFilePath, &Zel_MobDesc::setAAFFilePath)
+        .def_property("om_aaf", &Zel_MobDesc::getOMAAFFilePath, &Zel_MobDesc::setOMAAFFilePath)
+        .def_property("omf2", &Zel_MobDesc::getOMF2FilePath, &Zel_MobDesc::setOMF2FilePath)
+        .def_property("head_frame", &Zel_MobDesc::getHeadFrameFilePath, &Zel_MobDesc::setHeadFrameFilePath)
+        .def("__bool__", [](const Zel_MobDesc& d) { return !d.isNull(); })
+        .def("__eq__", [](const Zel_MobDesc& a, const Zel_MobDesc& b) { return mobDescFields(a) == mobDescFields(b); })
+        .def("__ne__", [](const Zel_MobDesc& a, const Zel_MobDesc& b) { return mobDescFields(a) != mobDescFields(b); })
+        .def("__repr__", [](const Zel_MobDesc& d) {
+            // The library has no text form of a descriptor: its set fields.
+            static const char* const names[] = {"mob_id", "aaf", "om_aaf", "omf2", "head_frame"};
+            const QStringList fields = mobDescFields(d);
+            QStringList set;
+            for (int i = 0; i < fields.size(); ++i)
+                if (!fields.at(i).isEmpty())
+                    set << QString::fromLatin1(names[i]) + QLatin1Char('=') + quoted(fields.at(i));
+            return reprText("MobDesc", set.join(QStringLiteral(", ")));
+        });
+
+    py::class_<Zel_Dependency, boost::shared_ptr<Zel_Dependency>>(m, "Dependency")
+        .def(py::init([](const py::object& node, const QString& usage, int type) {
+                 return boost::make_shared<Zel_Dependency>(monikerOf(node), usage,
+                                                           static_cast<Zel_Dependency::Zel_DependencyType>(type));
+             }),
+             py::arg("node"), py::arg("usage") = QString(), py::arg("type") = 0)
+        .def_property_readonly("moniker",
+                               [](Zel_Dependency& d) { return d.getMoniker() ? *d.getMoniker() : QString(); })
+        .def_property_readonly("usage", &Zel_Dependency::getUsage)
+        .def_property_readonly("type", [](const Zel_Dependency& d) { return static_cast<int>(d.getType()); })
+        .def("__eq__",
+             [](const Zel_Dependency& a, const Zel_Dependency& b) { return a.toZelString() == b.toZelString(); })
+        .def("__ne__",
+             [](const Zel_Dependency& a, const Zel_Dependency& b) { return a.toZelString() != b.toZelString(); })
+        .def("__str__", &Zel_Dependency::toZelString)
+        .def("__repr__", [](const Zel_Dependency& d) { return wrapped("Dependency", d.toZelString()); });
+}
+
 typedef boost::shared_ptr<Zel_Node> NodeSP;
 typedef std::shared_ptr<Pending> PendingSP;
 
@@ -935,10 +985,13 @@ private:
 // mob_id, aaf (the media file) and head_frame.
 Zel_MobDesc mobDescFrom(const py::handle& item)
 {
+    if (py::isinstance<Zel_MobDesc>(item))
+        return item.cast<Zel_MobDesc>();
     if (py::isinstance<py::str>(item))
         return Zel_MobDesc(QString(), item.cast<QString>(), QString());
     if (!py::isinstance<py::dict>(item))
-        throw py::type_error("zel: a media object is a file path (str) or a dict of mob_id, aaf, head_frame");
+        throw py::type_error("zel: a media object is a file path (str), a zel.MobDesc or a dict of mob_id, aaf, "
+                             "head_frame");
     const py::dict fields = item.cast<py::dict>();
     for (auto field : fields) {
         const std::string key = field.first.cast<std::string>();
@@ -989,6 +1042,645 @@ void operation(py::class_<Session>& cls, const char* name, PendingSP (*start)(Se
 
 // Node arguments are nodes or moniker texts.
 #define ZEL_MAKE(CB, call) [&](Zel_MemorySession& z, boost::shared_ptr<CB> cb) { return z.call; }
+
+// --- The rest of the request catalogue ------------------------------------------
+
+py::object errorValue(const boost::shared_ptr<Zel_Error>& error)
+{
+    return moduleRef().attr("_make_error")(error ? error->getCode() : 0, error ? error->getMsg() : QString());
+}
+
+py::bytes bytesOf(const QByteArray& data)
+{
+    return py::bytes(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+// A request whose answers the module collects itself: State holds what the
+// callback delivered, ended, and error (the request's own failure, raised).
+template <class State>
+class StatePending : public Pending
+{
+public:
+    typedef std::function<py::object(State&)> Convert;
+
+    StatePending(std::shared_ptr<Orv_Engine> engine, std::shared_ptr<State> state, Convert convert)
+        : Pending(std::move(engine))
+        , mState(std::move(state))
+        , mConvert(std::move(convert))
+    {
+    }
+
+protected:
+    bool ended() const override { return mState->ended; }
+    boost::shared_ptr<Zel_Error> firstError() const override { return mState->error; }
+    py::object convert() override { return mConvert(*mState); }
+
+private:
+    std::shared_ptr<State> mState;
+    Convert mConvert;
+};
+
+template <class State>
+PendingSP submitted(Session& s, const boost::shared_ptr<Orv_Request>& request, std::shared_ptr<State> state,
+                    typename StatePending<State>::Convert convert)
+{
+    if (!request)
+        raiseError(0, QStringLiteral("the session cannot make this request"));
+    s.engineSP()->Submit(request);
+    return std::make_shared<StatePending<State>>(s.engineSP(), std::move(state), std::move(convert));
+}
+
+// One answer per item given, in order: a success, or a failure that the
+// list holds as an Error value while the other items go on. A failure that
+// leaves the answers unpaired with the items is the request's own (nothing
+// given, not logged in), and is raised.
+template <class Answer>
+struct EachState
+{
+    struct Item
+    {
+        Answer answer;
+        boost::shared_ptr<Zel_Error> error;
+    };
+    std::vector<Item> items;
+    boost::shared_ptr<Zel_Error> error;
+    bool ended = false;
+};
+
+template <class CB, class Make>
+PendingSP startEach(Session& s, std::size_t count, Make&& make,
+                    std::function<py::object(typename zel::Callback<CB>::Answer&)> convertOne)
+{
+    typedef typename zel::Callback<CB>::Answer Answer;
+    typedef EachState<Answer> State;
+    typedef typename State::Item Item;
+    Zel_MemorySession& session = s.live();
+    auto state = std::make_shared<State>();
+    const boost::shared_ptr<CB> callback = zel::Callback<CB>::collecting(
+        [state](auto&&... args) {
+            state->items.push_back(Item{Answer(std::forward<decltype(args)>(args)...), {}});
+        },
+        [state](auto&&... args) {
+            state->items.push_back(Item{Answer(), zel::detail::lastArgument(std::forward<decltype(args)>(args)...)});
+        },
+        [state, count] {
+            if (state->items.size() != count) {
+                for (const Item& item : state->items)
+                    if (item.error && !state->error)
+                        state->error = item.error;
+                if (!state->error)
+                    state->error = boost::make_shared<Zel_Error>(
+                        0, QStringLiteral("the request answered %1 of %2 items").arg(state->items.size()).arg(count));
+            }
+            state->ended = true;
+        });
+    return submitted<State>(s, make(session, callback), state, [convertOne](State& done) {
+        py::list result;
+        for (Item& item : done.items)
+            result.append(item.error ? errorValue(item.error) : convertOne(item.answer));
+        return py::object(std::move(result));
+    });
+}
+
+QStringList textsFrom(const py::iterable& items)
+{
+    QStringList texts;
+    for (auto item : items)
+        texts << item.cast<QString>();
+    return texts;
+}
+
+Zel_MobID mobIdFrom(const py::handle& value)
+{
+    if (py::isinstance<py::str>(value))
+        return Zel_MobID(value.cast<QString>());
+    if (!py::isinstance<Zel_MobID>(value))
+        throw py::type_error("zel: a media object ID is a zel.MobID or its text");
+    return value.cast<Zel_MobID>();
+}
+
+// Frame locators (or restrictions): FrameLocator values, or the identifiers
+// of the ones to remove.
+QList<Zel_FrameLocator> locatorsFrom(const py::iterable& items)
+{
+    QList<Zel_FrameLocator> locators;
+    for (auto item : items) {
+        if (py::isinstance<py::str>(item)) {
+            Zel_FrameLocator locator;
+            locator.setID(item.cast<QString>());
+            locators.append(locator);
+        } else if (py::isinstance<Zel_FrameLocator>(item)) {
+            locators.append(item.cast<Zel_FrameLocator>());
+        } else {
+            throw py::type_error("zel: a frame locator is a zel.FrameLocator or its id (str)");
+        }
+    }
+    return locators;
+}
+
+py::object locatorList(std::vector<QList<Zel_FrameLocator>>& answers)
+{
+    py::list result;
+    if (!answers.empty())
+        for (const Zel_FrameLocator& locator : answers.front())
+            result.append(py::cast(locator));
+    return std::move(result);
+}
+
+py::object firstText(std::vector<QString>& answers)
+{
+    return answers.empty() ? py::cast(QString()) : py::cast(answers.front());
+}
+
+// Children with their has-children flags (or the node pairs a backend may
+// answer instead); a failure naming a node fails the request.
+struct FlaggedChildrenState
+{
+    std::vector<std::tuple<NodeSP, bool, NodeSP>> answers;
+    boost::shared_ptr<Zel_Error> error;
+    bool ended = false;
+};
+
+// The outcomes of a deletion, as the backend reports them.
+struct DeleteState
+{
+    long assets = -1;
+    long records = -1;
+    std::vector<boost::shared_ptr<Zel_Error>> failed;
+    std::vector<std::pair<boost::shared_ptr<Zel_MobID>, boost::shared_ptr<Zel_Error>>> metadataFailed;
+    std::vector<boost::shared_ptr<Zel_MobID>> remoteDeleted;
+    std::vector<std::pair<QStringList, boost::shared_ptr<Zel_Error>>> remoteFailed;
+    std::vector<boost::shared_ptr<Zel_MobID>> localDeleted;
+    std::vector<std::pair<QStringList, boost::shared_ptr<Zel_Error>>> localFailed;
+    std::vector<std::pair<boost::shared_ptr<Zel_MobID>, boost::shared_ptr<Zel_Error>>> localMissing;
+    boost::shared_ptr<Zel_Error> error;
+    bool ended = false;
+};
+
+QStringList textsOf(std::initializer_list<boost::shared_ptr<QString>> texts)
+{
+    QStringList result;
+    for (const boost::shared_ptr<QString>& text : texts)
+        result << (text ? *text : QString());
+    return result;
+}
+
+py::object mobIdOrNone(const boost::shared_ptr<Zel_MobID>& id)
+{
+    return id ? py::cast(*id) : py::object(py::none());
+}
+
+template <class Pairs, class First>
+py::list pairList(const Pairs& pairs, First first)
+{
+    py::list result;
+    for (const auto& pair : pairs)
+        result.append(py::make_tuple(first(pair.first), errorValue(pair.second)));
+    return result;
+}
+
+py::list mobIdList(const std::vector<boost::shared_ptr<Zel_MobID>>& ids)
+{
+    py::list result;
+    for (const auto& id : ids)
+        result.append(mobIdOrNone(id));
+    return result;
+}
+
+void bindCatalogue(py::class_<Session>& cls)
+{
+    operation(
+        cls, "startup",
+        +[](Session& s) {
+            return s.start<Zel_StartupCB>(ZEL_MAKE(Zel_StartupCB, makeStartupReqSP(cb)),
+                                          &nothing<std::vector<std::tuple<>>>);
+        },
+        "Prepares the session for work after login (Startup).");
+    operation(
+        cls, "moniker_at",
+        +[](Session& s, const QString& path) {
+            return s.start<Zel_MonikerCB>(
+                ZEL_MAKE(Zel_MonikerCB, makeMonikerReqSP(Zel_Directory(path, QStringLiteral("/")), cb)),
+                [](std::vector<MonikerSP>& answers) {
+                    if (answers.empty() || !answers.front())
+                        raiseError(0, QStringLiteral("the request answered no moniker"));
+                    return py::cast(*answers.front());
+                });
+        },
+        py::arg("path"), "The moniker of the node at the path (Moniker).");
+    operation(
+        cls, "path_of",
+        +[](Session& s, const py::object& node) {
+            const MonikerSP moniker = monikerOf(node);
+            return s.start<Zel_DirCB>(ZEL_MAKE(Zel_DirCB, makeDirReqSP(moniker, cb)),
+                                      [](std::vector<boost::shared_ptr<Zel_Directory>>& answers) {
+                                          if (answers.empty() || !answers.front())
+                                              raiseError(0, QStringLiteral("the request answered no path"));
+                                          return py::cast(answers.front()->toZelString(QStringLiteral("/")));
+                                      });
+        },
+        py::arg("node"), "The path of the node, as the server reads it (Dir).");
+    operation(
+        cls, "children_at",
+        +[](Session& s, const QString& path) {
+            return s.start<Zel_ChildrenAtCB>(
+                ZEL_MAKE(Zel_ChildrenAtCB, makeChildrenAtReqSP(Zel_Directory(path, QStringLiteral("/")), cb)),
+                &nodeList);
+        },
+        py::arg("path"), "The children of the folder at the path (ChildrenAt).");
+    operation(
+        cls, "children_with_parent",
+        +[](Session& s, const py::object& folder) {
+            const MonikerSP moniker = monikerOf(folder);
+            // The request tells its callback the parent node: kept to read it.
+            auto held = std::make_shared<boost::shared_ptr<Zel_ChildrenAtMonikerCB>>();
+            return s.start<Zel_ChildrenAtMonikerCB>(
+                [&](Zel_MemorySession& z, boost::shared_ptr<Zel_ChildrenAtMonikerCB> cb) {
+                    *held = cb;
+                    return z.makeChildrenAtMonikerReqSP(moniker, cb);
+                },
+                [held](std::vector<NodeSP>& answers) {
+                    const NodeSP parent = *held ? (*held)->getParentNode() : NodeSP();
+                    return py::object(
+                        py::make_tuple(parent ? py::cast(parent) : py::object(py::none()), nodeList(answers)));
+                });
+        },
+        py::arg("folder"), "The folder's node and its children, as (parent, children) (ChildrenAtMoniker).");
+    operation(
+        cls, "children_with_flags",
+        +[](Session& s, const py::object& folder) -> PendingSP {
+            const MonikerSP moniker = monikerOf(folder);
+            Zel_MemorySession& session = s.live();
+            auto state = std::make_shared<FlaggedChildrenState>();
+            auto callback = boost::make_shared<zel::Callback<Zel_ChildrenCB>>(
+                [state](NodeSP node, bool flag) { state->answers.emplace_back(std::move(node), flag, NodeSP()); },
+                [state](NodeSP first, NodeSP second) {
+                    state->answers.emplace_back(std::move(first), false, std::move(second));
+                },
+                [state](NodeSP, boost::shared_ptr<Zel_Error> error) {
+                    if (!state->error)
+                        state->error = error ? std::move(error)
+                                             : boost::make_shared<Zel_Error>(0, QStringLiteral("listing failed"));
+                },
+                [state] { state->ended = true; });
+            return submitted<FlaggedChildrenState>(
+                s, session.makeChildrenReqSP(moniker, callback), state, [](FlaggedChildrenState& done) {
+                    py::list result;
+                    for (const auto& answer : done.answers) {
+                        if (std::get<2>(answer))
+                            result.append(py::make_tuple(std::get<0>(answer), std::get<2>(answer)));
+                        else
+                            result.append(py::make_tuple(std::get<0>(answer), std::get<1>(answer)));
+                    }
+                    return py::object(std::move(result));
+                });
+        },
+        py::arg("folder"),
+        "The folder's children as (child, has_children) pairs (Children); a backend answering node pairs gives "
+        "(first, second) instead.");
+    operation(
+        cls, "linked_projects",
+        +[](Session& s, const py::object& node) {
+            const MonikerSP moniker = monikerOf(node);
+            return s.start<Zel_ResultCB>(ZEL_MAKE(Zel_ResultCB, makeGetLinkedProjectsReqSP(moniker, cb)), &nodeList);
+        },
+        py::arg("node"), "The projects linked to the node's (GetLinkedProjects).");
+    operation(
+        cls, "synced_project_root",
+        +[](Session& s, const py::object& node) {
+            const MonikerSP moniker = monikerOf(node);
+            return s.start<Zel_ResultCB>(ZEL_MAKE(Zel_ResultCB, makeGetSyncedProjRootReqSP(moniker, cb)), &oneNode);
+        },
+        py::arg("node"), "The root node of the synced project that holds the node (GetSyncedProjRoot).");
+    operation(
+        cls, "associations",
+        +[](Session& s, const py::object& node) {
+            const MonikerSP moniker = monikerOf(node);
+            return s.start<Zel_AssociationsCB>(ZEL_MAKE(Zel_AssociationsCB, makeAssociationsReqSP(moniker, cb)),
+                                               [](std::vector<boost::shared_ptr<Zel_Directory>>& answers) {
+                                                   py::list result;
+                                                   for (const auto& directory : answers)
+                                                       if (directory)
+                                                           result.append(
+                                                               py::cast(directory->toZelString(QStringLiteral("/"))));
+                                                   return py::object(std::move(result));
+                                               });
+        },
+        py::arg("node"), "The locations (directory paths) associated with the node (Associations).");
+    operation(
+        cls, "reservations",
+        +[](Session& s, const py::object& node) {
+            const MonikerSP moniker = monikerOf(node);
+            return s.start<Zel_GetReservationsCB>(
+                ZEL_MAKE(Zel_GetReservationsCB, makeGetReservationsReqSP(moniker, cb)),
+                [](std::vector<std::tuple<QString, QDateTime>>& answers) {
+                    py::list result;
+                    for (const auto& answer : answers)
+                        result.append(py::make_tuple(std::get<0>(answer), fromQDateTime(std::get<1>(answer))));
+                    return py::object(std::move(result));
+                });
+        },
+        py::arg("node"), "The node's reservations as (user, until) pairs; empty when it is free (GetReservations).");
+    operation(
+        cls, "create_property",
+        +[](Session& s, const py::object& node, const QString& key, const QString& value, const QString& customValues) {
+            const MonikerSP moniker = monikerOf(node);
+            const Zel_Property property(key, value, customValues);
+            return s.start<Zel_CreatePropertyCB>(
+                ZEL_MAKE(Zel_CreatePropertyCB, makeCreatePropertyReqSP(moniker, property, cb)),
+                [](std::vector<Zel_PropertyKeyInfo>& answers) {
+                    return firstOr(answers, py::cast(Zel_PropertyKeyInfo()));
+                });
+        },
+        py::arg("node"), py::arg("key"), py::arg("value"), py::arg("custom_values") = QString(),
+        "Adds a new property to the node; answers its key's description (CreateProperty).");
+    operation(
+        cls, "add_dependencies",
+        +[](Session& s, const py::object& node, const py::iterable& dependencies) {
+            const MonikerSP moniker = monikerOf(node);
+            Zel_DependencySPList list;
+            for (auto item : dependencies) {
+                if (!py::isinstance<Zel_Dependency>(item))
+                    throw py::type_error("zel: a dependency is a zel.Dependency");
+                list.append(item.cast<boost::shared_ptr<Zel_Dependency>>());
+            }
+            return s.start<Zel_DependencyCB>(ZEL_MAKE(Zel_DependencyCB, makeAddDependencyReqSP(moniker, list, cb)),
+                                             [](std::vector<std::tuple<NodeSP, Zel_DependencySPList>>& answers) {
+                                                 py::list result;
+                                                 if (!answers.empty())
+                                                     for (const boost::shared_ptr<Zel_Dependency>& d :
+                                                          std::get<1>(answers.front()))
+                                                         result.append(py::cast(d));
+                                                 return py::object(std::move(result));
+                                             });
+        },
+        py::arg("node"), py::arg("dependencies"),
+        "Adds the dependencies to the node; answers all of its dependencies (AddDependency).");
+
+    // Frame locators and restrictions: the full list after each request.
+    operation(
+        cls, "frame_locators",
+        +[](Session& s, const py::object& node) {
+            const MonikerSP moniker = monikerOf(node);
+            return s.start<Zel_FrameLocatorListCB>(
+                ZEL_MAKE(Zel_FrameLocatorListCB, makeGetFrameLocatorListReqSP(moniker, cb)), &locatorList);
+        },
+        py::arg("node"), "The frame locators of the media asset (GetFrameLocatorList).");
+    operation(
+        cls, "add_frame_locators",
+        +[](Session& s, const py::object& node, const py::iterable& locators) {
+            const MonikerSP moniker = monikerOf(node);
+            const QList<Zel_FrameLocator> list = locatorsFrom(locators);
+            return s.start<Zel_FrameLocatorListCB>(
+                ZEL_MAKE(Zel_FrameLocatorListCB, makeAddFrameLocatorListReqSP(moniker, list, cb)), &locatorList);
+        },
+        py::arg("node"), py::arg("locators"),
+        "Adds frame locators (an empty id gets a new one); answers the asset's locators (AddFrameLocatorList).");
+    operation(
+        cls, "delete_frame_locators",
+        +[](Session& s, const py::object& node, const py::iterable& locators) {
+            const MonikerSP moniker = monikerOf(node);
+            const QList<Zel_FrameLocator> list = locatorsFrom(locators);
+            return s.start<Zel_FrameLocatorListCB>(
+                ZEL_MAKE(Zel_FrameLocatorListCB, makeDeleteFrameLocatorListReqSP(moniker, list, cb)), &locatorList);
+        },
+        py::arg("node"), py::arg("locators"),
+        "Removes frame locators (FrameLocator values or ids); answers the asset's locators "
+        "(DeleteFrameLocatorList).");
+    operation(
+        cls, "frame_restrictions",
+        +[](Session& s, const py::object& node) {
+            const MonikerSP moniker = monikerOf(node);
+            return s.start<Zel_FrameRestrictionListCB>(
+                ZEL_MAKE(Zel_FrameRestrictionListCB, makeGetFrameRestrictionListReqSP(moniker, cb)), &locatorList);
+        },
+        py::arg("node"), "The frame restrictions of the media asset (GetFrameRestrictionList).");
+    operation(
+        cls, "add_frame_restrictions",
+        +[](Session& s, const py::object& node, const py::iterable& restrictions) {
+            const MonikerSP moniker = monikerOf(node);
+            const QList<Zel_FrameLocator> list = locatorsFrom(restrictions);
+            return s.start<Zel_FrameRestrictionListCB>(
+                ZEL_MAKE(Zel_FrameRestrictionListCB, makeAddFrameRestrictionListReqSP(moniker, list, cb)),
+                &locatorList);
+        },
+        py::arg("node"), py::arg("restrictions"),
+        "Adds frame restrictions; answers the asset's restrictions (AddFrameRestrictionList).");
+    operation(
+        cls, "delete_frame_restrictions",
+        +[](Session& s, const py::object& node, const py::iterable& restrictions) {
+            const MonikerSP moniker = monikerOf(node);
+            const QList<Zel_FrameLocator> list = locatorsFrom(restrictions);
+            return s.start<Zel_FrameRestrictionListCB>(
+                ZEL_MAKE(Zel_FrameRestrictionListCB, makeDeleteFrameRestrictionListReqSP(moniker, list, cb)),
+                &locatorList);
+        },
+        py::arg("node"), py::arg("restrictions"),
+        "Removes frame restrictions (values or ids); answers the asset's restrictions (DeleteFrameRestrictionList).");
+
+    // Settings.
+    operation(
+        cls, "workgroup_settings",
+        +[](Session& s) {
+            return s.start<Zel_SettingsCB>(ZEL_MAKE(Zel_SettingsCB, makeGetWorkgroupSettingsReqSP(cb)), &firstText);
+        },
+        "The workgroup's settings text (GetWorkgroupSettings).");
+    operation(
+        cls, "settings",
+        +[](Session& s, const QString& name) {
+            return s.start<Zel_GetSettingsCB>(ZEL_MAKE(Zel_GetSettingsCB, makeGetSettingsReqSP(name, cb)), &firstText);
+        },
+        py::arg("name"), "The settings document stored under the name (GetSettings).");
+    operation(
+        cls, "save_settings",
+        +[](Session& s, const QString& name, const QString& xml) {
+            return s.start<Zel_SaveSettingsCB>(ZEL_MAKE(Zel_SaveSettingsCB, makeSaveSettingsReqSP(name, xml, cb)),
+                                               &nothing<std::vector<std::tuple<>>>);
+        },
+        py::arg("name"), py::arg("xml"), "Stores the settings document (XML) under the name (SaveSettings).");
+
+    // Media.
+    operation(
+        cls, "media_resolutions",
+        +[](Session& s) {
+            return s.start<Zel_MediaResolutionsCB>(ZEL_MAKE(Zel_MediaResolutionsCB, makeMediaResolutionsReqSP(cb)),
+                                                   [](std::vector<Zel_PropertyKeyInfoList>& answers) {
+                                                       py::list result;
+                                                       if (!answers.empty())
+                                                           for (const Zel_PropertyKeyInfo& info : answers.front())
+                                                               result.append(py::cast(info));
+                                                       return py::object(std::move(result));
+                                                   });
+        },
+        "The media resolutions the server knows, by id: key is the id, display_name the label "
+        "(MediaResolutions).");
+    operation(
+        cls, "node_resolutions",
+        +[](Session& s, const py::object& node) {
+            const MonikerSP moniker = monikerOf(node);
+            return s.start<Zel_NodeResolutionsCB>(
+                ZEL_MAKE(Zel_NodeResolutionsCB, makeNodeResolutionsReqSP(moniker, cb)),
+                [](std::vector<std::tuple<boost::shared_ptr<Zel_MobID>, MonikerSP>>& answers) {
+                    py::list result;
+                    for (const auto& answer : answers)
+                        result.append(py::make_tuple(mobIdOrNone(std::get<0>(answer)),
+                                                     std::get<1>(answer) ? *std::get<1>(answer) : QString()));
+                    return py::object(std::move(result));
+                });
+        },
+        py::arg("node"), "The node's media as (mob_id, resolution label) pairs (NodeResolutions).");
+    operation(
+        cls, "mob_node",
+        +[](Session& s, const py::object& mob) {
+            const auto id = boost::make_shared<Zel_MobID>(mobIdFrom(mob));
+            return s.start<Zel_MobNodeCB>(ZEL_MAKE(Zel_MobNodeCB, makeMobNodeReqSP(id, cb)), &oneNode);
+        },
+        py::arg("mob"), "The node of the media object (MobNode).");
+    operation(
+        cls, "mob_binary",
+        +[](Session& s, const py::object& mob) {
+            const auto id = boost::make_shared<Zel_MobID>(mobIdFrom(mob));
+            return s.start<Zel_MobBinaryCB>(
+                ZEL_MAKE(Zel_MobBinaryCB, makeMobBinaryReqSP(id, cb)),
+                [](std::vector<std::tuple<boost::shared_ptr<Zel_MobID>, QByteArray>>& answers) {
+                    return py::object(answers.empty() ? py::bytes() : bytesOf(std::get<1>(answers.front())));
+                });
+        },
+        py::arg("mob"), "The binary form of the media object (MobBinary).");
+    operation(
+        cls, "mob_head_frame",
+        +[](Session& s, const py::object& mob) {
+            const auto id = boost::make_shared<Zel_MobID>(mobIdFrom(mob));
+            return s.start<Zel_MobHeadframeCB>(
+                ZEL_MAKE(Zel_MobHeadframeCB, makeMobHeadframeReqSP(id, cb)),
+                [](std::vector<std::tuple<boost::shared_ptr<Zel_MobID>, QByteArray>>& answers) {
+                    return py::object(answers.empty() ? py::bytes() : bytesOf(std::get<1>(answers.front())));
+                });
+        },
+        py::arg("mob"), "The head frame image of the media object (MobHeadframe).");
+    operation(
+        cls, "mob_binaries",
+        +[](Session& s, const py::iterable& mobs) {
+            Zel_MobIDList list;
+            for (auto item : mobs)
+                list.add(mobIdFrom(item));
+            return startEach<Zel_MobBinaryDnDCB>(
+                s, list.size(), ZEL_MAKE(Zel_MobBinaryDnDCB, makeMobBinaryDnDReqSP(list, cb)),
+                [](std::tuple<boost::shared_ptr<Zel_MobID>, QByteArray>& answer) {
+                    return py::object(py::make_tuple(mobIdOrNone(std::get<0>(answer)), bytesOf(std::get<1>(answer))));
+                });
+        },
+        py::arg("mobs"),
+        "The binary forms of the media objects for a drag-and-drop, one entry per object: (mob_id, bytes), or "
+        "a zel.Error value for an object the server could not read (MobBinaryDnD).");
+    operation(
+        cls, "analyze",
+        +[](Session& s, const py::iterable& paths) {
+            const QStringList files = textsFrom(paths);
+            return startEach<Zel_AnalyzeCB>(
+                s, static_cast<std::size_t>(files.size()), ZEL_MAKE(Zel_AnalyzeCB, makeAnalyzeReqSP(files, cb)),
+                [](boost::shared_ptr<Zel_MobDesc>& desc) { return desc ? py::cast(*desc) : py::object(py::none()); });
+        },
+        py::arg("paths"),
+        "Analyses local media files before check-in, one entry per file: a MobDesc ready for checkin(), or a "
+        "zel.Error value for a file the server cannot take (Analyze).");
+    operation(
+        cls, "checkin_update",
+        +[](Session& s, const py::iterable& media) {
+            Zel_MobDescList mobs;
+            for (auto item : media)
+                mobs.add(mobDescFrom(item));
+            return startEach<Zel_CheckinUpdateCB>(s, mobs.size(),
+                                                  ZEL_MAKE(Zel_CheckinUpdateCB, makeCheckinUpdateReqSP(mobs, cb)),
+                                                  [](std::tuple<>&) { return py::object(py::none()); });
+        },
+        py::arg("media"),
+        "Updates media objects checked in before (as checkin() takes them, mob_id set), one entry per object: "
+        "None once updated, or a zel.Error value (CheckinUpdate).");
+    operation(
+        cls, "checkin_bin",
+        +[](Session& s, const py::object& folder, const QString& binFile) -> PendingSP {
+            const MonikerSP moniker = monikerOf(folder);
+            Zel_MemorySession& session = s.live();
+            auto state = std::make_shared<CheckinState>();
+            return submitted<CheckinState>(
+                s, session.makeCheckinLocalBinReqSP(binFile, moniker, boost::make_shared<CheckinCollector>(state)),
+                state, [](CheckinState& done) {
+                    if (done.answers.empty())
+                        raiseError(0, QStringLiteral("the check-in answered no node"));
+                    const CheckinState::Answer& answer = done.answers.front();
+                    if (!answer.node)
+                        raiseError(answer.error ? answer.error->getCode() : 0,
+                                   answer.error ? answer.error->getMsg() : QStringLiteral("check-in failed"));
+                    return py::cast(answer.node);
+                });
+        },
+        py::arg("folder"), py::arg("bin_file"),
+        "Checks in the media of a local bin file under the folder; answers the new bin (CheckinLocalBin).");
+    operation(
+        cls, "delete_assets",
+        +[](Session& s, const py::iterable& nodes, bool remoteMedia, bool localMedia) -> PendingSP {
+            QStringList monikers;
+            for (auto node : nodes)
+                monikers << *monikerOf(py::reinterpret_borrow<py::object>(node));
+            Zel_MemorySession& session = s.live();
+            auto state = std::make_shared<DeleteState>();
+            typedef boost::shared_ptr<Zel_MobID> MobSP;
+            typedef boost::shared_ptr<Zel_Error> ErrorSP;
+            typedef boost::shared_ptr<QString> TextSP;
+            auto callback = boost::make_shared<zel::Callback<Zel_DeleteCB>>(
+                [state](long count) { state->assets = count; }, [state](long count) { state->records = count; },
+                [state](MobSP id, ErrorSP error) {
+                    state->metadataFailed.emplace_back(std::move(id), std::move(error));
+                },
+                [state](MobSP id) { state->remoteDeleted.push_back(std::move(id)); },
+                [state](TextSP a, TextSP b, TextSP c, TextSP d, TextSP e, ErrorSP error) {
+                    state->remoteFailed.emplace_back(textsOf({a, b, c, d, e}), std::move(error));
+                },
+                [state](MobSP id) { state->localDeleted.push_back(std::move(id)); },
+                [state](TextSP a, TextSP b, TextSP c, TextSP d, ErrorSP error) {
+                    state->localFailed.emplace_back(textsOf({a, b, c, d}), std::move(error));
+                },
+                [state](MobSP id, ErrorSP error) { state->localMissing.emplace_back(std::move(id), std::move(error)); },
+                [state](ErrorSP error) { state->failed.push_back(std::move(error)); },
+                [state] {
+                    // Without its totals the deletion failed as a whole.
+                    if (state->assets < 0 && state->records < 0)
+                        state->error = !state->failed.empty() && state->failed.front()
+                            ? state->failed.front()
+                            : boost::make_shared<Zel_Error>(0, QStringLiteral("the deletion answered no totals"));
+                    state->ended = true;
+                });
+            return submitted<DeleteState>(s, session.makeDeleteReqSP(monikers, remoteMedia, localMedia, callback),
+                                          state, [](DeleteState& done) {
+                                              auto texts = [](const QStringList& list) {
+                                                  py::list items;
+                                                  for (const QString& text : list)
+                                                      items.append(py::cast(text));
+                                                  return py::tuple(items);
+                                              };
+                                              py::list failed;
+                                              for (const ErrorSP& error : done.failed)
+                                                  failed.append(errorValue(error));
+                                              py::dict result;
+                                              result["assets"] = std::max(done.assets, 0L);
+                                              result["records"] = std::max(done.records, 0L);
+                                              result["failed"] = failed;
+                                              result["metadata_failed"] = pairList(done.metadataFailed, &mobIdOrNone);
+                                              result["remote_media_deleted"] = mobIdList(done.remoteDeleted);
+                                              result["remote_media_failed"] = pairList(done.remoteFailed, texts);
+                                              result["local_media_deleted"] = mobIdList(done.localDeleted);
+                                              result["local_media_failed"] = pairList(done.localFailed, texts);
+                                              result["local_media_missing"] = pairList(done.localMissing, &mobIdOrNone);
+                                              return py::object(std::move(result));
+                                          });
+        },
+        py::arg("nodes"), py::kw_only(), py::arg("remote_media") = false, py::arg("local_media") = false,
+        "Deletes the assets and, when asked, their media on the server and on this machine (Delete); answers a "
+        "dict of the outcomes: assets and records (totals deleted), failed (Error per asset left as it was), "
+        "metadata_failed, remote_media_failed, local_media_failed, local_media_missing (pairs of what it "
+        "concerns and an Error), remote_media_deleted and local_media_deleted (MobIDs).");
+}
 
 void bindSession(py::module_& m)
 {
@@ -1050,11 +1742,15 @@ void bindSession(py::module_& m)
         +[](Session& s) { return s.start<Zel_RootNodeCB>(ZEL_MAKE(Zel_RootNodeCB, makeRootNodeReqSP(cb)), &oneNode); });
     operation(
         cls, "get_node",
-        +[](Session& s, const py::object& node) {
+        +[](Session& s, const py::object& node, bool refresh) {
             const MonikerSP moniker = monikerOf(node);
+            if (refresh)
+                return s.start<Zel_RefreshNodeCB>(ZEL_MAKE(Zel_RefreshNodeCB, makeRefreshNodeReqSP(moniker, cb)),
+                                                  &oneNode);
             return s.start<Zel_ResultCB>(ZEL_MAKE(Zel_ResultCB, makeGetNodeReqSP(moniker, cb)), &oneNode);
         },
-        py::arg("node"));
+        py::arg("node"), py::arg("refresh") = false,
+        "The node (GetNode); refresh=True reads it again from the server, bypassing caches (RefreshNode).");
     operation(
         cls, "node_at",
         +[](Session& s, const QString& path) {
@@ -1068,15 +1764,20 @@ void bindSession(py::module_& m)
             const MonikerSP moniker = monikerOf(folder);
             return s.start<Zel_ResultCB>(ZEL_MAKE(Zel_ResultCB, makeGetChildrenReqSP(moniker, cb)), &nodeList);
         },
-        py::arg("folder"));
+        py::arg("folder"), "The folder's children, in node order (GetChildren).");
     operation(
         cls, "create_folder",
-        +[](Session& s, const py::object& parent, const QString& name) {
+        +[](Session& s, const py::object& parent, const QString& name, bool unique) {
             const MonikerSP moniker = monikerOf(parent);
+            if (unique)
+                return s.start<Zel_CreateFolderUniqueCB>(
+                    ZEL_MAKE(Zel_CreateFolderUniqueCB, makeCreateFolderUniqueReqSP(moniker, name, cb)), &oneNode);
             return s.start<Zel_CreateFolderCB>(ZEL_MAKE(Zel_CreateFolderCB, makeCreateFolderReqSP(moniker, name, cb)),
                                                &oneNode);
         },
-        py::arg("parent"), py::arg("name"));
+        py::arg("parent"), py::arg("name"), py::arg("unique") = false,
+        "A new folder of the parent (CreateFolder: fails if the name is taken); unique=True makes the name "
+        "unique instead (CreateFolderUnique).");
     operation(
         cls, "create_node",
         +[](Session& s, const py::object& parent, const QString& name, const py::object& properties) {
@@ -1085,15 +1786,22 @@ void bindSession(py::module_& m)
             return s.start<Zel_ResultCB>(ZEL_MAKE(Zel_ResultCB, makeCreateNodeUniqueReqSP(moniker, name, list, cb)),
                                          &oneNode);
         },
-        py::arg("parent"), py::arg("name"), py::arg("properties"));
+        py::arg("parent"), py::arg("name"), py::arg("properties"),
+        "A new node of the parent with the properties (its Mime Type among them), its name made unique "
+        "(CreateNodeUnique).");
     operation(
         cls, "rename",
-        +[](Session& s, const py::object& node, const QString& name) {
+        +[](Session& s, const py::object& node, const QString& name, bool unique) {
             const MonikerSP moniker = monikerOf(node);
+            if (unique)
+                return s.start<Zel_RenameUniqueCB>(
+                    ZEL_MAKE(Zel_RenameUniqueCB, makeRenameUniqueReqSP(moniker, name, cb)), &oneNode);
             return s.start<Zel_RenameNodeCB>(ZEL_MAKE(Zel_RenameNodeCB, makeRenameNodeReqSP(moniker, name, cb)),
                                              &oneNode);
         },
-        py::arg("node"), py::arg("name"));
+        py::arg("node"), py::arg("name"), py::arg("unique") = false,
+        "The renamed node (RenameNode: fails if the name is taken); unique=True makes the name unique instead "
+        "(RenameUnique).");
     operation(
         cls, "move",
         +[](Session& s, const py::object& node, const py::object& destination) {
@@ -1139,7 +1847,8 @@ void bindSession(py::module_& m)
             return s.start<Zel_PropertyListCB>(ZEL_MAKE(Zel_PropertyListCB, makeGetPropertiesReqSP(moniker, list, cb)),
                                                first);
         },
-        py::arg("node"), py::arg("keys") = py::none());
+        py::arg("node"), py::arg("keys") = py::none(),
+        "The node's properties: all of them (PropertyList), or the named ones (GetProperties).");
     operation(
         cls, "set_properties",
         +[](Session& s, const py::object& node, const py::object& properties) {
@@ -1217,17 +1926,23 @@ void bindSession(py::module_& m)
         py::arg("spec"));
     operation(
         cls, "permissions",
-        +[](Session& s, const py::object& node) {
+        +[](Session& s, const py::object& node, const py::object& user) {
             const MonikerSP moniker = monikerOf(node);
+            auto first = [](std::vector<boost::shared_ptr<Zel_NodePermissions>>& answers) {
+                if (answers.empty() || !answers.front())
+                    raiseError(0, QStringLiteral("the request answered no permissions"));
+                return py::cast(answers.front());
+            };
+            if (user.is_none())
+                return s.start<Zel_NodePermissionsCB>(
+                    ZEL_MAKE(Zel_NodePermissionsCB, makeNodePermissionsReqSP(moniker, cb)), first);
+            const QString name = user.cast<QString>();
             return s.start<Zel_NodePermissionsCB>(
-                ZEL_MAKE(Zel_NodePermissionsCB, makeNodePermissionsReqSP(moniker, cb)),
-                [](std::vector<boost::shared_ptr<Zel_NodePermissions>>& answers) {
-                    if (answers.empty() || !answers.front())
-                        raiseError(0, QStringLiteral("the request answered no permissions"));
-                    return py::cast(answers.front());
-                });
+                ZEL_MAKE(Zel_NodePermissionsCB, makeGetUserPriviledgesReqSP(name, moniker, cb)), first);
         },
-        py::arg("node"));
+        py::arg("node"), py::arg("user") = py::none(),
+        "The logged-in user's permissions on the node (NodePermissions), or the named user's "
+        "(GetUserPriviledges).");
     operation(
         cls, "checkin",
         +[](Session& s, const py::object& folder, const py::iterable& media) -> PendingSP {
@@ -1245,6 +1960,7 @@ void bindSession(py::module_& m)
             return std::make_shared<CheckinPending>(s.engineSP(), state);
         },
         py::arg("folder"), py::arg("media"));
+    bindCatalogue(cls);
 }
 
 #undef ZEL_MAKE
@@ -1311,7 +2027,7 @@ class InvalidTargetError(Error, ValueError): pass
 _ERRORS = {1001: NotFoundError, 1002: InvalidNameError, 1003: PermissionDeniedError,
            1004: ReservedError, 1005: NotLoggedInError, 1006: LoginFailedError,
            1007: NotConnectedError, 1008: NameExistsError, 1009: NotAFolderError,
-           1010: InvalidTargetError}
+           1010: InvalidTargetError, 1016: NotFoundError}
 
 def _make_error(code, message):
     return _ERRORS.get(code, Error)(code, message)
@@ -1350,6 +2066,7 @@ PYBIND11_MODULE(zel, m)
     moduleRef() = py::reinterpret_borrow<py::object>(m);
     m.attr("__version__") = ZEL_VERSION_STRING;
     bindValues(m);
+    bindCatalogueValues(m);
     bindSession(m);
     m.def("init_store", &initStore, py::arg("url"), py::arg("tree_file") = py::none(), py::arg("replace") = false,
           "Puts the sample tree (or the JSON tree file) into the store of the URL; a store that holds a tree "
