@@ -26,9 +26,11 @@
 #include <boost/shared_ptr.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,13 +157,40 @@ void callPython(const Callables& callables, std::size_t index, const char* what,
 
 // --- Sessions ---------------------------------------------------------------
 
+// A session's engine, whose results one thread at a time delivers: Python
+// threads sharing a session take turns (the engine's delivery is not made for
+// two threads at once). The lock is recursive, so that a callable called
+// during delivery may make requests of the same session. Taken only with the
+// GIL released: the delivering thread takes the GIL to call Python.
+class Delivery
+{
+public:
+    Orv_Engine& engine() { return mEngine; }
+
+    std::size_t deliverPending()
+    {
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        return mEngine.DeliverPending();
+    }
+    std::size_t deliverAll()
+    {
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        return mEngine.DeliverAll();
+    }
+    bool waitForResults(std::chrono::milliseconds timeout) { return mEngine.WaitForResults(timeout); }
+
+private:
+    Orv_Engine mEngine{2};
+    std::recursive_mutex mMutex;
+};
+
 // A submitted request: its answers are collected as the thread that polls or
-// waits delivers them.
+// waits delivers them (any thread of the session may deliver them).
 class Pending
 {
 public:
-    explicit Pending(std::shared_ptr<Orv_Engine> engine)
-        : mEngine(std::move(engine))
+    explicit Pending(std::shared_ptr<Delivery> delivery)
+        : mDelivery(std::move(delivery))
     {
     }
     virtual ~Pending() = default;
@@ -171,7 +200,7 @@ public:
     {
         if (!ended()) {
             py::gil_scoped_release release;
-            mEngine->DeliverPending();
+            mDelivery->deliverPending();
         }
         return ended();
     }
@@ -183,11 +212,13 @@ public:
             py::gil_scoped_release release;
             const auto deadline = std::chrono::steady_clock::now() + timeout;
             for (;;) {
-                mEngine->DeliverPending();
+                mDelivery->deliverPending();
                 const auto now = std::chrono::steady_clock::now();
                 if (ended() || now >= deadline)
                     break;
-                mEngine->WaitForResults(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+                // Short waits: another thread may deliver this request's end.
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+                mDelivery->waitForResults(std::min(left, std::chrono::milliseconds(10)));
             }
         }
         return result();
@@ -209,7 +240,7 @@ protected:
     virtual py::object convert() = 0;
 
 private:
-    std::shared_ptr<Orv_Engine> mEngine;
+    std::shared_ptr<Delivery> mDelivery;
 };
 
 template <class CB>
@@ -223,11 +254,11 @@ public:
     {
         std::vector<Answer> answers;
         std::vector<boost::shared_ptr<Zel_Error>> errors;
-        bool ended = false;
+        std::atomic<bool> ended{false}; // set last, by the delivering thread
     };
 
-    PendingOf(std::shared_ptr<Orv_Engine> engine, std::shared_ptr<State> state, Convert convert)
-        : Pending(std::move(engine))
+    PendingOf(std::shared_ptr<Delivery> delivery, std::shared_ptr<State> state, Convert convert)
+        : Pending(std::move(delivery))
         , mState(std::move(state))
         , mConvert(std::move(convert))
     {
@@ -250,10 +281,10 @@ class Session
 {
 public:
     Session(const QString& url, const py::object& user, const py::object& password, const QString& application)
-        : mEngine(std::make_shared<Orv_Engine>(2))
+        : mDelivery(std::make_shared<Delivery>())
     {
         QString error;
-        mSession = Zel_MemorySession::open(url, mEngine.get(), application, &error);
+        mSession = Zel_MemorySession::open(url, &mDelivery->engine(), application, &error);
         if (!mSession)
             raiseError(0, error);
         if (!user.is_none()) {
@@ -276,12 +307,16 @@ public:
     {
         if (!mSession)
             return;
+        // Taken from the object while the GIL is held, so that no other
+        // thread is using them through live().
+        boost::shared_ptr<Zel_MemorySession> session;
+        session.swap(mSession);
+        std::shared_ptr<Delivery> delivery;
+        delivery.swap(mDelivery);
         py::gil_scoped_release release;
-        mSession->setStatusNotificationCB(boost::shared_ptr<Zel_StatusNotificationCB>());
-        mSession->close();
-        mEngine->DeliverAll();
-        mSession.reset();
-        mEngine.reset();
+        session->setStatusNotificationCB(boost::shared_ptr<Zel_StatusNotificationCB>());
+        session->close();
+        delivery->deliverAll();
     }
 
     // Submits one request made by make(session, callback); convert turns its
@@ -302,8 +337,8 @@ public:
         boost::shared_ptr<Orv_Request> request = make(session, callback);
         if (!request)
             raiseError(0, QStringLiteral("the session cannot make this request"));
-        mEngine->Submit(request);
-        return std::make_shared<PendingOf<CB>>(mEngine, state, std::move(convert));
+        mDelivery->engine().Submit(request);
+        return std::make_shared<PendingOf<CB>>(mDelivery, state, std::move(convert));
     }
 
     Zel_MemorySession& live()
@@ -326,26 +361,28 @@ public:
     std::size_t deliver()
     {
         live();
+        const std::shared_ptr<Delivery> delivery = mDelivery;
         py::gil_scoped_release release;
-        return mEngine->DeliverPending();
+        return delivery->deliverPending();
     }
 
     std::size_t waitEvents(double timeout)
     {
         live();
+        const std::shared_ptr<Delivery> delivery = mDelivery;
         py::gil_scoped_release release;
         const auto wait = std::chrono::milliseconds(timeout > 0 ? std::llround(timeout * 1000.0) : 0);
-        mEngine->WaitForResults(wait);
-        return mEngine->DeliverPending();
+        delivery->waitForResults(wait);
+        return delivery->deliverPending();
     }
 
     boost::shared_ptr<Zel_MemorySession> sessionSP() { return live(), mSession; }
-    const std::shared_ptr<Orv_Engine>& engineSP() const { return mEngine; }
+    const std::shared_ptr<Delivery>& deliverySP() const { return mDelivery; }
 
     static constexpr std::chrono::milliseconds WaitTimeout{60000};
 
 private:
-    std::shared_ptr<Orv_Engine> mEngine;
+    std::shared_ptr<Delivery> mDelivery;
     boost::shared_ptr<Zel_MemorySession> mSession;
 };
 
@@ -921,7 +958,7 @@ struct CheckinState
     };
     std::vector<Answer> answers;
     boost::shared_ptr<Zel_Error> error;
-    bool ended = false;
+    std::atomic<bool> ended{false}; // set last, by the delivering thread
 };
 
 // The callback fills the state only: it holds no engine, so the engine's
@@ -955,8 +992,8 @@ private:
 class CheckinPending : public Pending
 {
 public:
-    CheckinPending(std::shared_ptr<Orv_Engine> engine, std::shared_ptr<CheckinState> state)
-        : Pending(std::move(engine))
+    CheckinPending(std::shared_ptr<Delivery> delivery, std::shared_ptr<CheckinState> state)
+        : Pending(std::move(delivery))
         , mState(std::move(state))
     {
     }
@@ -1063,8 +1100,8 @@ class StatePending : public Pending
 public:
     typedef std::function<py::object(State&)> Convert;
 
-    StatePending(std::shared_ptr<Orv_Engine> engine, std::shared_ptr<State> state, Convert convert)
-        : Pending(std::move(engine))
+    StatePending(std::shared_ptr<Delivery> delivery, std::shared_ptr<State> state, Convert convert)
+        : Pending(std::move(delivery))
         , mState(std::move(state))
         , mConvert(std::move(convert))
     {
@@ -1086,8 +1123,8 @@ PendingSP submitted(Session& s, const boost::shared_ptr<Orv_Request>& request, s
 {
     if (!request)
         raiseError(0, QStringLiteral("the session cannot make this request"));
-    s.engineSP()->Submit(request);
-    return std::make_shared<StatePending<State>>(s.engineSP(), std::move(state), std::move(convert));
+    s.deliverySP()->engine().Submit(request);
+    return std::make_shared<StatePending<State>>(s.deliverySP(), std::move(state), std::move(convert));
 }
 
 // One answer per item given, in order: a success, or a failure that the
@@ -1104,7 +1141,7 @@ struct EachState
     };
     std::vector<Item> items;
     boost::shared_ptr<Zel_Error> error;
-    bool ended = false;
+    std::atomic<bool> ended{false}; // set last, by the delivering thread
 };
 
 template <class CB, class Make>
@@ -1198,7 +1235,7 @@ struct FlaggedChildrenState
 {
     std::vector<std::tuple<NodeSP, bool, NodeSP>> answers;
     boost::shared_ptr<Zel_Error> error;
-    bool ended = false;
+    std::atomic<bool> ended{false}; // set last, by the delivering thread
 };
 
 // The outcomes of a deletion, as the backend reports them.
@@ -1214,7 +1251,7 @@ struct DeleteState
     std::vector<std::pair<QStringList, boost::shared_ptr<Zel_Error>>> localFailed;
     std::vector<std::pair<boost::shared_ptr<Zel_MobID>, boost::shared_ptr<Zel_Error>>> localMissing;
     boost::shared_ptr<Zel_Error> error;
-    bool ended = false;
+    std::atomic<bool> ended{false}; // set last, by the delivering thread
 };
 
 QStringList textsOf(std::initializer_list<boost::shared_ptr<QString>> texts)
@@ -1956,8 +1993,8 @@ void bindSession(py::module_& m)
                 = session.makeCheckinReqSP(mobs, moniker, boost::make_shared<CheckinCollector>(state));
             if (!request)
                 raiseError(0, QStringLiteral("the session cannot make this request"));
-            s.engineSP()->Submit(request);
-            return std::make_shared<CheckinPending>(s.engineSP(), state);
+            s.deliverySP()->engine().Submit(request);
+            return std::make_shared<CheckinPending>(s.deliverySP(), state);
         },
         py::arg("folder"), py::arg("media"));
     bindCatalogue(cls);

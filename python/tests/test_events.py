@@ -80,3 +80,39 @@ def test_exceptions_in_callables_are_logged_and_delivery_goes_on(caplog):
         s.simulate_connection_loss()
         s.deliver()
         assert news == ["disconnected"]
+
+
+
+def test_threads_sharing_a_session_each_get_their_own_answers(shared_store_url):
+    """Four threads make requests of one session at once, each delivering the
+    others' answers too: every answer reaches its caller. A callable called
+    during delivery may make requests of the same session."""
+    import threading
+
+    with zel.open(shared_store_url) as s, zel.open(shared_store_url) as other:
+        news = s.node_at("/Evening News")
+        work = s.create_folder(news, "Work")
+        bins = [s.create_folder(work, f"Thread {t}") for t in range(4)]
+        failures = []
+
+        def run(t):
+            try:
+                for i in range(60):
+                    s.set_properties(bins[t], {"Comments": f"{t}:{i}"})
+                    assert s.get_node(bins[t].moniker).property("Comments") == f"{t}:{i}"
+            except Exception as error:  # reported below, with the thread
+                failures.append((t, repr(error)))
+
+        threads = [threading.Thread(target=run, args=(t,)) for t in range(4)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        assert failures == []
+
+        footage = s.node_at("/Evening News/Footage")
+        names = []
+        with s.watch(footage, on_added=lambda p, c: names.append(s.get_node(c).name)):
+            other.create_folder(other.node_at("/Evening News/Footage"), "Heard")
+            assert wait_until(s, lambda: names)
+        assert names == ["Heard"]
