@@ -23,12 +23,11 @@ def _postgresql_store():
     return editor, lambda: subprocess.run(["psql", base, "-qc", f"DROP DATABASE {name} WITH (FORCE)"], check=True)
 
 
-@pytest.fixture(params=["memory", "sqlite", "postgresql"])
-def store_url(request, tmp_path):
-    """The URL of a store that holds the sample tree, shared by the sessions opened on it."""
-    if request.param == "memory":
+def _stores(kind, tmp_path):
+    """Yields the URL of a store of the kind holding the sample tree, and drops it afterwards."""
+    if kind == "memory":
         yield "memory:"
-    elif request.param == "sqlite":
+    elif kind == "sqlite":
         url = f"sqlite:{tmp_path}/store.zel"
         zel.init_store(url)
         yield url
@@ -36,19 +35,18 @@ def store_url(request, tmp_path):
         url, drop = _postgresql_store()
         yield url
         drop()
+
+
+@pytest.fixture(params=["memory", "sqlite", "postgresql"])
+def store_url(request, tmp_path):
+    """The URL of a store that holds the sample tree, shared by the sessions opened on it."""
+    yield from _stores(request.param, tmp_path)
 
 
 @pytest.fixture(params=["sqlite", "postgresql"])
 def shared_store_url(request, tmp_path):
     """A store that two sessions of this process share (memory: is one tree per session)."""
-    if request.param == "sqlite":
-        url = f"sqlite:{tmp_path}/store.zel"
-        zel.init_store(url)
-        yield url
-    else:
-        url, drop = _postgresql_store()
-        yield url
-        drop()
+    yield from _stores(request.param, tmp_path)
 
 
 def wait_until(session, condition, timeout=10.0):
