@@ -97,11 +97,43 @@ const char* userSettingsTypeName(int type)
     }
 }
 
+namespace {
+
+// The list nodeProperties() and shownProperties() answer; appendStored adds
+// the storedCount stored properties in order.
+template <class AppendStored>
+Zel_PropertyList propertiesShown(const QString& name, const QString& mimeType, const QString& mobId, int storedCount,
+                                 AppendStored appendStored, const QString& reservedBy, const QDateTime& reservedSince)
+{
+    Zel_PropertyList list;
+    const bool locked = !reservedBy.isEmpty();
+    list.reserve(2 + (mobId.isEmpty() ? 0 : 1) + storedCount + (locked ? 2 : 0));
+    list.append(Zel_Property(QStringLiteral("Name"), name, QString()));
+    list.append(Zel_Property(QStringLiteral("Mime Type"), mimeType, QString()));
+    if (!mobId.isEmpty())
+        list.append(Zel_Property(QStringLiteral("MobID"), mobId, QString()));
+    appendStored(list);
+    if (locked) {
+        list.addIfKeyNotInList(Zel_Property(QStringLiteral("Locked By"), reservedBy, QString()));
+        if (reservedSince.isValid())
+            list.addIfKeyNotInList(
+                Zel_Property(QStringLiteral("Locked On"), reservedSince.toString(Qt::ISODate), QString()));
+    }
+    return list;
+}
+
+} // namespace
+
 Zel_PropertyList nodeProperties(ReadTxn& txn, const Node& node)
 {
     const bool locked = isReserved(txn, node.reservation);
-    return shownProperties(node.name, node.mimeType, node.mobId, storedPropertyTriples(node),
-                           locked ? node.reservation.user : QString(), locked ? node.reservation.since : QDateTime());
+    return propertiesShown(
+        node.name, node.mimeType, node.mobId, node.properties.size(),
+        [&node](Zel_PropertyList& list) {
+            for (const Property& p : node.properties)
+                list.append(Zel_Property(p.key, p.value, p.customValues));
+        },
+        locked ? node.reservation.user : QString(), locked ? node.reservation.since : QDateTime());
 }
 
 QStringList storedPropertyTriples(const Node& node)
@@ -116,22 +148,13 @@ QStringList storedPropertyTriples(const Node& node)
 Zel_PropertyList shownProperties(const QString& name, const QString& mimeType, const QString& mobId,
                                  const QStringList& stored, const QString& reservedBy, const QDateTime& reservedSince)
 {
-    Zel_PropertyList list;
-    const bool locked = !reservedBy.isEmpty();
-    list.reserve(2 + (mobId.isEmpty() ? 0 : 1) + stored.size() / 3 + (locked ? 2 : 0));
-    list.append(Zel_Property(QStringLiteral("Name"), name, QString()));
-    list.append(Zel_Property(QStringLiteral("Mime Type"), mimeType, QString()));
-    if (!mobId.isEmpty())
-        list.append(Zel_Property(QStringLiteral("MobID"), mobId, QString()));
-    for (int i = 0; i + 2 < stored.size(); i += 3)
-        list.append(Zel_Property(stored.at(i), stored.at(i + 1), stored.at(i + 2)));
-    if (locked) {
-        list.addIfKeyNotInList(Zel_Property(QStringLiteral("Locked By"), reservedBy, QString()));
-        if (reservedSince.isValid())
-            list.addIfKeyNotInList(
-                Zel_Property(QStringLiteral("Locked On"), reservedSince.toString(Qt::ISODate), QString()));
-    }
-    return list;
+    return propertiesShown(
+        name, mimeType, mobId, stored.size() / 3,
+        [&stored](Zel_PropertyList& list) {
+            for (int i = 0; i + 2 < stored.size(); i += 3)
+                list.append(Zel_Property(stored.at(i), stored.at(i + 1), stored.at(i + 2)));
+        },
+        reservedBy, reservedSince);
 }
 
 const Node* parentOf(ReadTxn& txn, const Node& node)
