@@ -22,6 +22,7 @@
 #include "Zel_Node.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
@@ -31,7 +32,17 @@
 
 namespace ZelMemory {
 class Store;
-}
+
+/// A stored property of a node: key, value and custom values text. The
+/// tree's nodes keep theirs in an implicitly shared list, and a snapshot
+/// shares that list instead of copying it.
+struct Property
+{
+    QString key;
+    QString value;
+    QString customValues;
+};
+} // namespace ZelMemory
 
 class ZEL_MEMORY_EXPORT Zel_MemoryNode : public Zel_Node
 {
@@ -54,10 +65,10 @@ public:
         bool syncedProject = false; // below (or at) a synced project
         bool userPlaced = true;
         bool dropTarget = false; // a container the user may add to
-        // The stored properties as the request saw them: key, value and
-        // custom values of each, in order. getProperties() builds its list
-        // from them (and the fields above) on first use.
-        QStringList storedProperties;
+        // The stored properties as the request saw them, in order (the
+        // tree's own list, shared). getProperties() builds its list from
+        // them (and the fields above) on first use.
+        QList<ZelMemory::Property> storedProperties;
     };
 
     Zel_MemoryNode(const Snapshot& snapshot, const boost::shared_ptr<ZelMemory::Store>& store);

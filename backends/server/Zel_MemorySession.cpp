@@ -448,7 +448,11 @@ boost::shared_ptr<Req> Zel_MemorySession::make(const boost::shared_ptr<typename 
     // taken here on the caller's thread: it never calls into the session.
     mState->setNameRules(illegalAssetNameCharacters(), illegalPropertyNameCharacters());
     ZelMemory::prepareOperation<Op>(callback, args);
-    boost::shared_ptr<ConcreteRequest<Req, Op>> request(new ConcreteRequest<Req, Op>(callback, mState, args));
+    // One block for the request and its counts. The session's weak reference
+    // keeps the block until its next sweep, on this thread: the request dies
+    // on a worker, but its memory goes back to the thread that took it.
+    const boost::shared_ptr<ConcreteRequest<Req, Op>> request
+        = boost::make_shared<ConcreteRequest<Req, Op>>(callback, mState, args);
     mState->track(request);
     return request;
 }

@@ -510,28 +510,27 @@ boost::shared_ptr<Zel_Node> Work::snapshot(const Node& n, const SnapshotContext&
     return snapshotOf(txn, n, context, session.storeRef);
 }
 
-SnapshotContext childContext(ReadTxn& txn, const Node* parent, const QString& user)
+SnapshotContext childContext(ReadTxn& txn, const Node* parent, const QString& user, int room)
 {
     SnapshotContext context;
     context.parent = parent;
     context.account = txn.user(user);
     if (!parent)
         return context;
-    context.path = pathOf(txn, *parent);
+    context.path = pathOf(txn, *parent, room);
     for (const Node* p = parent; p && !context.syncedProject; p = parentOf(txn, *p))
         context.syncedProject = isSyncedProject(*p);
     context.permissions = permissionsOf(txn, user, *parent);
     return context;
 }
 
-boost::shared_ptr<Zel_Node> snapshotOf(ReadTxn& txn, const Node& n, const QString& user,
-                                       const boost::shared_ptr<Store>& owner)
-{
-    return snapshotOf(txn, n, childContext(txn, parentOf(txn, n), user), owner);
-}
+namespace {
 
-boost::shared_ptr<Zel_Node> snapshotOf(ReadTxn& txn, const Node& n, const SnapshotContext& context,
-                                       const boost::shared_ptr<Store>& owner)
+// The snapshot of n in its parent's context; path is the parent's path,
+// which becomes the node's own. A list that holds the only reference and has
+// room takes the node's name without being copied.
+boost::shared_ptr<Zel_Node> makeSnapshot(ReadTxn& txn, const Node& n, const SnapshotContext& context, QStringList path,
+                                         const boost::shared_ptr<Store>& owner)
 {
     Zel_MemoryNode::Snapshot s;
     s.moniker = n.moniker;
@@ -539,7 +538,7 @@ boost::shared_ptr<Zel_Node> snapshotOf(ReadTxn& txn, const Node& n, const Snapsh
     s.nodeID = n.id;
     if (context.parent) {
         s.parentNodeID = context.parent->id;
-        s.path = context.path; // the root's own path is empty
+        s.path = std::move(path); // the root's own path is empty
         s.path.append(n.name);
     }
     s.childrenCount = static_cast<unsigned long>(txn.childCount(n));
@@ -555,8 +554,24 @@ boost::shared_ptr<Zel_Node> snapshotOf(ReadTxn& txn, const Node& n, const Snapsh
     s.userPlaced = n.userPlaced;
     s.dropTarget = Zel_MimeTypeSpec(Zel_MimeTypes_Containers).isType(n.mimeType)
         && (permissionsBelow(context.account, n, context.permissions) & (PermAddFiles | PermAddFolders)) != 0;
-    s.storedProperties = storedPropertyTriples(n);
+    s.storedProperties = n.properties; // shared, not copied
     return boost::make_shared<Zel_MemoryNode>(std::move(s), owner);
+}
+
+} // namespace
+
+boost::shared_ptr<Zel_Node> snapshotOf(ReadTxn& txn, const Node& n, const QString& user,
+                                       const boost::shared_ptr<Store>& owner)
+{
+    SnapshotContext context = childContext(txn, parentOf(txn, n), user, 1);
+    QStringList path = std::move(context.path);
+    return makeSnapshot(txn, n, context, std::move(path), owner);
+}
+
+boost::shared_ptr<Zel_Node> snapshotOf(ReadTxn& txn, const Node& n, const SnapshotContext& context,
+                                       const boost::shared_ptr<Store>& owner)
+{
+    return makeSnapshot(txn, n, context, context.path, owner);
 }
 
 } // namespace ZelMemory

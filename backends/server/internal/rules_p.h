@@ -14,8 +14,9 @@
 namespace ZelMemory {
 
 const Node* parentOf(ReadTxn& txn, const Node& node);
-// Names from below the root to the node itself.
-QStringList pathOf(ReadTxn& txn, const Node& node);
+// Names from below the root to the node itself, in a list with room for
+// `room` more names at its end.
+QStringList pathOf(ReadTxn& txn, const Node& node, int room = 0);
 // The node at a path of names below the root; the root for no names; null
 // when there is none.
 const Node* nodeAtPath(ReadTxn& txn, const QStringList& names);
@@ -66,13 +67,11 @@ inline bool isReserved(ReadTxn& txn, const Reservation& reservation)
 // The properties a node shows: Name, Mime Type, MobID (media only), the
 // stored properties, and Locked By / Locked On while it is reserved.
 Zel_PropertyList nodeProperties(ReadTxn& txn, const Node& node);
-// The node's stored properties flattened: key, value and custom values of
-// each, in order (one shared list that a snapshot keeps until it is asked).
-QStringList storedPropertyTriples(const Node& node);
-// The same list as nodeProperties() from a snapshot's parts: stored is
-// storedPropertyTriples(), reservedBy is empty unless the node is reserved.
+// The same list as nodeProperties() from a snapshot's parts: stored is the
+// node's stored properties, reservedBy is empty unless the node is reserved.
 Zel_PropertyList shownProperties(const QString& name, const QString& mimeType, const QString& mobId,
-                                 const QStringList& stored, const QString& reservedBy, const QDateTime& reservedSince);
+                                 const QList<Property>& stored, const QString& reservedBy,
+                                 const QDateTime& reservedSince);
 
 // One node (and its subtree) in the form of the tree file (written by the
 // tree file code, stores/memory/memory_json.cpp).

@@ -226,8 +226,9 @@ struct SnapshotContext
     bool syncedProject = false;    // the parent lies at or below a synced project
     std::uint32_t permissions = 0; // permissionsOf(user, parent)
 };
-// The context of parent's children (parent null: of the root).
-SnapshotContext childContext(ReadTxn& txn, const Node* parent, const QString& user);
+// The context of parent's children (parent null: of the root); its path has
+// room for `room` more names.
+SnapshotContext childContext(ReadTxn& txn, const Node* parent, const QString& user, int room = 0);
 
 // Checks that the session may make a request: throws NotConnected when the
 // connection is down or the session closed, NotLoggedIn when the operation

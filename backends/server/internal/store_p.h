@@ -44,6 +44,7 @@
 #include <QStringList>
 
 #include "Zel_MemoryLimits.h"
+#include "Zel_MemoryNode.h" // Property, which snapshots share
 #include "Zel_PropertyKeyInfo.h"
 
 #include <boost/shared_ptr.hpp>
@@ -131,13 +132,6 @@ const char* permissionName(int index);
 // "All" stands for every permission.
 bool permissionsFromNames(const QStringList& names, std::uint32_t& bits, QString& unknown);
 QStringList permissionNames(std::uint32_t bits);
-
-struct Property
-{
-    QString key;
-    QString value;
-    QString customValues;
-};
 
 struct Reservation
 {

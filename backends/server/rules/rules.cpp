@@ -2,6 +2,7 @@
 #include "rules_p.h"
 
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <utility>
@@ -97,22 +98,19 @@ const char* userSettingsTypeName(int type)
     }
 }
 
-namespace {
-
-// The list nodeProperties() and shownProperties() answer; appendStored adds
-// the storedCount stored properties in order.
-template <class AppendStored>
-Zel_PropertyList propertiesShown(const QString& name, const QString& mimeType, const QString& mobId, int storedCount,
-                                 AppendStored appendStored, const QString& reservedBy, const QDateTime& reservedSince)
+Zel_PropertyList shownProperties(const QString& name, const QString& mimeType, const QString& mobId,
+                                 const QList<Property>& stored, const QString& reservedBy,
+                                 const QDateTime& reservedSince)
 {
     Zel_PropertyList list;
     const bool locked = !reservedBy.isEmpty();
-    list.reserve(2 + (mobId.isEmpty() ? 0 : 1) + storedCount + (locked ? 2 : 0));
+    list.reserve(2 + (mobId.isEmpty() ? 0 : 1) + stored.size() + (locked ? 2 : 0));
     list.append(Zel_Property(QStringLiteral("Name"), name, QString()));
     list.append(Zel_Property(QStringLiteral("Mime Type"), mimeType, QString()));
     if (!mobId.isEmpty())
         list.append(Zel_Property(QStringLiteral("MobID"), mobId, QString()));
-    appendStored(list);
+    for (const Property& p : stored)
+        list.append(Zel_Property(p.key, p.value, p.customValues));
     if (locked) {
         list.addIfKeyNotInList(Zel_Property(QStringLiteral("Locked By"), reservedBy, QString()));
         if (reservedSince.isValid())
@@ -122,39 +120,11 @@ Zel_PropertyList propertiesShown(const QString& name, const QString& mimeType, c
     return list;
 }
 
-} // namespace
-
 Zel_PropertyList nodeProperties(ReadTxn& txn, const Node& node)
 {
     const bool locked = isReserved(txn, node.reservation);
-    return propertiesShown(
-        node.name, node.mimeType, node.mobId, node.properties.size(),
-        [&node](Zel_PropertyList& list) {
-            for (const Property& p : node.properties)
-                list.append(Zel_Property(p.key, p.value, p.customValues));
-        },
-        locked ? node.reservation.user : QString(), locked ? node.reservation.since : QDateTime());
-}
-
-QStringList storedPropertyTriples(const Node& node)
-{
-    QStringList triples;
-    triples.reserve(3 * node.properties.size());
-    for (const Property& p : node.properties)
-        triples << p.key << p.value << p.customValues;
-    return triples;
-}
-
-Zel_PropertyList shownProperties(const QString& name, const QString& mimeType, const QString& mobId,
-                                 const QStringList& stored, const QString& reservedBy, const QDateTime& reservedSince)
-{
-    return propertiesShown(
-        name, mimeType, mobId, stored.size() / 3,
-        [&stored](Zel_PropertyList& list) {
-            for (int i = 0; i + 2 < stored.size(); i += 3)
-                list.append(Zel_Property(stored.at(i), stored.at(i + 1), stored.at(i + 2)));
-        },
-        reservedBy, reservedSince);
+    return shownProperties(node.name, node.mimeType, node.mobId, node.properties,
+                           locked ? node.reservation.user : QString(), locked ? node.reservation.since : QDateTime());
 }
 
 const Node* parentOf(ReadTxn& txn, const Node& node)
@@ -162,11 +132,15 @@ const Node* parentOf(ReadTxn& txn, const Node& node)
     return node.parentId.isEmpty() ? nullptr : txn.nodeById(node.parentId);
 }
 
-QStringList pathOf(ReadTxn& txn, const Node& node)
+QStringList pathOf(ReadTxn& txn, const Node& node, int room)
 {
-    QStringList names;
+    QVarLengthArray<const QString*, 16> upwards;
     for (const Node* n = &node; n && !n->parentId.isEmpty(); n = parentOf(txn, *n))
-        names.prepend(n->name);
+        upwards.append(&n->name);
+    QStringList names;
+    names.reserve(upwards.size() + room);
+    for (int i = upwards.size(); i-- > 0;)
+        names.append(*upwards[i]);
     return names;
 }
 
