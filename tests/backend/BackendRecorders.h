@@ -86,6 +86,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include <mutex>
@@ -135,6 +136,21 @@ struct Record
     }
     int answers() const { return ok + codes.size(); }
 };
+
+// The log of a request that answered these payloads and then ended.
+inline QStringList okLog(std::initializer_list<QString> payloads)
+{
+    QStringList log;
+    for (const QString& payload : payloads)
+        log << QStringLiteral("ok ") + payload;
+    return log << QStringLiteral("finished");
+}
+
+// The log of a request that failed with the code and then ended.
+inline QStringList failLog(int code)
+{
+    return QStringList{QStringLiteral("fail %1").arg(code), QStringLiteral("finished")};
+}
 
 #define ZEL_TEST_FAILED_FINISHED        \
     void failed(ErrorSP error) override \
@@ -586,5 +602,11 @@ protected:
     std::unique_ptr<StoreUnderTest> store;
     boost::shared_ptr<Zel_MemorySession> session;
 };
+
+// In a BackendFixture test: declares the recorder var of type Rec and runs the
+// request that session->call makes for it (call names var as its callback).
+#define ZEL_ASK(Rec, var, call) \
+    auto var = rec<Rec>();      \
+    run(session->call)
 
 #endif

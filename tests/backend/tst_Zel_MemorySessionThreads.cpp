@@ -157,8 +157,8 @@ TEST_P(Zel_MemorySessionStoreThreadTest, ManyRequestsOfTwoSessionsInFlightLoseNo
     ASSERT_EQ(rounds, creations->created.size());
     EXPECT_EQ(rounds, QSet<QString>(creations->created.begin(), creations->created.end()).size());
     for (int i = 0; i < rounds; ++i) {
-        EXPECT_EQ((QStringList{QStringLiteral("ok Interview Mayor"), QStringLiteral("finished")}), reads[i]->log);
-        EXPECT_EQ((QStringList{QStringLiteral("ok City Hall Exterior"), QStringLiteral("finished")}), writes[i]->log);
+        EXPECT_EQ(okLog({"Interview Mayor"}), reads[i]->log);
+        EXPECT_EQ(okLog({"City Hall Exterior"}), writes[i]->log);
         // A listing sees a consistent tree: the five clips plus some whole number of batches.
         EXPECT_GE(listings[i]->ok, 5);
         EXPECT_EQ(1, listings[i]->ends);
@@ -332,9 +332,7 @@ TEST(Zel_MemorySessionThreadTest, RequestRunningWhenItsSessionGoesFailsNotConnec
     Orv::setLogHandler(previous);
 
     EXPECT_TRUE(waiting) << "the request never waited for the tree";
-    EXPECT_EQ(
-        (QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotConnected), QStringLiteral("finished")}),
-        created->log);
+    EXPECT_EQ(failLog(Zel_MemoryErrorCodes::NotConnected), created->log);
     EXPECT_EQ(0u, engine.failedRequestCount());
 }
 
