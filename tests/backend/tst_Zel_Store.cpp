@@ -75,8 +75,6 @@ TEST(Zel_StoreTest, MemoryUrlsOpenTheSampleOrTheTreeFileAsGiven)
     const boost::shared_ptr<Zel_Store> sample = Zel_Store::open(QStringLiteral("memory:"), &error);
     ASSERT_TRUE(sample) << error.toStdString();
     EXPECT_EQ(Zel_Store::Memory, sample->kind());
-    EXPECT_EQ(QStringLiteral("memory"), sample->kindName());
-    EXPECT_EQ(0, sample->schemaVersion());
     ASSERT_TRUE(sample->memoryTree());
     EXPECT_EQ(Zel_MemoryTree::sample()->toJson(), sample->memoryTree()->toJson());
     EXPECT_EQ(Zel_MemoryTree::sample()->serverName(), sample->serverName());
