@@ -1364,14 +1364,11 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
         const QString renamed = QStringLiteral("r") + cut(nameText, Zel_MemoryLimits::MaxNameLength - 1);
 
         QByteArray json = store->toJson();
-        // Runs one change, then checks that the tree changed only at paths
-        // that start with one of allowed (and somewhere), and that a new
-        // store object reads what the session's store holds.
-        const auto changed = [&](const std::function<void()>& change, const std::function<QStringList()>& allowedPaths,
-                                 const char* what) {
+        // After a change: the tree changed somewhere, only at paths that start
+        // with one of allowed, and a new store object reads what the session's
+        // store holds.
+        const auto changedOnly = [&](const char* what, const QStringList& allowed) {
             SCOPED_TRACE(what);
-            change();
-            const QStringList allowed = allowedPaths();
             const QByteArray after = store->toJson();
             EXPECT_EQ(after.toStdString(), store->reopen()->toJson().toStdString());
             const QStringList paths = differences(flattened(json), flattened(after));
@@ -1385,115 +1382,66 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
             json = after;
         };
 
-        QString folder;
-        QString folderId;
-        changed(
-            [&] {
-                ZEL_ASK(CreateFolderRec, created, makeCreateFolderReqSP(mk(m(Footage)), name, created));
-                ASSERT_EQ((QStringList{QStringLiteral("ok ") + name, QStringLiteral("finished")}), created->log);
-                folder = created->nodes[0]->getMoniker();
-                folderId = created->nodes[0]->getNodeID();
-            },
-            [&] {
-                return QStringList{QStringLiteral("node ") + folderId + QLatin1Char('/'),
-                                   QStringLiteral("node B-FOOTAGE/children"),
-                                   QStringLiteral("node B-FOOTAGE/modified")};
-            },
-            "create folder");
-        const QString at = QStringLiteral("node ") + folderId + QLatin1Char('/');
+        ZEL_ASK(CreateFolderRec, created, makeCreateFolderReqSP(mk(m(Footage)), name, created));
+        ASSERT_EQ(okLog({name}), created->log);
+        const QString folder = created->nodes[0]->getMoniker();
         // The new node itself is new everywhere: checked field by field below.
-        changed(
-            [&] {
-                ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(folder), renamed, rename));
-                EXPECT_EQ((QStringList{QStringLiteral("ok ") + renamed, QStringLiteral("finished")}), rename->log);
-            },
-            [&] {
-                return QStringList{at + QStringLiteral("name"), at + QStringLiteral("modified")};
-            },
-            "rename");
-        changed(
-            [&] {
-                ZEL_ASK(CreatePropertyRec, create,
-                        makeCreatePropertyReqSP(mk(folder), Zel_Property(key, text, QString()), create));
-                EXPECT_EQ(2, create->log.size());
-                EXPECT_TRUE(create->codes.isEmpty()) << create->messages.value(0).toStdString();
-            },
-            [&] {
-                return QStringList{QStringLiteral("propertyKeys/"), at + QStringLiteral("properties/") + key,
-                                   at + QStringLiteral("modified")};
-            },
-            "create property");
-        changed(
-            [&] {
-                Zel_PropertyList properties;
-                properties.append(Zel_Property(QStringLiteral("Comments"), text, QString()));
-                properties.append(Zel_Property(key, text + QStringLiteral("+"), QString()));
-                ZEL_ASK(SetPropertiesRec, set, makeSetPropertiesReqSP(mk(folder), properties, set));
-                EXPECT_EQ((QStringList{QStringLiteral("ok ") + renamed, QStringLiteral("finished")}), set->log);
-            },
-            [&] {
-                return QStringList{at + QStringLiteral("properties/"), at + QStringLiteral("modified")};
-            },
-            "set properties");
-        changed(
-            [&] {
-                ZEL_ASK(CreateReservationRec, reserve, makeCreateReservationReqSP(mk(folder), QDateTime(), reserve));
-                EXPECT_EQ(okLog({""}), reserve->log);
-            },
-            [&] { return QStringList{at + QStringLiteral("reservation")}; }, "reserve");
-        changed(
-            [&] {
-                Zel_FrameLocator locator;
-                locator.setValue(QStringLiteral("Frame"), QStringLiteral("7"));
-                locator.setValue(QStringLiteral("Comment"), text);
-                locator.setValue(key, text);
-                ZEL_ASK(LocatorsRec, added,
-                        makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, added));
-                EXPECT_EQ(okLog({"L-1,L-2,L-3"}), added->log);
-            },
-            [&] {
-                return QStringList{QStringLiteral("node C-MAYOR/locators/2/"), QStringLiteral("node C-MAYOR/modified")};
-            },
-            "add locator");
-        changed(
-            [&] {
-                Zel_DependencySPList dependencies;
-                dependencies.append(boost::shared_ptr<Zel_Dependency>(
-                    new Zel_Dependency(mk(folder), text, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
-                ZEL_ASK(DependencyRec, dependency,
-                        makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
-                EXPECT_EQ(okLog({"Teaser"}), dependency->log);
-            },
-            [&] {
-                return QStringList{QStringLiteral("node Q-TEASER/dependencies/"),
-                                   QStringLiteral("node Q-TEASER/modified")};
-            },
-            "add dependency");
+        const QString at = QStringLiteral("node ") + created->nodes[0]->getNodeID() + QLatin1Char('/');
+        changedOnly("create folder",
+                    {at, QStringLiteral("node B-FOOTAGE/children"), QStringLiteral("node B-FOOTAGE/modified")});
+        ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(folder), renamed, rename));
+        EXPECT_EQ(okLog({renamed}), rename->log);
+        changedOnly("rename", {at + QStringLiteral("name"), at + QStringLiteral("modified")});
+        ZEL_ASK(CreatePropertyRec, create,
+                makeCreatePropertyReqSP(mk(folder), Zel_Property(key, text, QString()), create));
+        EXPECT_EQ(2, create->log.size());
+        EXPECT_TRUE(create->codes.isEmpty()) << create->messages.value(0).toStdString();
+        changedOnly("create property",
+                    {QStringLiteral("propertyKeys/"), at + QStringLiteral("properties/") + key,
+                     at + QStringLiteral("modified")});
+        Zel_PropertyList properties;
+        properties.append(Zel_Property(QStringLiteral("Comments"), text, QString()));
+        properties.append(Zel_Property(key, text + QStringLiteral("+"), QString()));
+        ZEL_ASK(SetPropertiesRec, set, makeSetPropertiesReqSP(mk(folder), properties, set));
+        EXPECT_EQ(okLog({renamed}), set->log);
+        changedOnly("set properties", {at + QStringLiteral("properties/"), at + QStringLiteral("modified")});
+        ZEL_ASK(CreateReservationRec, reserve, makeCreateReservationReqSP(mk(folder), QDateTime(), reserve));
+        EXPECT_EQ(okLog({""}), reserve->log);
+        changedOnly("reserve", {at + QStringLiteral("reservation")});
+        Zel_FrameLocator locator;
+        locator.setValue(QStringLiteral("Frame"), QStringLiteral("7"));
+        locator.setValue(QStringLiteral("Comment"), text);
+        locator.setValue(key, text);
+        ZEL_ASK(LocatorsRec, added,
+                makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, added));
+        EXPECT_EQ(okLog({"L-1,L-2,L-3"}), added->log);
+        changedOnly("add locator",
+                    {QStringLiteral("node C-MAYOR/locators/2/"), QStringLiteral("node C-MAYOR/modified")});
+        Zel_DependencySPList dependencies;
+        dependencies.append(boost::shared_ptr<Zel_Dependency>(
+            new Zel_Dependency(mk(folder), text, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
+        ZEL_ASK(DependencyRec, dependency,
+                makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
+        EXPECT_EQ(okLog({"Teaser"}), dependency->log);
+        changedOnly("add dependency",
+                    {QStringLiteral("node Q-TEASER/dependencies/"), QStringLiteral("node Q-TEASER/modified")});
         Zel_SettingList settings;
         settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("Hostile.Value"), text));
-        changed(
-            [&] {
-                ZEL_ASK(SetApplicationSettingsRec, set,
-                        makeSetApplicationSettingsReqSP(application, settings.toXML(QStringLiteral("Settings")), set));
-                EXPECT_EQ(okLog({""}), set->log);
-            },
-            [&] { return QStringList{QStringLiteral("settings/applications/") + application + QLatin1Char('/')}; },
-            "application settings");
-        changed(
-            [&] {
-                ZEL_ASK(SetUserSettingsRec, set,
-                        makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral,
-                                                 settings.toXML(QStringLiteral("S")), set));
-                EXPECT_EQ(okLog({""}), set->log);
-            },
-            [&] { return QStringList{QStringLiteral("settings/users/") + user + QLatin1Char('/')}; }, "user settings");
+        ZEL_ASK(
+            SetApplicationSettingsRec, setApplication,
+            makeSetApplicationSettingsReqSP(application, settings.toXML(QStringLiteral("Settings")), setApplication));
+        EXPECT_EQ(okLog({""}), setApplication->log);
+        changedOnly("application settings",
+                    {QStringLiteral("settings/applications/") + application + QLatin1Char('/')});
+        ZEL_ASK(SetUserSettingsRec, setUser,
+                makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral,
+                                         settings.toXML(QStringLiteral("S")), setUser));
+        EXPECT_EQ(okLog({""}), setUser->log);
+        changedOnly("user settings", {QStringLiteral("settings/users/") + user + QLatin1Char('/')});
         const QString documentXml = settings.toXML(QStringLiteral("Doc"));
-        changed(
-            [&] {
-                ZEL_ASK(SaveSettingsRec, save, makeSaveSettingsReqSP(document, documentXml, save));
-                EXPECT_EQ(okLog({""}), save->log);
-            },
-            [&] { return QStringList{QStringLiteral("settings/documents/") + document}; }, "save document");
+        ZEL_ASK(SaveSettingsRec, save, makeSaveSettingsReqSP(document, documentXml, save));
+        EXPECT_EQ(okLog({""}), save->log);
+        changedOnly("save document", {QStringLiteral("settings/documents/") + document});
 
         // What the new folder holds, in the stored tree.
         const QMap<QString, QJsonValue> tree = flattened(json);
