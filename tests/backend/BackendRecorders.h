@@ -498,6 +498,16 @@ QStringList loginOutcome(const boost::shared_ptr<Source>& source, const QString&
     return login->log + login->messages;
 }
 
+// Logs the session in as user, whose password is the user's name, and
+// delivers every answer; the login's log ({"ok USER"} when it worked).
+inline QStringList logIn(Orv_Engine& engine, const boost::shared_ptr<Zel_MemorySession>& session, const QString& user)
+{
+    auto login = rec<LoginRec>();
+    EXPECT_TRUE(session->submitRequest(session->makeLoginReqSP(user, user, {}, login)));
+    engine.DeliverAll();
+    return login->log;
+}
+
 // The one answer to a refused login (an unknown user or a wrong password).
 inline QStringList loginRefused()
 {
@@ -581,10 +591,7 @@ protected:
     {
         boost::shared_ptr<Zel_MemorySession> s = store->newSession(&engine, QStringLiteral("zel-demo"));
         if (!user.isEmpty()) {
-            auto login = rec<LoginRec>();
-            s->submitRequest(s->makeLoginReqSP(user, user, boost::shared_ptr<Zel_LoginCredentials>(), login));
-            engine.DeliverAll();
-            EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, login->log);
+            EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, logIn(engine, s, user));
         }
         return s;
     }

@@ -1094,11 +1094,7 @@ TEST_P(Zel_MemorySessionTest, SessionOutlivingItsEngineRefusesRequestsAndEndsCle
 {
     std::unique_ptr<Orv_Engine> ownEngine(new Orv_Engine(2));
     boost::shared_ptr<Zel_MemorySession> orphan = store->newSession(ownEngine.get(), QStringLiteral("zel"));
-    auto login = rec<LoginRec>();
-    ASSERT_TRUE(
-        orphan->submitRequest(orphan->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login)));
-    ownEngine->DeliverAll();
-    ASSERT_EQ(1, login->ok);
+    ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(*ownEngine, orphan, QStringLiteral("editor")));
     std::unique_ptr<FolderRec> footage(new FolderRec(m(Footage), orphan));
 
     ownEngine.reset();
@@ -1113,9 +1109,7 @@ TEST_P(Zel_MemorySessionTest, SessionOutlivingItsEngineRefusesRequestsAndEndsCle
     {
         Orv_Engine other(1);
         boost::shared_ptr<Zel_MemorySession> producer = store->newSession(&other, QStringLiteral("zel"));
-        auto login2 = rec<LoginRec>();
-        producer->submitRequest(
-            producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
+        EXPECT_EQ(QStringList{QStringLiteral("ok producer")}, logIn(other, producer, QStringLiteral("producer")));
         auto created = rec<CreateFolderRec>();
         producer->submitRequest(producer->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Late"), created));
         other.DeliverAll();
