@@ -137,5 +137,4 @@ def test_a_script_sets_a_property_on_ten_thousand_nodes():
         children = s.children(bin_)
         assert len(children) == 10_000
         tapes = {node.name: node.property("Tape") for node in children}
-        assert tapes["clip 00000"] == "T0" and tapes["clip 09999"] == "T9999"
         assert all(tapes[f"clip {i:05}"] == f"T{i}" for i in range(10_000))

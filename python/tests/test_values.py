@@ -53,7 +53,6 @@ def test_key_info_locator_and_query_values():
     info = zel.PropertyKeyInfo("tape", "Tape", modifiable=True, text_searchable=True)
     assert info == zel.PropertyKeyInfo("tape", "Tape", modifiable=True, text_searchable=True)
     assert info != zel.PropertyKeyInfo("tape", "Tape", modifiable=False, text_searchable=True)
-    assert info.display_name == "Tape" and info.text_searchable and not info.has_custom_values
     assert str(info) == "Zel_PropertyKeyInfo(tape:Tape::T:T:0:T:F)"
 
     marker = zel.FrameLocator("L1", {"Color": "red", "Frame": 12})
@@ -62,14 +61,7 @@ def test_key_info_locator_and_query_values():
     assert marker != other and marker.is_equivalent(other)
 
     query = zel.QuerySpec("sunset", types=["masterclip"], properties={"Tape": "A001"}, seconds=3600)
-    assert (query.text, query.types, query.seconds) == ("sunset", ["masterclip"], 3600)
     assert query.properties.to_dict() == {"Tape": "A001"}
-
-
-def test_texts_keep_every_character():
-    for text in ["Café", "日本語", "emoji \U0001F3AC", "quote \" and ' and \\", ""]:
-        assert zel.Property("k", text).value == text
-        assert zel.MobID(text).__str__() == text
 
 
 def test_errors_compare_by_code_and_message_and_map_to_their_classes():

@@ -86,6 +86,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include <mutex>
@@ -135,6 +136,21 @@ struct Record
     }
     int answers() const { return ok + codes.size(); }
 };
+
+// The log of a request that answered these payloads and then ended.
+inline QStringList okLog(std::initializer_list<QString> payloads)
+{
+    QStringList log;
+    for (const QString& payload : payloads)
+        log << QStringLiteral("ok ") + payload;
+    return log << QStringLiteral("finished");
+}
+
+// The log of a request that failed with the code and then ended.
+inline QStringList failLog(int code)
+{
+    return QStringList{QStringLiteral("fail %1").arg(code), QStringLiteral("finished")};
+}
 
 #define ZEL_TEST_FAILED_FINISHED        \
     void failed(ErrorSP error) override \
@@ -482,6 +498,16 @@ QStringList loginOutcome(const boost::shared_ptr<Source>& source, const QString&
     return login->log + login->messages;
 }
 
+// Logs the session in as user, whose password is the user's name, and
+// delivers every answer; the login's log ({"ok USER"} when it worked).
+inline QStringList logIn(Orv_Engine& engine, const boost::shared_ptr<Zel_MemorySession>& session, const QString& user)
+{
+    auto login = rec<LoginRec>();
+    EXPECT_TRUE(session->submitRequest(session->makeLoginReqSP(user, user, {}, login)));
+    engine.DeliverAll();
+    return login->log;
+}
+
 // The one answer to a refused login (an unknown user or a wrong password).
 inline QStringList loginRefused()
 {
@@ -565,10 +591,7 @@ protected:
     {
         boost::shared_ptr<Zel_MemorySession> s = store->newSession(&engine, QStringLiteral("zel-demo"));
         if (!user.isEmpty()) {
-            auto login = rec<LoginRec>();
-            s->submitRequest(s->makeLoginReqSP(user, user, boost::shared_ptr<Zel_LoginCredentials>(), login));
-            engine.DeliverAll();
-            EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, login->log);
+            EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, logIn(engine, s, user));
         }
         return s;
     }
@@ -586,5 +609,11 @@ protected:
     std::unique_ptr<StoreUnderTest> store;
     boost::shared_ptr<Zel_MemorySession> session;
 };
+
+// In a BackendFixture test: declares the recorder var of type Rec and runs the
+// request that session->call makes for it (call names var as its callback).
+#define ZEL_ASK(Rec, var, call) \
+    auto var = rec<Rec>();      \
+    run(session->call)
 
 #endif

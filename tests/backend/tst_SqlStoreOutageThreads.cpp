@@ -64,10 +64,7 @@ boost::shared_ptr<Zel_MemorySession> loggedIn(Orv_Engine& engine, const boost::s
 {
     boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
     session->setStatusNotificationCB(status);
-    auto login = rec<LoginRec>();
-    session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));
-    engine.DeliverAll();
-    EXPECT_EQ(1, login->ok);
+    EXPECT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, session, QStringLiteral("editor")));
     return session;
 }
 

@@ -63,10 +63,7 @@ protected:
                                                   const QString& user = QStringLiteral("editor"))
     {
         boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
-        auto login = rec<LoginRec>();
-        session->submitRequest(session->makeLoginReqSP(user, user, {}, login));
-        engine.DeliverAll();
-        EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, login->log);
+        EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, logIn(engine, session, user));
         sessions.push_back(session);
         return session;
     }

@@ -127,6 +127,41 @@ TEST_P(StoreTest, WriteTransactionWithoutCommitLeavesTheStoreAsItWasAndTellsNobo
     EXPECT_EQ(againMoniker, tree->monikerAt(QStringLiteral("/Evening News/Footage/Again")));
 }
 
+// The import's writes (removeEverything, setServerTables, insertRecord) are
+// undone with the transaction that made them.
+TEST_P(StoreTest, CopyingWritesRollBackWhole)
+{
+    const QByteArray before = tree->toJson();
+    ASSERT_FALSE(before.isEmpty());
+    {
+        const std::unique_ptr<ZelMemory::WriteTxn> txn = tree->records().beginWrite();
+        const ZelMemory::ServerTables tables = txn->serverTables();
+        EXPECT_EQ(Zel_MemoryTree::sample()->userNames().size(), tables.users.size());
+        const ZelMemory::Node root = *txn->root();
+        txn->removeEverything();
+        EXPECT_EQ(nullptr, txn->root());
+        EXPECT_EQ(nullptr, txn->user(QStringLiteral("editor")));
+        EXPECT_EQ(nullptr, txn->nodeByMoniker(root.moniker));
+        ZelMemory::ServerTables other = tables;
+        other.serverName = QStringLiteral("Other");
+        txn->setServerTables(other);
+        EXPECT_EQ(QStringLiteral("Other"), txn->serverTables().serverName);
+        ASSERT_TRUE(txn->user(QStringLiteral("editor")));
+        const ZelMemory::Node& newRoot = txn->insertRecord(root, nullptr);
+        ZelMemory::Node child;
+        child.id = QStringLiteral("X1");
+        child.moniker = QStringLiteral("zel-mem://X1");
+        child.name = QStringLiteral("Only child");
+        child.mimeType = QStringLiteral("bin");
+        txn->insertRecord(child, &newRoot);
+        EXPECT_EQ(1, txn->childCount(*txn->root()));
+        ASSERT_TRUE(txn->nodeByMoniker(QStringLiteral("zel-mem://X1")));
+        EXPECT_EQ(root.id, txn->nodeByMoniker(QStringLiteral("zel-mem://X1"))->parentId);
+        EXPECT_THROW(txn->insertRecord(root, nullptr), std::logic_error);
+    }
+    EXPECT_EQ(before, tree->toJson());
+}
+
 TEST_P(StoreTest, RollingBackToASavepointUndoesOnlyWhatCameAfterIt)
 {
     ZelMemory::Store& store = tree->records();

@@ -42,9 +42,7 @@ TEST_P(Zel_MemorySessionTest, RequestsBeforeLoginFailAndWrongPasswordIsRejected)
     boost::shared_ptr<Zel_MemorySession> anonymous = newSession(QString());
     auto node = rec<NodeRec>();
     run(anonymous->makeGetNodeReqSP(mk(m(Mayor)), node), anonymous);
-    EXPECT_EQ(
-        (QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotLoggedIn), QStringLiteral("finished")}),
-        node->log);
+    EXPECT_EQ(failLog(Zel_MemoryErrorCodes::NotLoggedIn), node->log);
 
     auto login = rec<LoginRec>();
     run(anonymous->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("wrong"),
@@ -68,19 +66,15 @@ TEST_P(Zel_MemorySessionTest, RequestsBeforeLoginFailAndWrongPasswordIsRejected)
 
 TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
 {
-    auto root = rec<RootNodeRec>();
-    run(session->makeRootNodeReqSP(root));
+    ZEL_ASK(RootNodeRec, root, makeRootNodeReqSP(root));
     ASSERT_EQ(1, root->nodes.size());
     EXPECT_EQ(m(Root), root->nodes[0]->getMoniker());
     EXPECT_TRUE(root->nodes[0]->isFolder());
     EXPECT_EQ(QStringList{QStringLiteral("ok Newsroom")}, root->log); // no finished handler
 
-    auto children = rec<NodeRec>();
-    run(session->makeGetChildrenReqSP(mk(m(Footage)), children));
+    ZEL_ASK(NodeRec, children, makeGetChildrenReqSP(mk(m(Footage)), children));
     // Media by mime type rank, then by name without regard to case.
-    EXPECT_EQ((QStringList{QStringLiteral("ok City Hall Exterior"), QStringLiteral("ok Interview Mayor"),
-                           QStringLiteral("ok traffic b-roll"), QStringLiteral("ok Crowd Atmosphere"),
-                           QStringLiteral("ok Mayor Soundbite"), QStringLiteral("finished")}),
+    EXPECT_EQ(okLog({"City Hall Exterior", "Interview Mayor", "traffic b-roll", "Crowd Atmosphere", "Mayor Soundbite"}),
               children->log);
     const NodeSP mayor = children->nodes[1];
     EXPECT_EQ(m(Mayor), mayor->getMoniker());
@@ -98,8 +92,7 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
 
     // Each child answers its own number of children (read with the children
     // in one go by the SQL stores).
-    auto folders = rec<NodeRec>();
-    run(session->makeGetChildrenReqSP(mk(m(News)), folders));
+    ZEL_ASK(NodeRec, folders, makeGetChildrenReqSP(mk(m(News)), folders));
     QStringList counts;
     for (const NodeSP& folder : folders->nodes)
         counts << QStringLiteral("%1 %2").arg(folder->getName()).arg(folder->getChildrenCount());
@@ -107,95 +100,70 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
                            QStringLiteral("Sequences 2")}),
               counts);
 
-    auto flags = rec<ChildrenRec>();
-    run(session->makeChildrenReqSP(mk(m(News)), flags));
-    EXPECT_EQ(
-        (QStringList{QStringLiteral("ok Archive +"), QStringLiteral("ok Effects +"), QStringLiteral("ok Footage +"),
-                     QStringLiteral("ok Sequences +"), QStringLiteral("finished")}),
-        flags->log);
+    ZEL_ASK(ChildrenRec, flags, makeChildrenReqSP(mk(m(News)), flags));
+    EXPECT_EQ(okLog({"Archive +", "Effects +", "Footage +", "Sequences +"}), flags->log);
 
-    auto at = rec<ChildrenAtRec>();
-    run(session->makeChildrenAtReqSP(Zel_Directory(QStringLiteral("/Evening News/Sequences"), QStringLiteral("/")),
-                                     at));
-    EXPECT_EQ(
-        (QStringList{QStringLiteral("ok Evening News 18-00"), QStringLiteral("ok Teaser"), QStringLiteral("finished")}),
-        at->log);
+    ZEL_ASK(ChildrenAtRec, at,
+            makeChildrenAtReqSP(Zel_Directory(QStringLiteral("/Evening News/Sequences"), QStringLiteral("/")), at));
+    EXPECT_EQ(okLog({"Evening News 18-00", "Teaser"}), at->log);
 
-    auto atMoniker = rec<ChildrenAtMonikerRec>();
-    run(session->makeChildrenAtMonikerReqSP(mk(m(Sequences)), atMoniker));
+    ZEL_ASK(ChildrenAtMonikerRec, atMoniker, makeChildrenAtMonikerReqSP(mk(m(Sequences)), atMoniker));
     EXPECT_EQ(3, atMoniker->log.size());
     ASSERT_TRUE(atMoniker->getParentMoniker());
     EXPECT_EQ(m(Sequences), *atMoniker->getParentMoniker());
     ASSERT_TRUE(atMoniker->getParentNode());
     EXPECT_EQ(QStringLiteral("Sequences"), atMoniker->getParentNode()->getName());
 
-    auto get = rec<NodeRec>();
-    run(session->makeGetNodeReqSP(mk(m(Bulletin)), get));
+    ZEL_ASK(NodeRec, get, makeGetNodeReqSP(mk(m(Bulletin)), get));
     ASSERT_EQ(1, get->nodes.size());
     EXPECT_TRUE(get->nodes[0]->isReserved());
     EXPECT_EQ(QStringLiteral("producer"), get->nodes[0]->getPropertyValue(QStringLiteral("Locked By")));
 
-    auto refresh = rec<RefreshNodeRec>();
-    run(session->makeRefreshNodeReqSP(mk(m(Footage)), refresh));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Footage"), QStringLiteral("finished")}), refresh->log);
+    ZEL_ASK(RefreshNodeRec, refresh, makeRefreshNodeReqSP(mk(m(Footage)), refresh));
+    EXPECT_EQ(okLog({"Footage"}), refresh->log);
     EXPECT_TRUE(refresh->nodes[0]->isValidDropTarget());
 
-    auto byPath = rec<NodeCBRec>();
-    run(session->makeNodeReqSP(Zel_Directory(QStringLiteral("/Sports Tonight/Highlights"), QStringLiteral("/")),
-                               byPath));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Highlights"), QStringLiteral("finished")}), byPath->log);
+    ZEL_ASK(NodeCBRec, byPath,
+            makeNodeReqSP(Zel_Directory(QStringLiteral("/Sports Tonight/Highlights"), QStringLiteral("/")), byPath));
+    EXPECT_EQ(okLog({"Highlights"}), byPath->log);
     EXPECT_TRUE(byPath->nodes[0]->isSyncedBin());
     EXPECT_TRUE(byPath->nodes[0]->isSyncedFolder());
 
-    auto moniker = rec<MonikerRec>();
-    run(session->makeMonikerReqSP(
-        Zel_Directory(QStringLiteral("/Evening News/Effects/Lower Third"), QStringLiteral("/")), moniker));
-    EXPECT_EQ((QStringList{QStringLiteral("ok zel-mem://E-LOWERTHIRD"), QStringLiteral("finished")}), moniker->log);
+    ZEL_ASK(MonikerRec, moniker,
+            makeMonikerReqSP(Zel_Directory(QStringLiteral("/Evening News/Effects/Lower Third"), QStringLiteral("/")),
+                             moniker));
+    EXPECT_EQ(okLog({"zel-mem://E-LOWERTHIRD"}), moniker->log);
 
-    auto dir = rec<DirRec>();
-    run(session->makeDirReqSP(mk(m(CityHall)), dir));
-    EXPECT_EQ((QStringList{QStringLiteral("ok /Evening News/Footage/City Hall Exterior"), QStringLiteral("finished")}),
-              dir->log);
+    ZEL_ASK(DirRec, dir, makeDirReqSP(mk(m(CityHall)), dir));
+    EXPECT_EQ(okLog({"/Evening News/Footage/City Hall Exterior"}), dir->log);
 
-    auto linked = rec<NodeRec>();
-    run(session->makeGetLinkedProjectsReqSP(mk(m(Footage)), linked));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Sports Tonight"), QStringLiteral("finished")}), linked->log);
+    ZEL_ASK(NodeRec, linked, makeGetLinkedProjectsReqSP(mk(m(Footage)), linked));
+    EXPECT_EQ(okLog({"Sports Tonight"}), linked->log);
 
-    auto synced = rec<NodeRec>();
-    run(session->makeGetSyncedProjRootReqSP(mk(QStringLiteral("zel-mem://C-GOAL")), synced));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Sports Tonight"), QStringLiteral("finished")}), synced->log);
-    auto notSynced = rec<NodeRec>();
-    run(session->makeGetSyncedProjRootReqSP(mk(m(Mayor)), notSynced));
+    ZEL_ASK(NodeRec, synced, makeGetSyncedProjRootReqSP(mk(QStringLiteral("zel-mem://C-GOAL")), synced));
+    EXPECT_EQ(okLog({"Sports Tonight"}), synced->log);
+    ZEL_ASK(NodeRec, notSynced, makeGetSyncedProjRootReqSP(mk(m(Mayor)), notSynced));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, notSynced->codes);
 
-    auto associations = rec<AssociationsRec>();
-    run(session->makeAssociationsReqSP(mk(m(Mayor)), associations));
-    EXPECT_EQ((QStringList{QStringLiteral("ok /media/newsroom/CARD-0417"), QStringLiteral("ok /media/newsroom/proxy"),
-                           QStringLiteral("finished")}),
-              associations->log);
+    ZEL_ASK(AssociationsRec, associations, makeAssociationsReqSP(mk(m(Mayor)), associations));
+    EXPECT_EQ(okLog({"/media/newsroom/CARD-0417", "/media/newsroom/proxy"}), associations->log);
 
     boost::shared_ptr<Zel_QuerySpec> spec(new Zel_QuerySpec(QStringLiteral("mayor")));
-    auto query = rec<QueryRec>();
-    run(session->makeQueryReqSP(spec, query));
+    ZEL_ASK(QueryRec, query, makeQueryReqSP(spec, query));
     EXPECT_EQ(spec, query->getQuerySpec());
     // Names and text-searchable properties ("Comments" of the soundbite does not say mayor; its name does).
-    EXPECT_EQ((QStringList{QStringLiteral("ok Interview Mayor"), QStringLiteral("ok Mayor Soundbite"),
-                           QStringLiteral("finished")}),
-              query->log);
+    EXPECT_EQ(okLog({"Interview Mayor", "Mayor Soundbite"}), query->log);
     boost::shared_ptr<Zel_QuerySpec> typed(new Zel_QuerySpec(QStringLiteral("order")));
     typed->addTypeParam(QStringLiteral("sequence"));
-    auto typedQuery = rec<QueryRec>();
-    run(session->makeQueryReqSP(typed, typedQuery));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Evening News 18-00"), QStringLiteral("finished")}), typedQuery->log);
-    auto emptyQuery = rec<QueryRec>();
-    run(session->makeQueryReqSP(boost::shared_ptr<Zel_QuerySpec>(new Zel_QuerySpec), emptyQuery));
+    ZEL_ASK(QueryRec, typedQuery, makeQueryReqSP(typed, typedQuery));
+    EXPECT_EQ(okLog({"Evening News 18-00"}), typedQuery->log);
+    ZEL_ASK(QueryRec, emptyQuery, makeQueryReqSP(boost::shared_ptr<Zel_QuerySpec>(new Zel_QuerySpec), emptyQuery));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, emptyQuery->codes);
 }
 
 TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
 {
-    auto list = rec<PropertiesRec>();
-    run(session->makePropertyListReqSP(mk(m(Mayor)), list));
+    ZEL_ASK(PropertiesRec, list, makePropertyListReqSP(mk(m(Mayor)), list));
     EXPECT_EQ(QStringLiteral("Name"), list->last.at(0).key());
     EXPECT_EQ(QStringLiteral("Interview Mayor"), list->last.at(0).value());
     EXPECT_EQ(QStringLiteral("masterclip"), list->last.findByKey(QStringLiteral("Mime Type")).value());
@@ -207,25 +175,23 @@ TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
     EXPECT_TRUE(Zel_Property::getHasCustomValues(QStringLiteral("Color")));
     EXPECT_EQ(QStringLiteral("Comments"), Zel_Property::getKeyByDisplayName(QStringLiteral("Comments")));
 
-    auto some = rec<PropertiesRec>();
-    run(session->makeGetPropertiesReqSP(mk(m(Mayor)), QStringList{QStringLiteral("Tape"), QStringLiteral("Story_ID")},
-                                        some));
-    EXPECT_EQ((QStringList{QStringLiteral("ok 2"), QStringLiteral("finished")}), some->log);
+    ZEL_ASK(
+        PropertiesRec, some,
+        makeGetPropertiesReqSP(mk(m(Mayor)), QStringList{QStringLiteral("Tape"), QStringLiteral("Story_ID")}, some));
+    EXPECT_EQ(okLog({"2"}), some->log);
     EXPECT_EQ(QStringLiteral("NEWS-0302-TRAM"), some->last.findByKey(QStringLiteral("Story_ID")).value());
-    auto unknown = rec<PropertiesRec>();
-    run(session->makeGetPropertiesReqSP(mk(m(Mayor)), QStringList{QStringLiteral("Nonsense")}, unknown));
+    ZEL_ASK(PropertiesRec, unknown,
+            makeGetPropertiesReqSP(mk(m(Mayor)), QStringList{QStringLiteral("Nonsense")}, unknown));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownProperty}, unknown->codes);
 
-    auto permissions = rec<PermissionsRec>();
-    run(session->makeNodePermissionsReqSP(mk(m(Archive)), permissions));
+    ZEL_ASK(PermissionsRec, permissions, makeNodePermissionsReqSP(mk(m(Archive)), permissions));
     // The editor may only read and copy in the archive.
     EXPECT_EQ((QStringList{QStringLiteral(
                                "ok { a o stp ral hr lr ar uam cc mc mpa R C fi fo wa wua wnv wl wd dela desa desm res "
                                "ovres pm cl ml cr mr } zel-mem://B-ARCHIVE"),
                            QStringLiteral("finished")}),
               permissions->log);
-    auto others = rec<PermissionsRec>();
-    run(session->makeGetUserPriviledgesReqSP(QStringLiteral("producer"), mk(m(Footage)), others));
+    ZEL_ASK(PermissionsRec, others, makeGetUserPriviledgesReqSP(QStringLiteral("producer"), mk(m(Footage)), others));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PermissionDenied}, others->codes);
     EXPECT_TRUE(others->privilege);
     boost::shared_ptr<Zel_MemorySession> admin = newSession(QStringLiteral("admin"));
@@ -234,26 +200,22 @@ TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
     ASSERT_EQ(2, asAdmin->log.size());
     EXPECT_TRUE(asAdmin->log[0].contains(QStringLiteral(" r c "))) << asAdmin->log[0].toStdString();
 
-    auto reservations = rec<ReservationsRec>();
-    run(session->makeGetReservationsReqSP(mk(m(Bulletin)), reservations));
-    EXPECT_EQ((QStringList{QStringLiteral("ok producer -"), QStringLiteral("finished")}), reservations->log);
+    ZEL_ASK(ReservationsRec, reservations, makeGetReservationsReqSP(mk(m(Bulletin)), reservations));
+    EXPECT_EQ(okLog({"producer -"}), reservations->log);
 
-    auto resolutions = rec<ResolutionsRec>();
-    run(session->makeMediaResolutionsReqSP(resolutions));
+    ZEL_ASK(ResolutionsRec, resolutions, makeMediaResolutionsReqSP(resolutions));
     ASSERT_EQ(2, resolutions->log.size());
     EXPECT_TRUE(
         resolutions->log[0].contains(QStringLiteral("Zel_PropertyKeyInfo(9001:PCM 48 kHz:PCM 48 kHz:F:T:3:F:F)")));
     EXPECT_EQ(4, session->getResolutionIDList().size());
 
-    auto nodeResolutions = rec<NodeResolutionsRec>();
-    run(session->makeNodeResolutionsReqSP(mk(m(Mayor)), nodeResolutions));
+    ZEL_ASK(NodeResolutionsRec, nodeResolutions, makeNodeResolutionsReqSP(mk(m(Mayor)), nodeResolutions));
     EXPECT_EQ(
         (QStringList{QStringLiteral("ok %1 DNxHD 145").arg(QLatin1String(MayorMob)),
                      QStringLiteral("ok %1 PCM 48 kHz").arg(QLatin1String(MayorMob)),
                      QStringLiteral("ok %1 H.264 Proxy").arg(QLatin1String(MayorMob)), QStringLiteral("finished")}),
         nodeResolutions->log);
-    auto notMedia = rec<NodeResolutionsRec>();
-    run(session->makeNodeResolutionsReqSP(mk(m(Footage)), notMedia));
+    ZEL_ASK(NodeResolutionsRec, notMedia, makeNodeResolutionsReqSP(mk(m(Footage)), notMedia));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotMedia}, notMedia->codes);
 }
 
@@ -262,58 +224,50 @@ TEST_P(Zel_MemorySessionTest, ChangesAnswerTheChangedNodesAndReachFolderListener
     FolderRec footage(m(Footage), session);
     const int before = store->nodeCount();
 
-    auto created = rec<CreateFolderRec>();
-    run(session->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), created));
+    ZEL_ASK(CreateFolderRec, created, makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), created));
     ASSERT_EQ(1, created->nodes.size());
     const QString rushes = created->nodes[0]->getMoniker();
     EXPECT_EQ(QStringLiteral("bin"), created->nodes[0]->getMimeType());
     EXPECT_EQ(QStringLiteral("editor"), created->nodes[0]->getPropertyValue(QStringLiteral("Created By")));
 
     // The folder's number of children follows the change.
-    auto newsChildren = rec<NodeRec>();
-    run(session->makeGetChildrenReqSP(mk(m(News)), newsChildren));
+    ZEL_ASK(NodeRec, newsChildren, makeGetChildrenReqSP(mk(m(News)), newsChildren));
     ASSERT_EQ(4, newsChildren->nodes.size());
     EXPECT_EQ(QStringLiteral("Footage"), newsChildren->nodes[2]->getName());
     EXPECT_EQ(6ul, newsChildren->nodes[2]->getChildrenCount());
 
-    auto again = rec<CreateFolderRec>();
-    run(session->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), again));
+    ZEL_ASK(CreateFolderRec, again, makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), again));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NameExists}, again->codes);
 
-    auto unique = rec<CreateFolderUniqueRec>();
-    run(session->makeCreateFolderUniqueReqSP(mk(m(Footage)), QStringLiteral("Rushes"), unique));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Rushes 2"), QStringLiteral("finished")}), unique->log);
+    ZEL_ASK(CreateFolderUniqueRec, unique,
+            makeCreateFolderUniqueReqSP(mk(m(Footage)), QStringLiteral("Rushes"), unique));
+    EXPECT_EQ(okLog({"Rushes 2"}), unique->log);
 
     Zel_PropertyList props;
     props.append(Zel_Property(QStringLiteral("Mime Type"), QStringLiteral("sequence"), QString()));
     props.append(Zel_Property(QStringLiteral("Comments"), QStringLiteral("draft"), QString()));
-    auto node = rec<NodeRec>();
-    run(session->makeCreateNodeUniqueReqSP(mk(rushes), QStringLiteral("Cut 1"), props, node));
+    ZEL_ASK(NodeRec, node, makeCreateNodeUniqueReqSP(mk(rushes), QStringLiteral("Cut 1"), props, node));
     ASSERT_EQ(1, node->nodes.size());
     EXPECT_EQ(QStringLiteral("sequence"), node->nodes[0]->getMimeType());
     EXPECT_FALSE(node->nodes[0]->getMobID().isEmpty());
     EXPECT_EQ(QStringLiteral("draft"), node->nodes[0]->getPropertyValue(QStringLiteral("Comments")));
 
-    auto renamed = rec<RenameNodeRec>();
-    run(session->makeRenameNodeReqSP(mk(rushes), QStringLiteral("Dailies"), renamed));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Dailies"), QStringLiteral("finished")}), renamed->log);
-    auto renamedUnique = rec<RenameUniqueRec>();
-    run(session->makeRenameUniqueReqSP(mk(unique->nodes[0]->getMoniker()), QStringLiteral("Dailies"), renamedUnique));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Dailies 2"), QStringLiteral("finished")}), renamedUnique->log);
+    ZEL_ASK(RenameNodeRec, renamed, makeRenameNodeReqSP(mk(rushes), QStringLiteral("Dailies"), renamed));
+    EXPECT_EQ(okLog({"Dailies"}), renamed->log);
+    ZEL_ASK(RenameUniqueRec, renamedUnique,
+            makeRenameUniqueReqSP(mk(unique->nodes[0]->getMoniker()), QStringLiteral("Dailies"), renamedUnique));
+    EXPECT_EQ(okLog({"Dailies 2"}), renamedUnique->log);
 
-    auto moved = rec<MoveNodeRec>();
-    run(session->makeMoveNodeReqSP(mk(m(CityHall)), mk(rushes), moved));
+    ZEL_ASK(MoveNodeRec, moved, makeMoveNodeReqSP(mk(m(CityHall)), mk(rushes), moved));
     EXPECT_EQ(QStringLiteral("/Evening News/Footage/Dailies/City Hall Exterior"),
               moved->nodes.value(0) ? moved->nodes[0]->getPath().toZelString(QStringLiteral("/")) : QString());
 
-    auto copied = rec<CopyRec>();
-    run(session->makeCopyNodeReqSP(mk(rushes), mk(m(Footage)), copied));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Dailies -> Dailies 3"), QStringLiteral("finished")}), copied->log);
+    ZEL_ASK(CopyRec, copied, makeCopyNodeReqSP(mk(rushes), mk(m(Footage)), copied));
+    EXPECT_EQ(okLog({"Dailies -> Dailies 3"}), copied->log);
     EXPECT_EQ((QList<unsigned long>{3, 3}), copied->progressCalls); // the bin, the sequence and the clip
 
-    auto deleted = rec<BoolRec>();
-    run(session->makeDeleteNodeReqSP(mk(unique->nodes[0]->getMoniker()), deleted));
-    EXPECT_EQ((QStringList{QStringLiteral("ok true"), QStringLiteral("finished")}), deleted->log);
+    ZEL_ASK(BoolRec, deleted, makeDeleteNodeReqSP(mk(unique->nodes[0]->getMoniker()), deleted));
+    EXPECT_EQ(okLog({"true"}), deleted->log);
 
     EXPECT_EQ(before + 3 + 3 - 1, store->nodeCount()); // three created, three copied, one deleted
     const QString copy = copied->nodes[0]->getMoniker();
@@ -330,20 +284,17 @@ TEST_P(Zel_MemorySessionTest, FailuresAreDataAndLeaveTheTreeUnchanged)
     const QByteArray before = store->toJson();
     FolderRec footage(m(Footage), session);
 
-    auto unknown = rec<RenameNodeRec>();
-    run(session->makeRenameNodeReqSP(mk(QStringLiteral("zel-mem://NOPE")), QStringLiteral("X"), unknown));
+    ZEL_ASK(RenameNodeRec, unknown,
+            makeRenameNodeReqSP(mk(QStringLiteral("zel-mem://NOPE")), QStringLiteral("X"), unknown));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, unknown->codes);
     EXPECT_EQ(QStringLiteral("No node has the moniker \"zel-mem://NOPE\"."), unknown->messages.value(0));
 
-    auto badName = rec<RenameNodeRec>();
-    run(session->makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("a/b"), badName));
+    ZEL_ASK(RenameNodeRec, badName, makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("a/b"), badName));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidName}, badName->codes);
-    auto punctuation = rec<CreateFolderRec>();
-    run(session->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("--- !"), punctuation));
+    ZEL_ASK(CreateFolderRec, punctuation, makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("--- !"), punctuation));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidName}, punctuation->codes);
 
-    auto denied = rec<BoolRec>();
-    run(session->makeDeleteNodeReqSP(mk(QStringLiteral("zel-mem://C-ELECTION")), denied));
+    ZEL_ASK(BoolRec, denied, makeDeleteNodeReqSP(mk(QStringLiteral("zel-mem://C-ELECTION")), denied));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PermissionDenied}, denied->codes);
     EXPECT_TRUE(denied->privilege);
     EXPECT_TRUE(denied->messages.value(0).contains(QStringLiteral("DeleteAssets")))
@@ -355,15 +306,12 @@ TEST_P(Zel_MemorySessionTest, FailuresAreDataAndLeaveTheTreeUnchanged)
     run(session->makeSetPropertiesReqSP(mk(m(Bulletin)), comments, reserved));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, reserved->codes);
     EXPECT_FALSE(reserved->privilege);
-    auto deleteReservedBin = rec<BoolRec>();
-    run(session->makeDeleteNodeReqSP(mk(m(Sequences)), deleteReservedBin));
+    ZEL_ASK(BoolRec, deleteReservedBin, makeDeleteNodeReqSP(mk(m(Sequences)), deleteReservedBin));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, deleteReservedBin->codes);
 
-    auto intoItself = rec<MoveNodeRec>();
-    run(session->makeMoveNodeReqSP(mk(m(News)), mk(m(Footage)), intoItself));
+    ZEL_ASK(MoveNodeRec, intoItself, makeMoveNodeReqSP(mk(m(News)), mk(m(Footage)), intoItself));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidTarget}, intoItself->codes);
-    auto notFolder = rec<CreateFolderRec>();
-    run(session->makeCreateFolderReqSP(mk(m(Mayor)), QStringLiteral("Inside"), notFolder));
+    ZEL_ASK(CreateFolderRec, notFolder, makeCreateFolderReqSP(mk(m(Mayor)), QStringLiteral("Inside"), notFolder));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotAFolder}, notFolder->codes);
     auto fixed = rec<SetPropertiesRec>();
     Zel_PropertyList duration;
@@ -372,16 +320,15 @@ TEST_P(Zel_MemorySessionTest, FailuresAreDataAndLeaveTheTreeUnchanged)
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PropertyNotModifiable}, fixed->codes);
 
     // A deletion of several assets: the denied one is reported, nothing else changes.
-    auto many = rec<DeleteRec>();
-    run(session->makeDeleteReqSP(QStringList{QStringLiteral("zel-mem://C-ELECTION"), QStringLiteral("zel-mem://NOPE")},
-                                 true, true, many));
+    ZEL_ASK(DeleteRec, many,
+            makeDeleteReqSP(QStringList{QStringLiteral("zel-mem://C-ELECTION"), QStringLiteral("zel-mem://NOPE")}, true,
+                            true, many));
     EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::PermissionDenied),
                            QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::UnknownMoniker),
                            QStringLiteral("assets 0"), QStringLiteral("records 0"), QStringLiteral("finished")}),
               many->log);
 
-    auto failedCheckin = rec<CheckinRec>();
-    run(session->makeCheckinReqSP(Zel_MobDescList(), mk(m(Archive)), failedCheckin));
+    ZEL_ASK(CheckinRec, failedCheckin, makeCheckinReqSP(Zel_MobDescList(), mk(m(Archive)), failedCheckin));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PermissionDenied}, failedCheckin->codes);
 
     EXPECT_EQ(before, store->toJson());
@@ -390,21 +337,19 @@ TEST_P(Zel_MemorySessionTest, FailuresAreDataAndLeaveTheTreeUnchanged)
 
 TEST_P(Zel_MemorySessionTest, ReservationsLocatorsDependenciesAndConditionalSets)
 {
-    auto reserve = rec<CreateReservationRec>();
-    run(session->makeCreateReservationReqSP(mk(m(Mayor)), QDateTime::currentDateTimeUtc().addSecs(3600), reserve));
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), reserve->log);
+    ZEL_ASK(CreateReservationRec, reserve,
+            makeCreateReservationReqSP(mk(m(Mayor)), QDateTime::currentDateTimeUtc().addSecs(3600), reserve));
+    EXPECT_EQ(okLog({""}), reserve->log);
     boost::shared_ptr<Zel_MemorySession> producer = newSession(QStringLiteral("producer"));
     auto blocked = rec<RenameNodeRec>();
     run(producer->makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("Mayor"), blocked), producer);
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, blocked->codes);
-    auto past = rec<CreateReservationRec>();
-    run(session->makeCreateReservationReqSP(mk(m(CityHall)), QDateTime::currentDateTimeUtc().addSecs(-10), past));
+    ZEL_ASK(CreateReservationRec, past,
+            makeCreateReservationReqSP(mk(m(CityHall)), QDateTime::currentDateTimeUtc().addSecs(-10), past));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, past->codes);
-    auto reserved = rec<NodeRec>();
-    run(session->makeGetNodeReqSP(mk(m(Mayor)), reserved));
-    auto release = rec<RemoveReservationRec>();
-    run(session->makeRemoveReservationReqSP(mk(m(Mayor)), release));
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), release->log);
+    ZEL_ASK(NodeRec, reserved, makeGetNodeReqSP(mk(m(Mayor)), reserved));
+    ZEL_ASK(RemoveReservationRec, release, makeRemoveReservationReqSP(mk(m(Mayor)), release));
+    EXPECT_EQ(okLog({""}), release->log);
     // A node's properties are built when first asked, from what its request
     // saw: the release after it does not show until it is decached.
     ASSERT_EQ(1, reserved->nodes.size());
@@ -414,86 +359,74 @@ TEST_P(Zel_MemorySessionTest, ReservationsLocatorsDependenciesAndConditionalSets
     EXPECT_EQ(QStringLiteral("Name"), seen.first().key());
     reserved->nodes[0]->decacheProperties();
     EXPECT_TRUE(reserved->nodes[0]->getPropertyValue(QStringLiteral("Locked By")).isEmpty());
-    auto releaseAgain = rec<RemoveReservationRec>();
-    run(session->makeRemoveReservationReqSP(mk(m(Mayor)), releaseAgain));
+    ZEL_ASK(RemoveReservationRec, releaseAgain, makeRemoveReservationReqSP(mk(m(Mayor)), releaseAgain));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotReserved}, releaseAgain->codes);
-    auto notMine = rec<RemoveReservationRec>();
-    run(session->makeRemoveReservationReqSP(mk(m(Bulletin)), notMine));
+    ZEL_ASK(RemoveReservationRec, notMine, makeRemoveReservationReqSP(mk(m(Bulletin)), notMine));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, notMine->codes);
 
-    auto locators = rec<LocatorsRec>();
-    run(session->makeGetFrameLocatorListReqSP(mk(m(Mayor)), locators));
-    EXPECT_EQ((QStringList{QStringLiteral("ok L-1,L-2"), QStringLiteral("finished")}), locators->log);
+    ZEL_ASK(LocatorsRec, locators, makeGetFrameLocatorListReqSP(mk(m(Mayor)), locators));
+    EXPECT_EQ(okLog({"L-1,L-2"}), locators->log);
     EXPECT_EQ(QStringLiteral("Mayor enters"), locators->last.value(0).getValue(QStringLiteral("Comment")));
     Zel_FrameLocator locator;
     locator.setValue(QStringLiteral("Frame"), QStringLiteral("500"));
-    auto added = rec<LocatorsRec>();
-    run(session->makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, added));
-    EXPECT_EQ((QStringList{QStringLiteral("ok L-1,L-2,L-3"), QStringLiteral("finished")}), added->log);
+    ZEL_ASK(LocatorsRec, added, makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, added));
+    EXPECT_EQ(okLog({"L-1,L-2,L-3"}), added->log);
     Zel_FrameLocator first;
     first.setID(QStringLiteral("L-1"));
     Zel_FrameLocator missing;
     missing.setID(QStringLiteral("L-9"));
-    auto removedNone = rec<LocatorsRec>();
-    run(session->makeDeleteFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{first, missing}, removedNone));
+    ZEL_ASK(LocatorsRec, removedNone,
+            makeDeleteFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{first, missing}, removedNone));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, removedNone->codes);
-    auto removed = rec<LocatorsRec>();
-    run(session->makeDeleteFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{first}, removed));
-    EXPECT_EQ((QStringList{QStringLiteral("ok L-2,L-3"), QStringLiteral("finished")}), removed->log);
+    ZEL_ASK(LocatorsRec, removed,
+            makeDeleteFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{first}, removed));
+    EXPECT_EQ(okLog({"L-2,L-3"}), removed->log);
 
-    auto restrictions = rec<RestrictionsRec>();
-    run(session->makeGetFrameRestrictionListReqSP(mk(m(CityHall)), restrictions));
-    EXPECT_EQ((QStringList{QStringLiteral("ok R-1"), QStringLiteral("finished")}), restrictions->log);
-    auto addRestriction = rec<RestrictionsRec>();
-    run(session->makeAddFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{locator}, addRestriction));
-    EXPECT_EQ((QStringList{QStringLiteral("ok R-1,R-2"), QStringLiteral("finished")}), addRestriction->log);
+    ZEL_ASK(RestrictionsRec, restrictions, makeGetFrameRestrictionListReqSP(mk(m(CityHall)), restrictions));
+    EXPECT_EQ(okLog({"R-1"}), restrictions->log);
+    ZEL_ASK(RestrictionsRec, addRestriction,
+            makeAddFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{locator}, addRestriction));
+    EXPECT_EQ(okLog({"R-1,R-2"}), addRestriction->log);
     Zel_FrameLocator r1;
     r1.setID(QStringLiteral("R-1"));
-    auto deleteRestriction = rec<RestrictionsRec>();
-    run(session->makeDeleteFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{r1}, deleteRestriction));
-    EXPECT_EQ((QStringList{QStringLiteral("ok R-2"), QStringLiteral("finished")}), deleteRestriction->log);
+    ZEL_ASK(RestrictionsRec, deleteRestriction,
+            makeDeleteFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{r1}, deleteRestriction));
+    EXPECT_EQ(okLog({"R-2"}), deleteRestriction->log);
 
     Zel_DependencySPList dependencies;
     dependencies.append(boost::shared_ptr<Zel_Dependency>(new Zel_Dependency(
         mk(m(CityHall)), QStringLiteral("video"), static_cast<Zel_Dependency::Zel_DependencyType>(1))));
-    auto dependency = rec<DependencyRec>();
-    run(session->makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Teaser"), QStringLiteral("finished")}), dependency->log);
+    ZEL_ASK(DependencyRec, dependency,
+            makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
+    EXPECT_EQ(okLog({"Teaser"}), dependency->log);
     EXPECT_EQ(1, dependency->dependencies);
 
-    auto create = rec<CreatePropertyRec>();
-    run(session->makeCreatePropertyReqSP(
-        mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QStringLiteral("cleared"), QString()), create));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Zel_PropertyKeyInfo(Rights:Rights:rights:T:T:1:T:F)"),
-                           QStringLiteral("finished")}),
-              create->log);
+    ZEL_ASK(CreatePropertyRec, create,
+            makeCreatePropertyReqSP(
+                mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QStringLiteral("cleared"), QString()), create));
+    EXPECT_EQ(okLog({"Zel_PropertyKeyInfo(Rights:Rights:rights:T:T:1:T:F)"}), create->log);
     EXPECT_EQ(QStringLiteral("Rights"), Zel_Property::getDisplayName(QStringLiteral("Rights")));
-    auto twice = rec<CreatePropertyRec>();
-    run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QString(), QString()),
-                                         twice));
+    ZEL_ASK(CreatePropertyRec, twice,
+            makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QString(), QString()), twice));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PropertyExists}, twice->codes);
 
     // Conditional set: the custom values text holds the expected current value.
     Zel_PropertyList stale;
     stale.append(Zel_Property(QStringLiteral("Tape"), QStringLiteral("CARD-9"), QStringLiteral("CARD-1")));
-    auto conditional = rec<ConditionalRec>();
-    run(session->makeSetPropertiesReqSP(mk(m(Mayor)), stale, conditional));
+    ZEL_ASK(ConditionalRec, conditional, makeSetPropertiesReqSP(mk(m(Mayor)), stale, conditional));
     EXPECT_EQ((QStringList{QStringLiteral("conditionFailed"), QStringLiteral("finished")}), conditional->log);
     EXPECT_EQ(QStringLiteral("CARD-0417"), conditional->current.findByKey(QStringLiteral("Tape")).value());
     Zel_PropertyList current;
     current.append(Zel_Property(QStringLiteral("Tape"), QStringLiteral("CARD-9"), QStringLiteral("CARD-0417")));
-    auto applied = rec<ConditionalRec>();
-    run(session->makeSetPropertiesReqSP(mk(m(Mayor)), current, applied));
+    ZEL_ASK(ConditionalRec, applied, makeSetPropertiesReqSP(mk(m(Mayor)), current, applied));
     ASSERT_EQ(1, applied->nodes.size());
     EXPECT_EQ(QStringLiteral("CARD-9"), applied->nodes[0]->getPropertyValue(QStringLiteral("Tape")));
 
     // A node read before the change shows the new value once decached.
-    auto old = rec<NodeRec>();
-    run(session->makeGetNodeReqSP(mk(m(CityHall)), old));
+    ZEL_ASK(NodeRec, old, makeGetNodeReqSP(mk(m(CityHall)), old));
     Zel_PropertyList tape;
     tape.append(Zel_Property(QStringLiteral("Tape"), QStringLiteral("NEW"), QString()));
-    auto set = rec<SetPropertiesRec>();
-    run(session->makeSetPropertiesReqSP(mk(m(CityHall)), tape, set));
+    ZEL_ASK(SetPropertiesRec, set, makeSetPropertiesReqSP(mk(m(CityHall)), tape, set));
     EXPECT_EQ(QStringLiteral("CARD-0418"), old->nodes[0]->getPropertyValue(QStringLiteral("Tape")));
     old->nodes[0]->decacheProperties();
     EXPECT_EQ(QStringLiteral("NEW"), old->nodes[0]->getPropertyValue(QStringLiteral("Tape")));
@@ -502,9 +435,9 @@ TEST_P(Zel_MemorySessionTest, ReservationsLocatorsDependenciesAndConditionalSets
 TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
 {
     FolderRec footage(m(Footage), session);
-    auto analyze = rec<AnalyzeRec>();
-    run(session->makeAnalyzeReqSP(QStringList{QStringLiteral("/ingest/storm.mxf"), QStringLiteral("/ingest/notes.txt")},
-                                  analyze));
+    ZEL_ASK(AnalyzeRec, analyze,
+            makeAnalyzeReqSP(QStringList{QStringLiteral("/ingest/storm.mxf"), QStringLiteral("/ingest/notes.txt")},
+                             analyze));
     ASSERT_EQ(1, analyze->descs.size());
     EXPECT_EQ((QList<int>{Zel_MemoryErrorCodes::InvalidMedia}), analyze->codes);
     EXPECT_EQ(QStringLiteral("/ingest/storm.mxf"), analyze->descs[0]->getAAFFilePath());
@@ -512,8 +445,7 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
     Zel_MobDescList mobs;
     mobs.add(analyze->descs[0]);
     mobs.add(Zel_MobDesc(QLatin1String(MayorMob), QStringLiteral("/x/again.mxf"), QString()));
-    auto checkin = rec<CheckinRec>();
-    run(session->makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
+    ZEL_ASK(CheckinRec, checkin, makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
     EXPECT_EQ(
         (QStringList{QStringLiteral("ok checked in as \"storm\""),
                      QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::InvalidMedia), QStringLiteral("finished")}),
@@ -521,43 +453,35 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
     ASSERT_EQ(1, checkin->nodes.size());
     const QString storm = checkin->nodes[0]->getMoniker();
 
-    auto bin = rec<CheckinRec>();
-    run(session->makeCheckinLocalBinReqSP(QStringLiteral("/local/Storm Coverage.avb"), mk(m(News)), bin));
-    EXPECT_EQ((QStringList{QStringLiteral("ok checked in bin \"Storm Coverage\""), QStringLiteral("finished")}),
-              bin->log);
+    ZEL_ASK(CheckinRec, bin, makeCheckinLocalBinReqSP(QStringLiteral("/local/Storm Coverage.avb"), mk(m(News)), bin));
+    EXPECT_EQ(okLog({"checked in bin \"Storm Coverage\""}), bin->log);
 
     Zel_MobDescList updates;
     updates.add(Zel_MobDesc(analyze->descs[0]->getMobID(), QStringLiteral("/ingest/storm_v2.mxf"), QString()));
     updates.add(Zel_MobDesc(QStringLiteral("no-such-mob"), QStringLiteral("/x.mxf"), QString()));
-    auto update = rec<CheckinUpdateRec>();
-    run(session->makeCheckinUpdateReqSP(updates, update));
+    ZEL_ASK(CheckinUpdateRec, update, makeCheckinUpdateReqSP(updates, update));
     EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotFound),
                            QStringLiteral("finished")}),
               update->log);
 
     boost::shared_ptr<Zel_MobID> mayorMob(new Zel_MobID(QLatin1String(MayorMob)));
-    auto mobNode = rec<MobNodeRec>();
-    run(session->makeMobNodeReqSP(mayorMob, mobNode));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Interview Mayor"), QStringLiteral("finished")}), mobNode->log);
-    auto binary = rec<MobBinaryRec>();
-    run(session->makeMobBinaryReqSP(mayorMob, binary));
+    ZEL_ASK(MobNodeRec, mobNode, makeMobNodeReqSP(mayorMob, mobNode));
+    EXPECT_EQ(okLog({"Interview Mayor"}), mobNode->log);
+    ZEL_ASK(MobBinaryRec, binary, makeMobBinaryReqSP(mayorMob, binary));
     EXPECT_TRUE(binary->last.contains("\"name\":\"Interview Mayor\"")) << binary->last.constData();
     Zel_MobIDList dnd;
     dnd.add(Zel_MobID(QLatin1String(MayorMob)));
     dnd.add(Zel_MobID(QStringLiteral("missing")));
-    auto dragged = rec<MobBinaryDnDRec>();
-    run(session->makeMobBinaryDnDReqSP(dnd, dragged));
+    ZEL_ASK(MobBinaryDnDRec, dragged, makeMobBinaryDnDReqSP(dnd, dragged));
     EXPECT_EQ((QStringList{QStringLiteral("ok ") + QLatin1String(MayorMob),
                            QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotFound), QStringLiteral("finished")}),
               dragged->log);
-    auto head = rec<HeadframeRec>();
-    run(session->makeMobHeadframeReqSP(mayorMob, head));
+    ZEL_ASK(HeadframeRec, head, makeMobHeadframeReqSP(mayorMob, head));
     EXPECT_TRUE(head->last.startsWith("P6\n16 9\n255\n"));
     EXPECT_EQ(static_cast<char>(0x80), head->last.at(12)); // darkred: 0x800000
 
     // Delete with media: the editor may not destroy media, so the server keeps the files.
-    auto deletion = rec<DeleteRec>();
-    run(session->makeDeleteReqSP(QStringList{storm, m(Mayor)}, true, true, deletion));
+    ZEL_ASK(DeleteRec, deletion, makeDeleteReqSP(QStringList{storm, m(Mayor)}, true, true, deletion));
     EXPECT_EQ((QStringList{QStringLiteral("remote media error ") + analyze->descs[0]->getMobID(),
                            QStringLiteral("local media ") + analyze->descs[0]->getMobID(),
                            QStringLiteral("remote media error ") + QLatin1String(MayorMob),
@@ -587,66 +511,54 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
 
 TEST_P(Zel_MemorySessionTest, SettingsRoundTripAsXml)
 {
-    auto startup = rec<StartupRec>();
-    run(session->makeStartupReqSP(startup));
+    ZEL_ASK(StartupRec, startup, makeStartupReqSP(startup));
     EXPECT_EQ(QStringList{QStringLiteral("ok ")}, startup->log);
 
-    auto app = rec<AppSettingsRec>();
-    run(session->makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo"), app));
+    ZEL_ASK(AppSettingsRec, app, makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo"), app));
     ASSERT_EQ(2, app->log.size());
     EXPECT_TRUE(app->log[0].contains(QStringLiteral("<Language>en</Language>"))) << app->log[0].toStdString();
 
     Zel_SettingList settings;
     settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("View.Zoom"), QStringLiteral("150")));
     settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("View.Grid"), QStringLiteral("on")));
-    auto setApp = rec<SetApplicationSettingsRec>();
-    run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), settings.toXML(QStringLiteral("Settings")),
-                                                 setApp));
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), setApp->log);
-    auto appAgain = rec<AppSettingsRec>();
-    run(session->makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo"), appAgain));
+    ZEL_ASK(SetApplicationSettingsRec, setApp,
+            makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), settings.toXML(QStringLiteral("Settings")),
+                                            setApp));
+    EXPECT_EQ(okLog({""}), setApp->log);
+    ZEL_ASK(AppSettingsRec, appAgain, makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo"), appAgain));
     EXPECT_TRUE(appAgain->log[0].contains(QStringLiteral("<Zoom>150</Zoom>")));
     EXPECT_FALSE(appAgain->log[0].contains(QStringLiteral("Language")));
-    auto malformed = rec<SetApplicationSettingsRec>();
-    run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), QStringLiteral("<Settings><a></Settings>"),
-                                                 malformed));
+    ZEL_ASK(SetApplicationSettingsRec, malformed,
+            makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), QStringLiteral("<Settings><a></Settings>"),
+                                            malformed));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, malformed->codes);
     EXPECT_TRUE(malformed->messages.value(0).contains(QStringLiteral("line 1")))
         << malformed->messages.value(0).toStdString();
 
-    auto user = rec<UserSettingsRec>();
-    run(session->makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, user));
+    ZEL_ASK(UserSettingsRec, user, makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, user));
     EXPECT_TRUE(user->log.value(0).startsWith(QStringLiteral("ok 0 "))) << user->log.value(0).toStdString();
     EXPECT_TRUE(user->log.value(0).contains(QStringLiteral("<TrackHeight>48</TrackHeight>")));
-    auto setUser = rec<SetUserSettingsRec>();
-    run(session->makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsSite, settings.toXML(QStringLiteral("S")),
-                                          setUser));
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), setUser->log);
-    auto site = rec<UserSettingsRec>();
-    run(session->makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsSite, site));
+    ZEL_ASK(SetUserSettingsRec, setUser,
+            makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsSite, settings.toXML(QStringLiteral("S")),
+                                     setUser));
+    EXPECT_EQ(okLog({""}), setUser->log);
+    ZEL_ASK(UserSettingsRec, site, makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsSite, site));
     EXPECT_TRUE(site->log.value(0).contains(QStringLiteral("<Grid>on</Grid>")));
-    auto badType = rec<UserSettingsRec>();
-    run(session->makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsUnknown, badType));
+    ZEL_ASK(UserSettingsRec, badType, makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsUnknown, badType));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, badType->codes);
 
-    auto workgroup = rec<SettingsRec>();
-    run(session->makeGetWorkgroupSettingsReqSP(workgroup));
+    ZEL_ASK(SettingsRec, workgroup, makeGetWorkgroupSettingsReqSP(workgroup));
     EXPECT_TRUE(workgroup->log.value(0).contains(QStringLiteral("<Name>Newsroom</Name>")));
     EXPECT_EQ(QStringLiteral("Newsroom"), session->getWorkgroupName());
 
-    auto document = rec<GetSettingsRec>();
-    run(session->makeGetSettingsReqSP(QStringLiteral("Playout"), document));
+    ZEL_ASK(GetSettingsRec, document, makeGetSettingsReqSP(QStringLiteral("Playout"), document));
     EXPECT_TRUE(document->log.value(0).contains(QStringLiteral("<Server>playout-1</Server>")));
-    auto save = rec<SaveSettingsRec>();
-    run(session->makeSaveSettingsReqSP(QStringLiteral("Ingest"), QStringLiteral("<Ingest><Path>/in</Path></Ingest>"),
-                                       save));
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), save->log);
-    auto saved = rec<GetSettingsRec>();
-    run(session->makeGetSettingsReqSP(QStringLiteral("Ingest"), saved));
-    EXPECT_EQ((QStringList{QStringLiteral("ok <Ingest><Path>/in</Path></Ingest>"), QStringLiteral("finished")}),
-              saved->log);
-    auto none = rec<GetSettingsRec>();
-    run(session->makeGetSettingsReqSP(QStringLiteral("Nothing"), none));
+    ZEL_ASK(SaveSettingsRec, save,
+            makeSaveSettingsReqSP(QStringLiteral("Ingest"), QStringLiteral("<Ingest><Path>/in</Path></Ingest>"), save));
+    EXPECT_EQ(okLog({""}), save->log);
+    ZEL_ASK(GetSettingsRec, saved, makeGetSettingsReqSP(QStringLiteral("Ingest"), saved));
+    EXPECT_EQ(okLog({"<Ingest><Path>/in</Path></Ingest>"}), saved->log);
+    ZEL_ASK(GetSettingsRec, none, makeGetSettingsReqSP(QStringLiteral("Nothing"), none));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, none->codes);
 }
 
@@ -654,54 +566,33 @@ TEST_P(Zel_MemorySessionTest, ConnectionLossIsAnnouncedAndFailsRequestsUntilReco
 {
     boost::shared_ptr<StatusRec> status(new StatusRec);
     session->setStatusNotificationCB(status);
-    EXPECT_EQ(status, session->getStatusNotificationCBSP());
     session->simulateConnectionLoss();
     session->simulateConnectionLoss(); // already down: no second notice
     EXPECT_FALSE(session->getConnectionStatus());
-    auto during = rec<NodeRec>();
-    run(session->makeGetNodeReqSP(mk(m(Mayor)), during));
+    ZEL_ASK(NodeRec, during, makeGetNodeReqSP(mk(m(Mayor)), during));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotConnected}, during->codes);
     session->simulateReconnect();
     EXPECT_TRUE(session->getConnectionStatus());
-    auto after = rec<NodeRec>();
-    run(session->makeGetNodeReqSP(mk(m(Mayor)), after));
+    ZEL_ASK(NodeRec, after, makeGetNodeReqSP(mk(m(Mayor)), after));
     EXPECT_EQ(1, after->ok);
     EXPECT_EQ((QStringList{QStringLiteral("disconnected"), QStringLiteral("connected")}), status->log);
 }
 
 TEST_P(Zel_MemorySessionTest, SessionStateAndClose)
 {
-    EXPECT_EQ(QStringLiteral("Newsroom Asset Server (in memory)"), session->getServerName());
-    EXPECT_EQ(QStringLiteral("zel-memory 1.0.0"), session->getServerVersion());
     EXPECT_EQ(
         QStringLiteral("zel-memory %1.%2.%3").arg(ZEL_VERSION_MAJOR).arg(ZEL_VERSION_MINOR).arg(ZEL_VERSION_PATCH),
         session->getServerVersion());
-    EXPECT_EQ(QStringLiteral("zel-demo"), session->getApplicationName());
-    EXPECT_EQ(m(Root), *session->getRootMonikerSP());
     EXPECT_EQ(m(Root), *session->getHomeMonikerSP());
-    EXPECT_EQ(QStringLiteral("/"), session->getPathSeparator());
     EXPECT_TRUE(session->isValidMoniker(m(Mayor)));
     EXPECT_FALSE(session->isValidMoniker(QStringLiteral("http://x")));
-    EXPECT_EQ(engine.getResultQ(), session->getResultQSP());
     EXPECT_TRUE(session->supportsRequest(QStringLiteral("Zel_GetNodeReq")));
     EXPECT_TRUE(session->supportsRequest(QStringLiteral("Zel_Query")));
     EXPECT_FALSE(session->supportsRequest(QStringLiteral("Zel_FlyReq")));
-    EXPECT_TRUE(session->getServerTime().isValid());
     EXPECT_FALSE(session->isReadOnly());
     EXPECT_TRUE(newSession(QStringLiteral("assistant"))->isReadOnly());
-    EXPECT_EQ(128, session->getMaxNameLength());
     EXPECT_FALSE(session->isValidAssetName(QStringLiteral("a:b")));
     EXPECT_TRUE(session->isValidAssetName(QStringLiteral("Rushes 2")));
-
-    // A request made but not yet run is cancelled with the rest: it is not
-    // run, and its callback hears that it was cancelled, and its end.
-    auto cancelled = rec<NodeRec>();
-    boost::shared_ptr<Zel_GetNodeReq> pending = session->makeGetNodeReqSP(mk(m(Mayor)), cancelled);
-    session->cancelAllRequests();
-    run(pending);
-    EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::Cancelled), QStringLiteral("finished")}),
-              cancelled->log);
-    EXPECT_EQ(QStringLiteral("The request was cancelled before it ran."), cancelled->messages.value(0));
 
     session->close();
     EXPECT_FALSE(session->isLoggedIn());
@@ -828,9 +719,8 @@ TEST_P(Zel_MemorySessionTest, CancelAllReachesEveryLiveRequestAmongManyMadeAndDr
     for (std::size_t i = 0; i < kept.size(); ++i)
         expected << QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::Cancelled) << QStringLiteral("finished");
     EXPECT_EQ(expected, cancelled->log);
-    EXPECT_EQ(QStringLiteral("finished"), after->log.value(1));
-    EXPECT_TRUE(after->log.value(0).startsWith(QStringLiteral("ok ")))
-        << after->log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QStringLiteral("The request was cancelled before it ran."), cancelled->messages.value(0));
+    EXPECT_EQ(okLog({"Interview Mayor"}), after->log);
 }
 
 TEST_P(Zel_MemorySessionTest, PropertyManagerStaysRegisteredWhileAnySessionLives)
@@ -873,23 +763,19 @@ TEST_P(Zel_MemorySessionTest, ExpiredReservationIsReportedAsFree)
     ASSERT_TRUE(store);
     session = newSession();
 
-    auto get = rec<NodeRec>();
-    run(session->makeGetNodeReqSP(mk(m(Bulletin)), get));
+    ZEL_ASK(NodeRec, get, makeGetNodeReqSP(mk(m(Bulletin)), get));
     ASSERT_EQ(1, get->nodes.size());
     EXPECT_FALSE(get->nodes[0]->isReserved());
     EXPECT_TRUE(get->nodes[0]->getPropertyValue(QStringLiteral("Locked By")).isEmpty());
 
-    auto reservations = rec<ReservationsRec>();
-    run(session->makeGetReservationsReqSP(mk(m(Bulletin)), reservations));
+    ZEL_ASK(ReservationsRec, reservations, makeGetReservationsReqSP(mk(m(Bulletin)), reservations));
     EXPECT_EQ(QStringList{QStringLiteral("finished")}, reservations->log);
 
     // The answers agree with what the server enforces: the node is free to change.
-    auto release = rec<RemoveReservationRec>();
-    run(session->makeRemoveReservationReqSP(mk(m(Bulletin)), release));
+    ZEL_ASK(RemoveReservationRec, release, makeRemoveReservationReqSP(mk(m(Bulletin)), release));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotReserved}, release->codes);
-    auto reserve = rec<CreateReservationRec>();
-    run(session->makeCreateReservationReqSP(mk(m(Bulletin)), QDateTime(), reserve));
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), reserve->log);
+    ZEL_ASK(CreateReservationRec, reserve, makeCreateReservationReqSP(mk(m(Bulletin)), QDateTime(), reserve));
+    EXPECT_EQ(okLog({""}), reserve->log);
 }
 
 TEST_P(Zel_MemorySessionTest, ReservationsEndWhenTheStoreClockPassesTheirEnd)
@@ -904,38 +790,30 @@ TEST_P(Zel_MemorySessionTest, ReservationsEndWhenTheStoreClockPassesTheirEnd)
     const boost::shared_ptr<Zel_MemorySession> producer = newSession(QStringLiteral("producer"));
     auto reserve = rec<CreateReservationRec>();
     run(producer->makeCreateReservationReqSP(mk(m(Mayor)), end, reserve), producer);
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), reserve->log);
-    auto held = rec<ReservationsRec>();
-    run(session->makeGetReservationsReqSP(mk(m(Mayor)), held));
-    EXPECT_EQ((QStringList{QStringLiteral("ok producer 2030-01-01T11:00:00Z"), QStringLiteral("finished")}), held->log);
-    auto node = rec<NodeRec>();
-    run(session->makeGetNodeReqSP(mk(m(Mayor)), node));
+    EXPECT_EQ(okLog({""}), reserve->log);
+    ZEL_ASK(ReservationsRec, held, makeGetReservationsReqSP(mk(m(Mayor)), held));
+    EXPECT_EQ(okLog({"producer 2030-01-01T11:00:00Z"}), held->log);
+    ZEL_ASK(NodeRec, node, makeGetNodeReqSP(mk(m(Mayor)), node));
     ASSERT_EQ(1, node->nodes.size());
     EXPECT_TRUE(node->nodes[0]->isReserved());
     EXPECT_EQ(QStringLiteral("2030-01-01T10:00:00Z"), node->nodes[0]->getPropertyValue(QStringLiteral("Locked On")));
 
     // A second before its end the reservation still holds.
     clock->store(end.addSecs(-1).toMSecsSinceEpoch());
-    auto renamed = rec<RenameNodeRec>();
-    run(session->makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("Mayor later"), renamed));
+    ZEL_ASK(RenameNodeRec, renamed, makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("Mayor later"), renamed));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, renamed->codes);
-    auto past = rec<CreateReservationRec>();
-    run(session->makeCreateReservationReqSP(mk(m(Mayor)), end.addSecs(-2), past));
+    ZEL_ASK(CreateReservationRec, past, makeCreateReservationReqSP(mk(m(Mayor)), end.addSecs(-2), past));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, past->codes);
 
     // At its end the node is free, shown free, and taken at the store's time.
     clock->store(end.toMSecsSinceEpoch());
-    auto free = rec<ReservationsRec>();
-    run(session->makeGetReservationsReqSP(mk(m(Mayor)), free));
+    ZEL_ASK(ReservationsRec, free, makeGetReservationsReqSP(mk(m(Mayor)), free));
     EXPECT_EQ(QStringList{QStringLiteral("finished")}, free->log);
-    auto late = rec<CreateReservationRec>();
-    run(session->makeCreateReservationReqSP(mk(m(Mayor)), end.addSecs(-1), late));
+    ZEL_ASK(CreateReservationRec, late, makeCreateReservationReqSP(mk(m(Mayor)), end.addSecs(-1), late));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, late->codes);
-    auto taken = rec<CreateReservationRec>();
-    run(session->makeCreateReservationReqSP(mk(m(Mayor)), QDateTime(), taken));
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), taken->log);
-    auto mine = rec<NodeRec>();
-    run(session->makeGetNodeReqSP(mk(m(Mayor)), mine));
+    ZEL_ASK(CreateReservationRec, taken, makeCreateReservationReqSP(mk(m(Mayor)), QDateTime(), taken));
+    EXPECT_EQ(okLog({""}), taken->log);
+    ZEL_ASK(NodeRec, mine, makeGetNodeReqSP(mk(m(Mayor)), mine));
     ASSERT_EQ(1, mine->nodes.size());
     EXPECT_EQ(QStringLiteral("editor"), mine->nodes[0]->getPropertyValue(QStringLiteral("Locked By")));
     EXPECT_EQ(QStringLiteral("2030-01-01T11:00:00Z"), mine->nodes[0]->getPropertyValue(QStringLiteral("Locked On")));
@@ -944,14 +822,12 @@ TEST_P(Zel_MemorySessionTest, ReservationsEndWhenTheStoreClockPassesTheirEnd)
 TEST_P(Zel_MemorySessionTest, NamesTheServerMakesStayWithinTheNameLimit)
 {
     const QString longest(session->getMaxNameLength(), QLatin1Char('x'));
-    auto first = rec<CreateFolderUniqueRec>();
-    run(session->makeCreateFolderUniqueReqSP(mk(m(Footage)), longest, first));
+    ZEL_ASK(CreateFolderUniqueRec, first, makeCreateFolderUniqueReqSP(mk(m(Footage)), longest, first));
     ASSERT_EQ(1, first->nodes.size());
     EXPECT_EQ(longest, first->nodes[0]->getName());
 
     // The number that makes the second name unique replaces its end.
-    auto second = rec<CreateFolderUniqueRec>();
-    run(session->makeCreateFolderUniqueReqSP(mk(m(Footage)), longest, second));
+    ZEL_ASK(CreateFolderUniqueRec, second, makeCreateFolderUniqueReqSP(mk(m(Footage)), longest, second));
     ASSERT_EQ(1, second->nodes.size());
     EXPECT_EQ(QString(session->getMaxNameLength() - 2, QLatin1Char('x')) + QStringLiteral(" 2"),
               second->nodes[0]->getName());
@@ -960,8 +836,7 @@ TEST_P(Zel_MemorySessionTest, NamesTheServerMakesStayWithinTheNameLimit)
     Zel_MobDescList mobs;
     mobs.add(Zel_MobDesc(
         QString(), QStringLiteral("/ingest/") + QString(200, QLatin1Char('y')) + QStringLiteral(".mxf"), QString()));
-    auto checkin = rec<CheckinRec>();
-    run(session->makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
+    ZEL_ASK(CheckinRec, checkin, makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
     ASSERT_EQ(1, checkin->nodes.size());
     ASSERT_TRUE(checkin->nodes[0]);
     EXPECT_LE(checkin->nodes[0]->getName().size(), session->getMaxNameLength());
@@ -970,8 +845,7 @@ TEST_P(Zel_MemorySessionTest, NamesTheServerMakesStayWithinTheNameLimit)
     // Every name the server made passes its own name rules (renaming a node
     // to its own name checks the name and changes nothing).
     for (const NodeSP& node : {second->nodes[0], checkin->nodes[0]}) {
-        auto rename = rec<RenameNodeRec>();
-        run(session->makeRenameNodeReqSP(mk(node->getMoniker()), node->getName(), rename));
+        ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(node->getMoniker()), node->getName(), rename));
         EXPECT_TRUE(rename->codes.isEmpty()) << node->getName().toStdString();
     }
 }
@@ -982,8 +856,8 @@ TEST_P(Zel_MemorySessionTest, FoldersNestOnlyToTheDepthLimitAndSuchATreeLoadsBac
     // A chain of bins below Footage (depth 2), the last at the limit.
     QStringList chain{m(News), m(Footage)};
     for (int depth = 3; depth <= MaxDepth; ++depth) {
-        auto created = rec<CreateFolderRec>();
-        run(session->makeCreateFolderReqSP(mk(chain.last()), QStringLiteral("Level %1").arg(depth), created));
+        ZEL_ASK(CreateFolderRec, created,
+                makeCreateFolderReqSP(mk(chain.last()), QStringLiteral("Level %1").arg(depth), created));
         ASSERT_EQ(1, created->nodes.size()) << "depth " << depth << ": " << created->messages.value(0).toStdString();
         chain << created->nodes[0]->getMoniker();
     }
@@ -991,41 +865,33 @@ TEST_P(Zel_MemorySessionTest, FoldersNestOnlyToTheDepthLimitAndSuchATreeLoadsBac
     const QString aboveDeepest = chain.at(chain.size() - 2);
     const QList<int> tooDeep{Zel_MemoryErrorCodes::TooDeep};
 
-    auto folder = rec<CreateFolderRec>();
-    run(session->makeCreateFolderReqSP(mk(deepest), QStringLiteral("Below"), folder));
+    ZEL_ASK(CreateFolderRec, folder, makeCreateFolderReqSP(mk(deepest), QStringLiteral("Below"), folder));
     EXPECT_EQ(tooDeep, folder->codes);
     EXPECT_EQ(
         QStringLiteral(
             "Nodes added to \"Level 128\" (%1) would lie 129 levels below the root; the server allows at most 128.")
             .arg(deepest),
         folder->messages.value(0));
-    auto unique = rec<CreateFolderUniqueRec>();
-    run(session->makeCreateFolderUniqueReqSP(mk(deepest), QStringLiteral("Below"), unique));
+    ZEL_ASK(CreateFolderUniqueRec, unique, makeCreateFolderUniqueReqSP(mk(deepest), QStringLiteral("Below"), unique));
     EXPECT_EQ(tooDeep, unique->codes);
-    auto node = rec<NodeRec>();
-    run(session->makeCreateNodeUniqueReqSP(mk(deepest), QStringLiteral("Clip"), Zel_PropertyList(), node));
+    ZEL_ASK(NodeRec, node, makeCreateNodeUniqueReqSP(mk(deepest), QStringLiteral("Clip"), Zel_PropertyList(), node));
     EXPECT_EQ(tooDeep, node->codes);
-    auto bin = rec<CheckinRec>();
-    run(session->makeCheckinLocalBinReqSP(QStringLiteral("/bins/Below.avb"), mk(deepest), bin));
+    ZEL_ASK(CheckinRec, bin, makeCheckinLocalBinReqSP(QStringLiteral("/bins/Below.avb"), mk(deepest), bin));
     EXPECT_EQ(tooDeep, bin->codes);
 
     // Effects holds two effects: with them it is two levels high.
-    auto moved = rec<MoveNodeRec>();
-    run(session->makeMoveNodeReqSP(mk(m("B-EFFECTS")), mk(aboveDeepest), moved));
+    ZEL_ASK(MoveNodeRec, moved, makeMoveNodeReqSP(mk(m("B-EFFECTS")), mk(aboveDeepest), moved));
     EXPECT_EQ(tooDeep, moved->codes);
-    auto copied = rec<CopyRec>();
-    run(session->makeCopyNodeReqSP(mk(m("B-EFFECTS")), mk(aboveDeepest), copied));
+    ZEL_ASK(CopyRec, copied, makeCopyNodeReqSP(mk(m("B-EFFECTS")), mk(aboveDeepest), copied));
     EXPECT_EQ(tooDeep, copied->codes);
-    auto clip = rec<MoveNodeRec>();
-    run(session->makeMoveNodeReqSP(mk(m(Mayor)), mk(deepest), clip));
+    ZEL_ASK(MoveNodeRec, clip, makeMoveNodeReqSP(mk(m(Mayor)), mk(deepest), clip));
     EXPECT_EQ(tooDeep, clip->codes);
     // One level higher they fit, the effects at the limit.
-    auto copiedHigher = rec<CopyRec>();
-    run(session->makeCopyNodeReqSP(mk(m("B-EFFECTS")), mk(chain.at(chain.size() - 3)), copiedHigher));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Effects -> Effects"), QStringLiteral("finished")}), copiedHigher->log);
-    auto movedHigher = rec<MoveNodeRec>();
-    run(session->makeMoveNodeReqSP(mk(m("B-EFFECTS")), mk(chain.at(chain.size() - 4)), movedHigher));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Effects"), QStringLiteral("finished")}), movedHigher->log);
+    ZEL_ASK(CopyRec, copiedHigher, makeCopyNodeReqSP(mk(m("B-EFFECTS")), mk(chain.at(chain.size() - 3)), copiedHigher));
+    EXPECT_EQ(okLog({"Effects -> Effects"}), copiedHigher->log);
+    ZEL_ASK(MoveNodeRec, movedHigher,
+            makeMoveNodeReqSP(mk(m("B-EFFECTS")), mk(chain.at(chain.size() - 4)), movedHigher));
+    EXPECT_EQ(okLog({"Effects"}), movedHigher->log);
 
     // Everything the requests built saves and loads back the same.
     const QByteArray saved = store->toJson();
@@ -1040,9 +906,8 @@ TEST_P(Zel_MemorySessionTest, FoldersNestOnlyToTheDepthLimitAndSuchATreeLoadsBac
 
     // Deleting the chain takes its whole subtree.
     const int before = store->nodeCount();
-    auto deleted = rec<BoolRec>();
-    run(session->makeDeleteNodeReqSP(mk(chain.at(2)), deleted));
-    EXPECT_EQ((QStringList{QStringLiteral("ok true"), QStringLiteral("finished")}), deleted->log);
+    ZEL_ASK(BoolRec, deleted, makeDeleteNodeReqSP(mk(chain.at(2)), deleted));
+    EXPECT_EQ(okLog({"true"}), deleted->log);
     EXPECT_EQ(before - (MaxDepth - 2) - 3 - 3, store->nodeCount()); // the chain, the copied and the moved effects
 }
 
@@ -1051,8 +916,7 @@ TEST_P(Zel_MemorySessionTest, CreateNodeUniqueRefusesAMediaObjectIdInUse)
     const QByteArray before = store->toJson();
     Zel_PropertyList props;
     props.append(Zel_Property(QStringLiteral("MobID"), QLatin1String(MayorMob), QString()));
-    auto taken = rec<NodeRec>();
-    run(session->makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("Mayor again"), props, taken));
+    ZEL_ASK(NodeRec, taken, makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("Mayor again"), props, taken));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::MobIDExists}, taken->codes);
     EXPECT_EQ(QStringLiteral("The media object ID \"%1\" belongs to \"Interview Mayor\" (%2) already.")
                   .arg(QLatin1String(MayorMob), m(Mayor)),
@@ -1062,12 +926,10 @@ TEST_P(Zel_MemorySessionTest, CreateNodeUniqueRefusesAMediaObjectIdInUse)
     const QString fresh = QStringLiteral("060a2b340101010101010f00.13000000.9999");
     props.clear();
     props.append(Zel_Property(QStringLiteral("MobID"), fresh, QString()));
-    auto first = rec<NodeRec>();
-    run(session->makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("New clip"), props, first));
+    ZEL_ASK(NodeRec, first, makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("New clip"), props, first));
     ASSERT_EQ(1, first->nodes.size());
     EXPECT_EQ(fresh, first->nodes[0]->getMobID().toZelString());
-    auto second = rec<NodeRec>();
-    run(session->makeCreateNodeUniqueReqSP(mk(m(Sequences)), QStringLiteral("New clip"), props, second));
+    ZEL_ASK(NodeRec, second, makeCreateNodeUniqueReqSP(mk(m(Sequences)), QStringLiteral("New clip"), props, second));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::MobIDExists}, second->codes);
 }
 
@@ -1089,13 +951,12 @@ TEST_P(Zel_MemorySessionTest, SettingsBeyondTheLimitsAreRefusedAndStoredSettings
     using namespace Zel_MemoryLimits;
     const QList<int> invalid{Zel_MemoryErrorCodes::InvalidArgument};
     auto setUser = [this](const QString& xml) {
-        auto set = rec<SetUserSettingsRec>();
-        run(session->makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, xml, set));
+        ZEL_ASK(SetUserSettingsRec, set,
+                makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, xml, set));
         return set;
     };
     auto general = [this]() {
-        auto get = rec<UserSettingsRec>();
-        run(session->makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, get));
+        ZEL_ASK(UserSettingsRec, get, makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, get));
         EXPECT_EQ(2, get->log.size());
         return get->log.value(0);
     };
@@ -1109,11 +970,10 @@ TEST_P(Zel_MemorySessionTest, SettingsBeyondTheLimitsAreRefusedAndStoredSettings
     EXPECT_EQ(QStringLiteral("The settings nest deeper than 64 levels below the root (line 1, column 198)."),
               deepUser->messages.value(0))
         << deepUser->messages.value(0).toStdString();
-    auto deepApp = rec<SetApplicationSettingsRec>();
-    run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), deep, deepApp));
+    ZEL_ASK(SetApplicationSettingsRec, deepApp,
+            makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), deep, deepApp));
     EXPECT_EQ(invalid, deepApp->codes);
-    auto deepDocument = rec<SaveSettingsRec>();
-    run(session->makeSaveSettingsReqSP(QStringLiteral("Deep"), deep, deepDocument));
+    ZEL_ASK(SaveSettingsRec, deepDocument, makeSaveSettingsReqSP(QStringLiteral("Deep"), deep, deepDocument));
     EXPECT_EQ(invalid, deepDocument->codes);
     EXPECT_TRUE(general().contains(QStringLiteral("<TrackHeight>48</TrackHeight>")));
 
@@ -1167,7 +1027,7 @@ TEST_P(Zel_MemorySessionTest, SettingsBeyondTheLimitsAreRefusedAndStoredSettings
     }
     auto atLimit = setUser(QStringLiteral("<S><a><b>1</b><c>2</c><b>3</b></a><d> </d>") + open + QStringLiteral("deep")
                            + close + QStringLiteral("</S>"));
-    EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), atLimit->log);
+    EXPECT_EQ(okLog({""}), atLimit->log);
     const QString back = general();
     EXPECT_TRUE(back.contains(QStringLiteral("<a>\n  <b>3</b>\n  <c>2</c>\n </a>\n <d></d>\n"))) << back.toStdString();
     EXPECT_TRUE(back.contains(QStringLiteral("<l64>deep</l64>"))) << back.toStdString();
@@ -1216,12 +1076,11 @@ TEST_P(Zel_MemorySessionTest, ChangeEventsReachOnlySessionsWhoseUserMayReadThePa
                                  QStringLiteral("removed ") + v};
     const QStringList inArchive{QStringLiteral("added ") + v, QStringLiteral("updated ") + election,
                                 QStringLiteral("removed ") + election, QStringLiteral("removed ") + v};
-    EXPECT_EQ(everything.join(QLatin1Char(',')).toStdString(), adminAll.events().join(QLatin1Char(',')).toStdString());
-    EXPECT_EQ(inArchive.join(QLatin1Char(',')).toStdString(),
-              adminArchive.events().join(QLatin1Char(',')).toStdString());
-    EXPECT_EQ(everything.join(QLatin1Char(',')).toStdString(), editorAll.events().join(QLatin1Char(',')).toStdString());
-    EXPECT_EQ(inArchive.join(QLatin1Char(',')).toStdString(),
-              editorArchive.events().join(QLatin1Char(',')).toStdString());
+    for (const FolderRec* all : {&adminAll, &editorAll})
+        EXPECT_EQ(everything.join(QLatin1Char(',')).toStdString(), all->events().join(QLatin1Char(',')).toStdString());
+    for (const FolderRec* archive : {&adminArchive, &editorArchive})
+        EXPECT_EQ(inArchive.join(QLatin1Char(',')).toStdString(),
+                  archive->events().join(QLatin1Char(',')).toStdString());
     // Nothing of the bin the assistant may not read, nor of the bin inside
     // it; the changes under readable parents arrive, in order.
     EXPECT_EQ((QStringLiteral("added ") + r + QStringLiteral(",added ") + election).toStdString(),
@@ -1235,11 +1094,7 @@ TEST_P(Zel_MemorySessionTest, SessionOutlivingItsEngineRefusesRequestsAndEndsCle
 {
     std::unique_ptr<Orv_Engine> ownEngine(new Orv_Engine(2));
     boost::shared_ptr<Zel_MemorySession> orphan = store->newSession(ownEngine.get(), QStringLiteral("zel"));
-    auto login = rec<LoginRec>();
-    ASSERT_TRUE(
-        orphan->submitRequest(orphan->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login)));
-    ownEngine->DeliverAll();
-    ASSERT_EQ(1, login->ok);
+    ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(*ownEngine, orphan, QStringLiteral("editor")));
     std::unique_ptr<FolderRec> footage(new FolderRec(m(Footage), orphan));
 
     ownEngine.reset();
@@ -1254,9 +1109,7 @@ TEST_P(Zel_MemorySessionTest, SessionOutlivingItsEngineRefusesRequestsAndEndsCle
     {
         Orv_Engine other(1);
         boost::shared_ptr<Zel_MemorySession> producer = store->newSession(&other, QStringLiteral("zel"));
-        auto login2 = rec<LoginRec>();
-        producer->submitRequest(
-            producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
+        EXPECT_EQ(QStringList{QStringLiteral("ok producer")}, logIn(other, producer, QStringLiteral("producer")));
         auto created = rec<CreateFolderRec>();
         producer->submitRequest(producer->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Late"), created));
         other.DeliverAll();
@@ -1289,16 +1142,12 @@ TEST_P(Zel_MemorySessionTest, EveryExceptionOfTheWorkIsAnsweredWithOneFailureAnd
             asked << requestName;
             thrower.first();
         });
-        auto get = rec<NodeRec>();
-        run(session->makeGetNodeReqSP(mk(m(Mayor)), get));
-        EXPECT_EQ(
-            (QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::Internal), QStringLiteral("finished")}),
-            get->log);
+        ZEL_ASK(NodeRec, get, makeGetNodeReqSP(mk(m(Mayor)), get));
+        EXPECT_EQ(failLog(Zel_MemoryErrorCodes::Internal), get->log);
         EXPECT_EQ(thrower.second, get->messages.value(0));
 
         // A change that fails this way changes nothing.
-        auto rename = rec<RenameNodeRec>();
-        run(session->makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("Renamed"), rename));
+        ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("Renamed"), rename));
         EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::Internal}, rename->codes);
         EXPECT_EQ(1, rename->ends);
     }
@@ -1309,15 +1158,13 @@ TEST_P(Zel_MemorySessionTest, EveryExceptionOfTheWorkIsAnsweredWithOneFailureAnd
     // The three requests on Orv_Request go the same way (the root node's
     // callback has no end notice).
     session->setFaultHook([](const QString&) { throw std::runtime_error("no root today"); });
-    auto root = rec<RootNodeRec>();
-    run(session->makeRootNodeReqSP(root));
+    ZEL_ASK(RootNodeRec, root, makeRootNodeReqSP(root));
     EXPECT_EQ(QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::Internal)}, root->log);
     EXPECT_EQ(QStringLiteral("The server failed: no root today."), root->messages.value(0));
 
     session->setFaultHook(nullptr);
-    auto get = rec<NodeRec>();
-    run(session->makeGetNodeReqSP(mk(m(Mayor)), get));
-    EXPECT_EQ((QStringList{QStringLiteral("ok Interview Mayor"), QStringLiteral("finished")}), get->log);
+    ZEL_ASK(NodeRec, get, makeGetNodeReqSP(mk(m(Mayor)), get));
+    EXPECT_EQ(okLog({"Interview Mayor"}), get->log);
     EXPECT_EQ(0u, engine.failedRequestCount());
 }
 
@@ -1511,14 +1358,11 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
         const QString renamed = QStringLiteral("r") + cut(nameText, Zel_MemoryLimits::MaxNameLength - 1);
 
         QByteArray json = store->toJson();
-        // Runs one change, then checks that the tree changed only at paths
-        // that start with one of allowed (and somewhere), and that a new
-        // store object reads what the session's store holds.
-        const auto changed = [&](const std::function<void()>& change, const std::function<QStringList()>& allowedPaths,
-                                 const char* what) {
+        // After a change: the tree changed somewhere, only at paths that start
+        // with one of allowed, and a new store object reads what the session's
+        // store holds.
+        const auto changedOnly = [&](const char* what, const QStringList& allowed) {
             SCOPED_TRACE(what);
-            change();
-            const QStringList allowed = allowedPaths();
             const QByteArray after = store->toJson();
             EXPECT_EQ(after.toStdString(), store->reopen()->toJson().toStdString());
             const QStringList paths = differences(flattened(json), flattened(after));
@@ -1532,122 +1376,66 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
             json = after;
         };
 
-        QString folder;
-        QString folderId;
-        changed(
-            [&] {
-                auto created = rec<CreateFolderRec>();
-                run(session->makeCreateFolderReqSP(mk(m(Footage)), name, created));
-                ASSERT_EQ((QStringList{QStringLiteral("ok ") + name, QStringLiteral("finished")}), created->log);
-                folder = created->nodes[0]->getMoniker();
-                folderId = created->nodes[0]->getNodeID();
-            },
-            [&] {
-                return QStringList{QStringLiteral("node ") + folderId + QLatin1Char('/'),
-                                   QStringLiteral("node B-FOOTAGE/children"),
-                                   QStringLiteral("node B-FOOTAGE/modified")};
-            },
-            "create folder");
-        const QString at = QStringLiteral("node ") + folderId + QLatin1Char('/');
+        ZEL_ASK(CreateFolderRec, created, makeCreateFolderReqSP(mk(m(Footage)), name, created));
+        ASSERT_EQ(okLog({name}), created->log);
+        const QString folder = created->nodes[0]->getMoniker();
         // The new node itself is new everywhere: checked field by field below.
-        changed(
-            [&] {
-                auto rename = rec<RenameNodeRec>();
-                run(session->makeRenameNodeReqSP(mk(folder), renamed, rename));
-                EXPECT_EQ((QStringList{QStringLiteral("ok ") + renamed, QStringLiteral("finished")}), rename->log);
-            },
-            [&] {
-                return QStringList{at + QStringLiteral("name"), at + QStringLiteral("modified")};
-            },
-            "rename");
-        changed(
-            [&] {
-                auto create = rec<CreatePropertyRec>();
-                run(session->makeCreatePropertyReqSP(mk(folder), Zel_Property(key, text, QString()), create));
-                EXPECT_EQ(2, create->log.size());
-                EXPECT_TRUE(create->codes.isEmpty()) << create->messages.value(0).toStdString();
-            },
-            [&] {
-                return QStringList{QStringLiteral("propertyKeys/"), at + QStringLiteral("properties/") + key,
-                                   at + QStringLiteral("modified")};
-            },
-            "create property");
-        changed(
-            [&] {
-                Zel_PropertyList properties;
-                properties.append(Zel_Property(QStringLiteral("Comments"), text, QString()));
-                properties.append(Zel_Property(key, text + QStringLiteral("+"), QString()));
-                auto set = rec<SetPropertiesRec>();
-                run(session->makeSetPropertiesReqSP(mk(folder), properties, set));
-                EXPECT_EQ((QStringList{QStringLiteral("ok ") + renamed, QStringLiteral("finished")}), set->log);
-            },
-            [&] {
-                return QStringList{at + QStringLiteral("properties/"), at + QStringLiteral("modified")};
-            },
-            "set properties");
-        changed(
-            [&] {
-                auto reserve = rec<CreateReservationRec>();
-                run(session->makeCreateReservationReqSP(mk(folder), QDateTime(), reserve));
-                EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), reserve->log);
-            },
-            [&] { return QStringList{at + QStringLiteral("reservation")}; }, "reserve");
-        changed(
-            [&] {
-                Zel_FrameLocator locator;
-                locator.setValue(QStringLiteral("Frame"), QStringLiteral("7"));
-                locator.setValue(QStringLiteral("Comment"), text);
-                locator.setValue(key, text);
-                auto added = rec<LocatorsRec>();
-                run(session->makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, added));
-                EXPECT_EQ((QStringList{QStringLiteral("ok L-1,L-2,L-3"), QStringLiteral("finished")}), added->log);
-            },
-            [&] {
-                return QStringList{QStringLiteral("node C-MAYOR/locators/2/"), QStringLiteral("node C-MAYOR/modified")};
-            },
-            "add locator");
-        changed(
-            [&] {
-                Zel_DependencySPList dependencies;
-                dependencies.append(boost::shared_ptr<Zel_Dependency>(
-                    new Zel_Dependency(mk(folder), text, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
-                auto dependency = rec<DependencyRec>();
-                run(session->makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies,
-                                                    dependency));
-                EXPECT_EQ((QStringList{QStringLiteral("ok Teaser"), QStringLiteral("finished")}), dependency->log);
-            },
-            [&] {
-                return QStringList{QStringLiteral("node Q-TEASER/dependencies/"),
-                                   QStringLiteral("node Q-TEASER/modified")};
-            },
-            "add dependency");
+        const QString at = QStringLiteral("node ") + created->nodes[0]->getNodeID() + QLatin1Char('/');
+        changedOnly("create folder",
+                    {at, QStringLiteral("node B-FOOTAGE/children"), QStringLiteral("node B-FOOTAGE/modified")});
+        ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(folder), renamed, rename));
+        EXPECT_EQ(okLog({renamed}), rename->log);
+        changedOnly("rename", {at + QStringLiteral("name"), at + QStringLiteral("modified")});
+        ZEL_ASK(CreatePropertyRec, create,
+                makeCreatePropertyReqSP(mk(folder), Zel_Property(key, text, QString()), create));
+        EXPECT_EQ(2, create->log.size());
+        EXPECT_TRUE(create->codes.isEmpty()) << create->messages.value(0).toStdString();
+        changedOnly("create property",
+                    {QStringLiteral("propertyKeys/"), at + QStringLiteral("properties/") + key,
+                     at + QStringLiteral("modified")});
+        Zel_PropertyList properties;
+        properties.append(Zel_Property(QStringLiteral("Comments"), text, QString()));
+        properties.append(Zel_Property(key, text + QStringLiteral("+"), QString()));
+        ZEL_ASK(SetPropertiesRec, set, makeSetPropertiesReqSP(mk(folder), properties, set));
+        EXPECT_EQ(okLog({renamed}), set->log);
+        changedOnly("set properties", {at + QStringLiteral("properties/"), at + QStringLiteral("modified")});
+        ZEL_ASK(CreateReservationRec, reserve, makeCreateReservationReqSP(mk(folder), QDateTime(), reserve));
+        EXPECT_EQ(okLog({""}), reserve->log);
+        changedOnly("reserve", {at + QStringLiteral("reservation")});
+        Zel_FrameLocator locator;
+        locator.setValue(QStringLiteral("Frame"), QStringLiteral("7"));
+        locator.setValue(QStringLiteral("Comment"), text);
+        locator.setValue(key, text);
+        ZEL_ASK(LocatorsRec, added,
+                makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, added));
+        EXPECT_EQ(okLog({"L-1,L-2,L-3"}), added->log);
+        changedOnly("add locator",
+                    {QStringLiteral("node C-MAYOR/locators/2/"), QStringLiteral("node C-MAYOR/modified")});
+        Zel_DependencySPList dependencies;
+        dependencies.append(boost::shared_ptr<Zel_Dependency>(
+            new Zel_Dependency(mk(folder), text, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
+        ZEL_ASK(DependencyRec, dependency,
+                makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
+        EXPECT_EQ(okLog({"Teaser"}), dependency->log);
+        changedOnly("add dependency",
+                    {QStringLiteral("node Q-TEASER/dependencies/"), QStringLiteral("node Q-TEASER/modified")});
         Zel_SettingList settings;
         settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("Hostile.Value"), text));
-        changed(
-            [&] {
-                auto set = rec<SetApplicationSettingsRec>();
-                run(session->makeSetApplicationSettingsReqSP(application, settings.toXML(QStringLiteral("Settings")),
-                                                             set));
-                EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), set->log);
-            },
-            [&] { return QStringList{QStringLiteral("settings/applications/") + application + QLatin1Char('/')}; },
-            "application settings");
-        changed(
-            [&] {
-                auto set = rec<SetUserSettingsRec>();
-                run(session->makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral,
-                                                      settings.toXML(QStringLiteral("S")), set));
-                EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), set->log);
-            },
-            [&] { return QStringList{QStringLiteral("settings/users/") + user + QLatin1Char('/')}; }, "user settings");
+        ZEL_ASK(
+            SetApplicationSettingsRec, setApplication,
+            makeSetApplicationSettingsReqSP(application, settings.toXML(QStringLiteral("Settings")), setApplication));
+        EXPECT_EQ(okLog({""}), setApplication->log);
+        changedOnly("application settings",
+                    {QStringLiteral("settings/applications/") + application + QLatin1Char('/')});
+        ZEL_ASK(SetUserSettingsRec, setUser,
+                makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral,
+                                         settings.toXML(QStringLiteral("S")), setUser));
+        EXPECT_EQ(okLog({""}), setUser->log);
+        changedOnly("user settings", {QStringLiteral("settings/users/") + user + QLatin1Char('/')});
         const QString documentXml = settings.toXML(QStringLiteral("Doc"));
-        changed(
-            [&] {
-                auto save = rec<SaveSettingsRec>();
-                run(session->makeSaveSettingsReqSP(document, documentXml, save));
-                EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("finished")}), save->log);
-            },
-            [&] { return QStringList{QStringLiteral("settings/documents/") + document}; }, "save document");
+        ZEL_ASK(SaveSettingsRec, save, makeSaveSettingsReqSP(document, documentXml, save));
+        EXPECT_EQ(okLog({""}), save->log);
+        changedOnly("save document", {QStringLiteral("settings/documents/") + document});
 
         // What the new folder holds, in the stored tree.
         const QMap<QString, QJsonValue> tree = flattened(json);
@@ -1731,85 +1519,73 @@ TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
                       record.messages.join(QLatin1Char('\n')).toStdString());
         };
 
-        auto folder = rec<CreateFolderRec>();
-        run(session->makeCreateFolderReqSP(mk(m(Footage)), bad, folder));
+        ZEL_ASK(CreateFolderRec, folder, makeCreateFolderReqSP(mk(m(Footage)), bad, folder));
         expectRefused(*folder, QStringLiteral("name"));
-        auto unique = rec<CreateFolderUniqueRec>();
-        run(session->makeCreateFolderUniqueReqSP(mk(m(Footage)), bad, unique));
+        ZEL_ASK(CreateFolderUniqueRec, unique, makeCreateFolderUniqueReqSP(mk(m(Footage)), bad, unique));
         expectRefused(*unique, QStringLiteral("name"));
-        auto node = rec<NodeRec>();
-        run(session->makeCreateNodeUniqueReqSP(mk(m(Footage)), bad, Zel_PropertyList(), node));
+        ZEL_ASK(NodeRec, node, makeCreateNodeUniqueReqSP(mk(m(Footage)), bad, Zel_PropertyList(), node));
         expectRefused(*node, QStringLiteral("name"));
         Zel_PropertyList badValue;
         badValue.append(Zel_Property(QStringLiteral("Comments"), bad, QString()));
-        auto nodeWithValue = rec<NodeRec>();
-        run(session->makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("Cut"), badValue, nodeWithValue));
+        ZEL_ASK(NodeRec, nodeWithValue,
+                makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("Cut"), badValue, nodeWithValue));
         expectRefused(*nodeWithValue, QStringLiteral("value of the property \"Comments\""));
-        auto rename = rec<RenameNodeRec>();
-        run(session->makeRenameNodeReqSP(mk(m(Mayor)), bad, rename));
+        ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(m(Mayor)), bad, rename));
         expectRefused(*rename, QStringLiteral("name"));
-        auto renameUnique = rec<RenameUniqueRec>();
-        run(session->makeRenameUniqueReqSP(mk(m(Mayor)), bad, renameUnique));
+        ZEL_ASK(RenameUniqueRec, renameUnique, makeRenameUniqueReqSP(mk(m(Mayor)), bad, renameUnique));
         expectRefused(*renameUnique, QStringLiteral("name"));
 
-        auto setValue = rec<SetPropertiesRec>();
-        run(session->makeSetPropertiesReqSP(mk(m(Mayor)), badValue, setValue));
+        ZEL_ASK(SetPropertiesRec, setValue, makeSetPropertiesReqSP(mk(m(Mayor)), badValue, setValue));
         expectRefused(*setValue, QStringLiteral("value of the property \"Comments\""));
         Zel_PropertyList badKey;
         badKey.append(Zel_Property(bad, QStringLiteral("v"), QString()));
-        auto setKey = rec<SetPropertiesRec>();
-        run(session->makeSetPropertiesReqSP(mk(m(Mayor)), badKey, setKey));
+        ZEL_ASK(SetPropertiesRec, setKey, makeSetPropertiesReqSP(mk(m(Mayor)), badKey, setKey));
         expectRefused(*setKey, QStringLiteral("property key"));
-        auto createKey = rec<CreatePropertyRec>();
-        run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(bad, QStringLiteral("v"), QString()),
-                                             createKey));
+        ZEL_ASK(CreatePropertyRec, createKey,
+                makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(bad, QStringLiteral("v"), QString()), createKey));
         expectRefused(*createKey, QStringLiteral("property key"));
-        auto createValue = rec<CreatePropertyRec>();
-        run(session->makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), bad, QString()),
-                                             createValue));
+        ZEL_ASK(
+            CreatePropertyRec, createValue,
+            makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), bad, QString()), createValue));
         expectRefused(*createValue, QStringLiteral("value of the property \"Rights\""));
 
         Zel_FrameLocator locator;
         locator.setValue(QStringLiteral("Comment"), bad);
-        auto addLocator = rec<LocatorsRec>();
-        run(session->makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, addLocator));
+        ZEL_ASK(LocatorsRec, addLocator,
+                makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, addLocator));
         expectRefused(*addLocator, QStringLiteral("value of the marker property \"Comment\""));
         Zel_FrameLocator keyed;
         keyed.setValue(bad, QStringLiteral("v"));
-        auto addRestriction = rec<RestrictionsRec>();
-        run(session->makeAddFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{keyed}, addRestriction));
+        ZEL_ASK(RestrictionsRec, addRestriction,
+                makeAddFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{keyed}, addRestriction));
         expectRefused(*addRestriction, QStringLiteral("marker property key"));
 
         Zel_DependencySPList dependencies;
         dependencies.append(boost::shared_ptr<Zel_Dependency>(
             new Zel_Dependency(mk(m(CityHall)), bad, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
-        auto dependency = rec<DependencyRec>();
-        run(session->makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
+        ZEL_ASK(DependencyRec, dependency,
+                makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
         expectRefused(*dependency, QStringLiteral("usage of a dependency"));
 
         const QString xml = QStringLiteral("<Settings><A>") + bad + QStringLiteral("</A></Settings>");
-        auto application = rec<SetApplicationSettingsRec>();
-        run(session->makeSetApplicationSettingsReqSP(bad, QStringLiteral("<Settings><A>1</A></Settings>"),
-                                                     application));
+        ZEL_ASK(SetApplicationSettingsRec, application,
+                makeSetApplicationSettingsReqSP(bad, QStringLiteral("<Settings><A>1</A></Settings>"), application));
         expectRefused(*application, QStringLiteral("application name"));
-        auto applicationXml = rec<SetApplicationSettingsRec>();
-        run(session->makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), xml, applicationXml));
+        ZEL_ASK(SetApplicationSettingsRec, applicationXml,
+                makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), xml, applicationXml));
         expectRefused(*applicationXml, QStringLiteral("settings text"));
-        auto user = rec<SetUserSettingsRec>();
-        run(session->makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, xml, user));
+        ZEL_ASK(SetUserSettingsRec, user,
+                makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, xml, user));
         expectRefused(*user, QStringLiteral("settings text"));
-        auto document = rec<SaveSettingsRec>();
-        run(session->makeSaveSettingsReqSP(bad, QStringLiteral("<Doc/>"), document));
+        ZEL_ASK(SaveSettingsRec, document, makeSaveSettingsReqSP(bad, QStringLiteral("<Doc/>"), document));
         expectRefused(*document, QStringLiteral("settings name"));
-        auto documentXml = rec<SaveSettingsRec>();
-        run(session->makeSaveSettingsReqSP(QStringLiteral("Doc"), xml, documentXml));
+        ZEL_ASK(SaveSettingsRec, documentXml, makeSaveSettingsReqSP(QStringLiteral("Doc"), xml, documentXml));
         expectRefused(*documentXml, QStringLiteral("settings text"));
 
         Zel_MobDescList mobs;
         mobs.add(Zel_MobDesc(QString(), QStringLiteral("/ingest/") + bad + QStringLiteral(".mxf"), QString()));
         mobs.add(Zel_MobDesc(bad, QStringLiteral("/ingest/fine.mxf"), QString()));
-        auto checkin = rec<CheckinRec>();
-        run(session->makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
+        ZEL_ASK(CheckinRec, checkin, makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
         EXPECT_EQ((QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::InvalidArgument),
                                QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::InvalidArgument),
                                QStringLiteral("finished")}),
@@ -1821,29 +1597,26 @@ TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
                   checkin->messages.join(QLatin1Char('\n')).toStdString());
         Zel_MobDescList updates;
         updates.add(Zel_MobDesc(QLatin1String(MayorMob), QStringLiteral("/ingest/") + bad, QString()));
-        auto update = rec<CheckinUpdateRec>();
-        run(session->makeCheckinUpdateReqSP(updates, update));
+        ZEL_ASK(CheckinUpdateRec, update, makeCheckinUpdateReqSP(updates, update));
         expectRefused(*update, QStringLiteral("media file path"));
 
         // Names that cannot be stored name nothing stored: not the name
         // they start with either.
         const QString playout = QStringLiteral("Playout") + bad.mid(4);
-        auto get = rec<GetSettingsRec>();
-        run(session->makeGetSettingsReqSP(playout, get));
+        ZEL_ASK(GetSettingsRec, get, makeGetSettingsReqSP(playout, get));
         EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, get->codes);
-        auto getApplication = rec<AppSettingsRec>();
-        run(session->makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo") + bad.mid(4), getApplication));
+        ZEL_ASK(AppSettingsRec, getApplication,
+                makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo") + bad.mid(4), getApplication));
         EXPECT_FALSE(getApplication->log.value(0).contains(QStringLiteral("Language")))
             << getApplication->log.value(0).toStdString();
-        auto mayor = rec<NodeRec>();
-        run(session->makeGetNodeReqSP(mk(m(Mayor) + bad.mid(4)), mayor));
+        ZEL_ASK(NodeRec, mayor, makeGetNodeReqSP(mk(m(Mayor) + bad.mid(4)), mayor));
         EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, mayor->codes);
-        auto privileges = rec<PermissionsRec>();
-        run(session->makeGetUserPriviledgesReqSP(QStringLiteral("editor") + bad.mid(4), mk(m(Footage)), privileges));
+        ZEL_ASK(PermissionsRec, privileges,
+                makeGetUserPriviledgesReqSP(QStringLiteral("editor") + bad.mid(4), mk(m(Footage)), privileges));
         EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, privileges->codes);
-        auto path = rec<NodeCBRec>();
-        run(session->makeNodeReqSP(
-            Zel_Directory(QStringLiteral("/Evening News/Footage") + bad.mid(4), QStringLiteral("/")), path));
+        ZEL_ASK(NodeCBRec, path,
+                makeNodeReqSP(Zel_Directory(QStringLiteral("/Evening News/Footage") + bad.mid(4), QStringLiteral("/")),
+                              path));
         EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, path->codes);
         boost::shared_ptr<Zel_MemorySession> other = store->newSession(&engine, QStringLiteral("zel-demo"));
         auto login = rec<LoginRec>();

@@ -118,14 +118,8 @@ TEST_P(Zel_MemorySessionStoreThreadTest, ManyRequestsOfTwoSessionsInFlightLoseNo
     ASSERT_TRUE(store);
     boost::shared_ptr<Zel_MemorySession> editor = store->newSession(&engine, QStringLiteral("zel"));
     boost::shared_ptr<Zel_MemorySession> producer = store->newSession(&engine, QStringLiteral("zel"));
-    auto login1 = rec<LoginRec>();
-    auto login2 = rec<LoginRec>();
-    editor->submitRequest(editor->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login1));
-    producer->submitRequest(
-        producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
-    engine.DeliverAll();
-    ASSERT_EQ(1, login1->ok);
-    ASSERT_EQ(1, login2->ok);
+    ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, editor, QStringLiteral("editor")));
+    ASSERT_EQ(QStringList{QStringLiteral("ok producer")}, logIn(engine, producer, QStringLiteral("producer")));
 
     // The editor's session watches the bin both sessions add to.
     FolderRec watcher(m(Footage), editor);
@@ -157,8 +151,8 @@ TEST_P(Zel_MemorySessionStoreThreadTest, ManyRequestsOfTwoSessionsInFlightLoseNo
     ASSERT_EQ(rounds, creations->created.size());
     EXPECT_EQ(rounds, QSet<QString>(creations->created.begin(), creations->created.end()).size());
     for (int i = 0; i < rounds; ++i) {
-        EXPECT_EQ((QStringList{QStringLiteral("ok Interview Mayor"), QStringLiteral("finished")}), reads[i]->log);
-        EXPECT_EQ((QStringList{QStringLiteral("ok City Hall Exterior"), QStringLiteral("finished")}), writes[i]->log);
+        EXPECT_EQ(okLog({"Interview Mayor"}), reads[i]->log);
+        EXPECT_EQ(okLog({"City Hall Exterior"}), writes[i]->log);
         // A listing sees a consistent tree: the five clips plus some whole number of batches.
         EXPECT_GE(listings[i]->ok, 5);
         EXPECT_EQ(1, listings[i]->ends);
@@ -205,9 +199,7 @@ TEST_P(Zel_MemorySessionStoreThreadTest, SessionDestroyedWhileItsRequestsRunFail
     std::vector<boost::shared_ptr<NodeRec>> answers;
     {
         boost::shared_ptr<Zel_MemorySession> s = store->newSession(&engine, QStringLiteral("zel"));
-        auto login = rec<LoginRec>();
-        s->submitRequest(s->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));
-        engine.DeliverAll();
+        ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, s, QStringLiteral("editor")));
         for (int i = 0; i < 40; ++i) {
             answers.push_back(rec<NodeRec>());
             s->submitRequest(s->makeGetChildrenReqSP(mk(m(Footage)), answers.back()));
@@ -229,14 +221,8 @@ TEST(Zel_MemorySessionThreadTest, NameRuleThatAsksTheSessionDoesNotBlockTheWorke
     const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
     boost::shared_ptr<Zel_MemorySession> editor(new UserAwareSession(tree, engine));
     boost::shared_ptr<Zel_MemorySession> producer(new UserAwareSession(tree, engine));
-    auto login1 = rec<LoginRec>();
-    editor->submitRequest(editor->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login1));
-    auto login2 = rec<LoginRec>();
-    producer->submitRequest(
-        producer->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"), {}, login2));
-    engine->DeliverAll();
-    ASSERT_EQ(1, login1->ok);
-    ASSERT_EQ(1, login2->ok);
+    ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(*engine, editor, QStringLiteral("editor")));
+    ASSERT_EQ(QStringList{QStringLiteral("ok producer")}, logIn(*engine, producer, QStringLiteral("producer")));
 
     // Each name through a request of each session, and through the session
     // itself: the requests judge them exactly as the session does.
@@ -293,10 +279,7 @@ TEST(Zel_MemorySessionThreadTest, RequestRunningWhenItsSessionGoesFailsNotConnec
     Orv_Engine engine(1);
     const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
     boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(tree, &engine));
-    auto login = rec<LoginRec>();
-    session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));
-    engine.DeliverAll();
-    ASSERT_EQ(1, login->ok);
+    ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, session, QStringLiteral("editor")));
 
     // The worker's trace line tells which thread runs the request; the test
     // holds the tree, so the request, past its connection check, waits for it.
@@ -332,9 +315,7 @@ TEST(Zel_MemorySessionThreadTest, RequestRunningWhenItsSessionGoesFailsNotConnec
     Orv::setLogHandler(previous);
 
     EXPECT_TRUE(waiting) << "the request never waited for the tree";
-    EXPECT_EQ(
-        (QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotConnected), QStringLiteral("finished")}),
-        created->log);
+    EXPECT_EQ(failLog(Zel_MemoryErrorCodes::NotConnected), created->log);
     EXPECT_EQ(0u, engine.failedRequestCount());
 }
 
@@ -354,10 +335,7 @@ TEST(Zel_MemorySessionThreadTest, RequestsInFlightWhileTheConnectionDropsAndRetu
 {
     Orv_Engine engine(2);
     boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(Zel_MemoryTree::sample(), &engine));
-    auto login = rec<LoginRec>();
-    session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));
-    engine.DeliverAll();
-    ASSERT_EQ(1, login->ok);
+    ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, session, QStringLiteral("editor")));
     const auto connection = boost::make_shared<ConnectionLog>();
     session->setStatusNotificationCB(connection);
 

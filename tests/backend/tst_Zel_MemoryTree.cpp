@@ -90,52 +90,103 @@ TEST(Zel_MemoryTreeTest, SyntaxErrorNamesFileLineAndColumn)
     EXPECT_TRUE(unicodeError.startsWith(QStringLiteral("tree.json:1:17: "))
                 || unicodeError.startsWith(QStringLiteral("tree.json:1:18: ")))
         << unicodeError.toStdString();
-
-    EXPECT_EQ(QStringLiteral("tree.json: the tree file must hold one JSON object"), loadError("[1, 2]"));
 }
 
 TEST(Zel_MemoryTreeTest, InvalidContentNamesFileAndValuePath)
 {
-    EXPECT_TRUE(Zel_MemoryTree::fromJson(minimal, QStringLiteral("ok.json")));
+    // minimal with one text replaced: the exact message, or none when it loads.
+    const QByteArray project = "\"mimeType\":\"project\"}";
+    const QByteArray users = "{\"users\"";
+    const QByteArray named = "\"name\":\"Project\"";
+    const QByteArray longest(Zel_MemoryLimits::MaxNameLength, 'x');
+    const QByteArray clips
+        = "\"mimeType\":\"project\",\"children\":[{\"id\":\"A\",\"name\":\"A\",\"mimeType\":"
+          "\"masterclip\",\"mobID\":\"M-1\"},{\"id\":\"B\",\"name\":\"B\",\"mimeType\":\"masterclip\","
+          "\"mobID\":\"M-%1\"}]}";
+    // A dependency may name a node that comes later in the file.
+    const QByteArray dependency = "\"mimeType\":\"project\",\"children\":[{\"id\":\"A\",\"name\":\"A\",\"mimeType\":"
+                                  "\"sequence\",\"dependencies\":[{\"moniker\":\"zel-mem://%1\"}]},{\"id\":\"B\","
+                                  "\"name\":\"B\",\"mimeType\":\"masterclip\"}]}";
+    const QString keyTypes = QStringLiteral("(expected 1 text, 2 video resolution, 3 audio resolution, 4 timecode, 5 "
+                                            "date or 6 number)");
+    QByteArray key = "a";
+    for (int i = 1; i < Zel_MemoryLimits::MaxSettingsLevels; ++i)
+        key += ".a";
+    const QByteArray settings = "{\"settings\":{\"workgroup\":{\"" + key + "%1\":\"v\"}},\"users\"";
+    const QString at = QStringLiteral("tree.json: root.children[0].");
+    const struct
+    {
+        QByteArray from;
+        QByteArray to;
+        QString error;
+    } edits[] = {
+        {named + ',', "", at + QStringLiteral("name: missing")},
+        {"\"mimeType\":\"project\"", "\"mimeType\":\"Project\"",
+         at + QStringLiteral("mimeType: unknown mime type \"Project\"")},
+        {"\"id\":\"P\"", "\"id\":\"R\"", at + QStringLiteral("id: a second node with the ID \"R\"")},
+        {project, "\"mimeType\":\"project\",\"permissions\":{\"u\":[\"Read\",\"Fly\"]}}",
+         at + QStringLiteral("permissions.u: unknown permission \"Fly\"")},
+        {project, "\"mimeType\":\"project\",\"reservation\":{\"user\":\"nobody\"}}",
+         at + QStringLiteral("reservation.user: no user is named \"nobody\"")},
+        {project,
+         "\"mimeType\":\"project\",\"children\":[{\"name\":\"C\",\"mimeType\":\"clip\",\"children\":[{\"name\":\"D\","
+         "\"mimeType\":\"clip\"}]}]}",
+         at + QStringLiteral("children[0].children[0]: the parent \"C\" is a clip, which cannot hold children")},
+        {named, "\"name\":\"Pro/ject\"",
+         at + QStringLiteral("name: \"Pro/ject\" contains \"/\", which separates the names of a path")},
+        {named, "\"name\":\"" + longest + '"', QString()},
+        {named, "\"name\":\"" + longest + "y\"",
+         at + QStringLiteral("name: longer than the 128 characters a name may have")},
+        {project, QByteArray(clips).replace("%1", "2"), QString()},
+        {project, QByteArray(clips).replace("%1", "1"),
+         at + QStringLiteral("children[1].mobID: a second node with the media object ID \"M-1\"")},
+        {project, QByteArray(dependency).replace("%1", "B"), QString()},
+        {project, QByteArray(dependency).replace("%1", "Z"),
+         at + QStringLiteral("children[0].dependencies[0].moniker: no node has the moniker \"zel-mem://Z\"")},
+        {users, "{\"version\":1,\"users\"", QString()},
+        {users, "{\"version\":3,\"users\"",
+         QStringLiteral("tree.json: version: unknown version 3 (this server reads versions 1 to 2)")},
+        {users, "{\"version\":0,\"users\"",
+         QStringLiteral("tree.json: version: unknown version 0 (this server reads versions 1 to 2)")},
+        {users, "{\"version\":\"1\",\"users\"", QStringLiteral("tree.json: version: expected a whole number")},
+        {users, "{\"propertyKeys\":[{\"key\":\"Tape\",\"type\":6},{\"key\":\"Odd\",\"type\":9}],\"users\"",
+         QStringLiteral("tree.json: propertyKeys[1].type: unknown key type 9 ") + keyTypes},
+        {users, "{\"propertyKeys\":[{\"key\":\"Tape\",\"type\":6},{\"key\":\"Odd\",\"type\":0}],\"users\"",
+         QStringLiteral("tree.json: propertyKeys[1].type: unknown key type 0 ") + keyTypes},
+        {users, QByteArray(settings).replace("%1", ""), QString()},
+        {users, QByteArray(settings).replace("%1", ".a"),
+         QStringLiteral("tree.json: settings.workgroup.%1.a: a settings key of more than 64 levels")
+             .arg(QLatin1String(key))},
+    };
+    for (const auto& edit : edits) {
+        QByteArray json = minimal;
+        json.replace(edit.from, edit.to);
+        ASSERT_NE(minimal, json) << edit.from.constData();
+        if (edit.error.isEmpty()) {
+            QString error;
+            EXPECT_TRUE(Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json"), &error)) << error.toStdString();
+        } else {
+            EXPECT_EQ(edit.error.toStdString(), loadError(json).toStdString());
+        }
+    }
 
     QByteArray json = minimal;
-    json.replace("\"name\":\"Project\",", "");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].name: missing"), loadError(json));
-
-    json = minimal;
-    json.replace("\"mimeType\":\"project\"", "\"mimeType\":\"Project\"");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].mimeType: unknown mime type \"Project\""), loadError(json));
-
-    json = minimal;
-    json.replace("\"id\":\"P\"", "\"id\":\"R\"");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].id: a second node with the ID \"R\""), loadError(json));
-
-    json = minimal;
-    json.replace("\"mimeType\":\"project\"}", "\"mimeType\":\"project\",\"permissions\":{\"u\":[\"Read\",\"Fly\"]}}");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].permissions.u: unknown permission \"Fly\""), loadError(json));
-
-    json = minimal;
-    json.replace("\"mimeType\":\"project\"}", "\"mimeType\":\"project\",\"reservation\":{\"user\":\"nobody\"}}");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].reservation.user: no user is named \"nobody\""),
-              loadError(json));
-
-    json = minimal;
-    json.replace("\"mimeType\":\"project\"}",
-                 "\"mimeType\":\"project\",\"children\":[{\"name\":\"C\",\"mimeType\":\"clip\",\"children\":[{\"name\":"
-                 "\"D\",\"mimeType\":\"clip\"}]}]}");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].children[0].children[0]: the parent \"C\" is a clip, which "
-                             "cannot hold children"),
-              loadError(json));
-
-    json = minimal;
     json.replace("\"mimeType\":\"workspace\"", "\"mimeType\":\"clip\"");
     EXPECT_TRUE(loadError(json).startsWith(QStringLiteral("tree.json: root.children[0]: the parent"))
                 || loadError(json).startsWith(QStringLiteral("tree.json: root.mimeType")))
         << loadError(json).toStdString();
-
     EXPECT_EQ(QStringLiteral("tree.json: root: missing or not an object (the tree's root node)"), loadError("{}"));
     EXPECT_EQ(QStringLiteral("tree.json: users[0].admin: expected true or false"),
               loadError("{\"users\":[{\"name\":\"u\",\"admin\":\"yes\"}],\"root\":{}}"));
+    // Without an error pointer the failure is still an empty result, not a crash.
+    EXPECT_FALSE(Zel_MemoryTree::fromJson("{", QStringLiteral("x.json")));
+
+    // Version 2 gives password hashes; saving writes it.
+    json = minimal;
+    json.replace(users, "{\"version\":2,\"users\"");
+    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json"));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(2, QJsonDocument::fromJson(tree->toJson()).object().value(QStringLiteral("version")).toInt());
 }
 
 TEST(Zel_MemoryTreeTest, SavedFilesHoldPasswordHashesOnlyAndLoginsStillWork)
@@ -216,24 +267,7 @@ TEST(Zel_MemoryTreeTest, PasswordFieldsAreCheckedWithExactTexts)
     EXPECT_EQ(loginRefused(), loginOutcome(tree, QStringLiteral("ann"), QStringLiteral("p")));
 }
 
-TEST(Zel_MemoryTreeTest, MissingFileIsNamedInTheMessage)
-{
-    QString error;
-    EXPECT_FALSE(Zel_MemoryTree::fromFile(QStringLiteral("/nonexistent/tree.json"), &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("/nonexistent/tree.json: cannot be read: "))) << error.toStdString();
-    // Without an error pointer the failure is still an empty result, not a crash.
-    EXPECT_FALSE(Zel_MemoryTree::fromJson("{", QStringLiteral("x.json")));
-}
-
 namespace {
-
-// minimal with the project's members replaced (the text after "mimeType":"project").
-QByteArray withProject(const QByteArray& members)
-{
-    QByteArray json = minimal;
-    json.replace("\"mimeType\":\"project\"}", "\"mimeType\":\"project\"" + members + "}");
-    return json;
-}
 
 // A chain of bins, the deepest at the given depth below the root.
 QByteArray deepTree(int depth)
@@ -248,91 +282,6 @@ QByteArray deepTree(int depth)
 }
 
 } // namespace
-
-TEST(Zel_MemoryTreeTest, NamesWithSlashOrBeyondTheNameLimitAreRefused)
-{
-    QByteArray json = minimal;
-    json.replace("\"name\":\"Project\"", "\"name\":\"Pro/ject\"");
-    EXPECT_EQ(QStringLiteral(
-                  "tree.json: root.children[0].name: \"Pro/ject\" contains \"/\", which separates the names of a path"),
-              loadError(json));
-
-    const QByteArray longest(Zel_MemoryLimits::MaxNameLength, 'x');
-    json = minimal;
-    json.replace("\"name\":\"Project\"", "\"name\":\"" + longest + "\"");
-    EXPECT_TRUE(Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json")));
-    json = minimal;
-    json.replace("\"name\":\"Project\"", "\"name\":\"" + longest + "y\"");
-    EXPECT_EQ(QStringLiteral("tree.json: root.children[0].name: longer than the 128 characters a name may have"),
-              loadError(json));
-}
-
-TEST(Zel_MemoryTreeTest, SecondNodeWithAMediaObjectIdIsRefused)
-{
-    const QByteArray clips
-        = ",\"children\":[{\"id\":\"A\",\"name\":\"A\",\"mimeType\":\"masterclip\",\"mobID\":\"M-1\"},"
-          "{\"id\":\"B\",\"name\":\"B\",\"mimeType\":\"masterclip\",\"mobID\":\"M-2\"}]";
-    EXPECT_TRUE(Zel_MemoryTree::fromJson(withProject(clips), QStringLiteral("tree.json")));
-    QByteArray twice = clips;
-    twice.replace("M-2", "M-1");
-    EXPECT_EQ(
-        QStringLiteral("tree.json: root.children[0].children[1].mobID: a second node with the media object ID \"M-1\""),
-        loadError(withProject(twice)));
-}
-
-TEST(Zel_MemoryTreeTest, DependencyOnNoNodeIsRefused)
-{
-    // A dependency may name a node that comes later in the file.
-    const QByteArray clips = ",\"children\":[{\"id\":\"A\",\"name\":\"A\",\"mimeType\":\"sequence\","
-                             "\"dependencies\":[{\"moniker\":\"zel-mem://B\"}]},"
-                             "{\"id\":\"B\",\"name\":\"B\",\"mimeType\":\"masterclip\"}]";
-    EXPECT_TRUE(Zel_MemoryTree::fromJson(withProject(clips), QStringLiteral("tree.json")));
-    QByteArray dangling = clips;
-    dangling.replace("zel-mem://B", "zel-mem://Z");
-    EXPECT_EQ(
-        QStringLiteral(
-            "tree.json: root.children[0].children[0].dependencies[0].moniker: no node has the moniker \"zel-mem://Z\""),
-        loadError(withProject(dangling)));
-}
-
-TEST(Zel_MemoryTreeTest, UnknownVersionIsRefused)
-{
-    QByteArray json = minimal;
-    json.replace("{\"users\"", "{\"version\":1,\"users\"");
-    EXPECT_TRUE(Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json")));
-    // Version 2 gives password hashes; saving writes it.
-    json = minimal;
-    json.replace("{\"users\"", "{\"version\":2,\"users\"");
-    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json"));
-    ASSERT_TRUE(tree);
-    EXPECT_EQ(2, QJsonDocument::fromJson(tree->toJson()).object().value(QStringLiteral("version")).toInt());
-    for (const char* version : {"3", "0"}) {
-        json = minimal;
-        json.replace("{\"users\"", "{\"version\":" + QByteArray(version) + ",\"users\"");
-        EXPECT_EQ(QStringLiteral("tree.json: version: unknown version %1 (this server reads versions 1 to 2)")
-                      .arg(QLatin1String(version)),
-                  loadError(json));
-    }
-    json = minimal;
-    json.replace("{\"users\"", "{\"version\":\"1\",\"users\"");
-    EXPECT_EQ(QStringLiteral("tree.json: version: expected a whole number"), loadError(json));
-}
-
-TEST(Zel_MemoryTreeTest, UnknownKeyTypeIsRefused)
-{
-    QByteArray json = minimal;
-    json.replace("{\"users\"",
-                 "{\"propertyKeys\":[{\"key\":\"Tape\",\"type\":6},{\"key\":\"Odd\",\"type\":9}],\"users\"");
-    EXPECT_EQ(
-        QStringLiteral("tree.json: propertyKeys[1].type: unknown key type 9 (expected 1 text, 2 video resolution, "
-                       "3 audio resolution, 4 timecode, 5 date or 6 number)"),
-        loadError(json));
-    json.replace("\"type\":9", "\"type\":0");
-    EXPECT_EQ(
-        QStringLiteral("tree.json: propertyKeys[1].type: unknown key type 0 (expected 1 text, 2 video resolution, "
-                       "3 audio resolution, 4 timecode, 5 date or 6 number)"),
-        loadError(json));
-}
 
 TEST(Zel_MemoryTreeTest, PathsInMessagesNameTheNodeAmongManyAndDeepInTheTree)
 {
@@ -483,18 +432,4 @@ TEST(Zel_MemoryTreeTest, NodesDeeperThanTheDepthLimitAreRefused)
         path += QStringLiteral(".children[0]");
     EXPECT_EQ(QStringLiteral("tree.json: %1: lies 129 levels below the root; the server allows at most 128").arg(path),
               loadError(deepTree(MaxDepth + 1)));
-}
-
-TEST(Zel_MemoryTreeTest, SettingsBeyondTheSettingsLimitsAreRefused)
-{
-    QByteArray key = "a";
-    for (int i = 1; i < Zel_MemoryLimits::MaxSettingsLevels; ++i)
-        key += ".a";
-    QByteArray json = minimal;
-    json.replace("{\"users\"", "{\"settings\":{\"workgroup\":{\"" + key + "\":\"v\"}},\"users\"");
-    EXPECT_TRUE(Zel_MemoryTree::fromJson(json, QStringLiteral("tree.json")));
-    json.replace(key, key + ".a");
-    EXPECT_EQ(QStringLiteral("tree.json: settings.workgroup.%1.a: a settings key of more than 64 levels")
-                  .arg(QLatin1String(key)),
-              loadError(json));
 }

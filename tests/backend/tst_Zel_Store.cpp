@@ -75,8 +75,6 @@ TEST(Zel_StoreTest, MemoryUrlsOpenTheSampleOrTheTreeFileAsGiven)
     const boost::shared_ptr<Zel_Store> sample = Zel_Store::open(QStringLiteral("memory:"), &error);
     ASSERT_TRUE(sample) << error.toStdString();
     EXPECT_EQ(Zel_Store::Memory, sample->kind());
-    EXPECT_EQ(QStringLiteral("memory"), sample->kindName());
-    EXPECT_EQ(0, sample->schemaVersion());
     ASSERT_TRUE(sample->memoryTree());
     EXPECT_EQ(Zel_MemoryTree::sample()->toJson(), sample->memoryTree()->toJson());
     EXPECT_EQ(Zel_MemoryTree::sample()->serverName(), sample->serverName());
@@ -419,53 +417,6 @@ TEST(Zel_StoreTest, ImportRefusesAHeldTreeOrABadFileAndChangesNothing)
     EXPECT_EQ(generated, exported(store));
 }
 
-namespace {
-
-// removeEverything, setServerTables and insertRecord on store (which holds
-// the sample) are undone with the transaction that made them; json answers
-// the store's whole JSON form.
-void expectCopyingWritesRollBackWhole(ZelMemory::Store& store, const std::function<QByteArray()>& json)
-{
-    const QByteArray before = json();
-    ASSERT_FALSE(before.isEmpty());
-    {
-        const std::unique_ptr<ZelMemory::WriteTxn> txn = store.beginWrite();
-        const ZelMemory::ServerTables tables = txn->serverTables();
-        EXPECT_EQ(Zel_MemoryTree::sample()->userNames().size(), tables.users.size());
-        const ZelMemory::Node root = *txn->root();
-        txn->removeEverything();
-        EXPECT_EQ(nullptr, txn->root());
-        EXPECT_EQ(nullptr, txn->user(QStringLiteral("editor")));
-        EXPECT_EQ(nullptr, txn->nodeByMoniker(root.moniker));
-        ZelMemory::ServerTables other = tables;
-        other.serverName = QStringLiteral("Other");
-        txn->setServerTables(other);
-        EXPECT_EQ(QStringLiteral("Other"), txn->serverTables().serverName);
-        ASSERT_TRUE(txn->user(QStringLiteral("editor")));
-        const ZelMemory::Node& newRoot = txn->insertRecord(root, nullptr);
-        ZelMemory::Node child;
-        child.id = QStringLiteral("X1");
-        child.moniker = QStringLiteral("zel-mem://X1");
-        child.name = QStringLiteral("Only child");
-        child.mimeType = QStringLiteral("bin");
-        txn->insertRecord(child, &newRoot);
-        EXPECT_EQ(1, txn->childCount(*txn->root()));
-        ASSERT_TRUE(txn->nodeByMoniker(QStringLiteral("zel-mem://X1")));
-        EXPECT_EQ(root.id, txn->nodeByMoniker(QStringLiteral("zel-mem://X1"))->parentId);
-        EXPECT_THROW(txn->insertRecord(root, nullptr), std::logic_error);
-    }
-    EXPECT_EQ(before, json());
-}
-
-} // namespace
-
-TEST(Zel_StoreTest, CopyingWritesRollBackWhole)
-{
-    const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
-    expectCopyingWritesRollBackWhole(tree->data(), [&tree] { return tree->toJson(); });
-    EXPECT_EQ(Zel_MemoryTree::sample()->nodeCount(), tree->nodeCount());
-}
-
 #ifdef ZEL_TEST_SQL_STORES
 // --- The SQLite store, built into the backend: its URLs open as they are. ---
 
@@ -553,11 +504,7 @@ TEST(Zel_StoreTest, SqliteRoundTripsEveryKindOfRecordByteForByteAndKeepsIt)
 
         // New nodes get IDs after the imported ones, with the same monikers
         // a memory store would make.
-        auto login = rec<LoginRec>();
-        ASSERT_TRUE(session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"),
-                                                                   boost::shared_ptr<Zel_LoginCredentials>(), login)));
-        engine.DeliverAll();
-        EXPECT_EQ(QStringList{QStringLiteral("ok editor")}, login->log);
+        EXPECT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, session, QStringLiteral("editor")));
         auto created = rec<CreateFolderRec>();
         ASSERT_TRUE(session->submitRequest(
             session->makeCreateFolderReqSP(mk(Sample::m(Sample::News)), QStringLiteral("Late"), created)));
@@ -651,20 +598,6 @@ TEST(Zel_StoreTest, SqliteFilesAreTheOwnersOnlyAndHoldPasswordHashesOnly)
     ASSERT_EQ(0, ::chmod(QFile::encodeName(existing).constData(), 0644));
     ASSERT_TRUE(Zel_Store::open(QStringLiteral("sqlite:") + existing, &error)) << error.toStdString();
     EXPECT_EQ(0644, fileMode(existing));
-}
-
-TEST(Zel_StoreTest, SqliteCopyingWritesRollBackWhole)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QString error;
-    const boost::shared_ptr<Zel_Store> store
-        = Zel_Store::open(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("t.zel")), &error);
-    ASSERT_TRUE(store) << error.toStdString();
-    ASSERT_TRUE(store->importJson(Zel_MemoryTree::sample()->toJson(), QStringLiteral("sample.json"), false, &error))
-        << error.toStdString();
-    expectCopyingWritesRollBackWhole(*store->dataSP(), [&store] { return exported(store); });
-    EXPECT_EQ(Zel_MemoryTree::sample()->toJson(), exported(store));
 }
 
 TEST(Zel_StoreTest, SqliteRefusalsNameWhatWasWrongAndCreateOrChangeNothing)

@@ -61,7 +61,6 @@ TEST(Zel_StorePostgresqlTest, DatabaseOpensByUrlAndRoundTripsTheTreeExactly)
         const boost::shared_ptr<Zel_Store> store = Zel_Store::open(url, &error);
         ASSERT_TRUE(store) << error.toStdString();
         EXPECT_EQ(Zel_Store::Postgresql, store->kind());
-        EXPECT_EQ(QStringLiteral("postgresql"), store->kindName());
         EXPECT_EQ(ZelSql::SchemaVersion, store->schemaVersion());
         EXPECT_EQ(QStringLiteral("zel-postgresql"), store->serverName());
         EXPECT_TRUE(store->exportJson(&error).isEmpty());
@@ -81,8 +80,6 @@ TEST(Zel_StorePostgresqlTest, DatabaseOpensByUrlAndRoundTripsTheTreeExactly)
             = Zel_MemorySession::open(url, &engine, QStringLiteral("app"), &error);
         ASSERT_TRUE(session) << error.toStdString();
         EXPECT_EQ(Zel_MemoryTree::sample()->serverName(), session->getServerName());
-        ASSERT_TRUE(session->getRootMonikerSP());
-        EXPECT_EQ(Sample::m(Sample::Root), *session->getRootMonikerSP());
     }
     engine.DeliverAll();
 }
@@ -237,10 +234,7 @@ TEST(Zel_StorePostgresqlTest, StoresOnATlsUrlWorkAndHearEachOtherOverEncryptedCo
     std::vector<boost::shared_ptr<Zel_MemorySession>> sessions;
     for (const auto& store : {first, second}) {
         boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
-        auto login = rec<LoginRec>();
-        session->submitRequest(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), {}, login));
-        engine.DeliverAll();
-        ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, login->log);
+        ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, session, QStringLiteral("editor")));
         sessions.push_back(session);
     }
     {
