@@ -114,42 +114,31 @@ TEST(ZelWait, ReturnsEveryAnswerOfLoginAndListing)
     EXPECT_EQ(zel::describe(children).toStdString(), "ended: " + std::to_string(plain->names.size()) + " answers");
 }
 
-TEST(ZelWait, WrongPasswordEndsWithTheLoginError)
-{
-    Orv_Engine engine;
-    boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
-    ASSERT_TRUE(session);
-
-    const zel::Reply<Zel_LoginCB> reply = login(engine, *session, QStringLiteral("wrong"));
-
-    EXPECT_EQ(reply.status, zel::WaitStatus::Ended);
-    EXPECT_FALSE(reply.ok());
-    EXPECT_TRUE(reply.answers.empty());
-    ASSERT_EQ(reply.errors.size(), 1u);
-    ASSERT_TRUE(reply.error());
-    EXPECT_EQ(reply.error()->getCode(), Zel_MemoryErrorCodes::LoginFailed);
-    EXPECT_EQ(reply.error()->getMsg().toStdString(), "Login failed: unknown user or wrong password.");
-    EXPECT_EQ(zel::describe(reply).toStdString(),
-              "ended: 0 answers, 1 failure: Login failed: unknown user or wrong password. (code 1006)");
-    EXPECT_FALSE(session->isLoggedIn());
-}
-
-TEST(ZelWait, FailureOfAListingComesWithItsEndNotice)
+TEST(ZelWait, FailuresEndTheWaitWithTheirErrors)
 {
     Orv_Engine engine;
     boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
     ASSERT_TRUE(session);
 
     // Not logged in: the listing fails, then finishes.
-    const zel::Reply<Zel_ResultCB> reply
+    const zel::Reply<Zel_ResultCB> listing
         = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
               return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
           });
+    EXPECT_EQ(listing.status, zel::WaitStatus::Ended);
+    EXPECT_TRUE(listing.answers.empty());
+    ASSERT_EQ(listing.errors.size(), 1u);
+    EXPECT_EQ(listing.error()->getCode(), Zel_MemoryErrorCodes::NotLoggedIn);
 
+    const zel::Reply<Zel_LoginCB> reply = login(engine, *session, QStringLiteral("wrong"));
     EXPECT_EQ(reply.status, zel::WaitStatus::Ended);
+    EXPECT_FALSE(reply.ok());
     EXPECT_TRUE(reply.answers.empty());
     ASSERT_EQ(reply.errors.size(), 1u);
-    EXPECT_EQ(reply.error()->getCode(), Zel_MemoryErrorCodes::NotLoggedIn);
+    EXPECT_EQ(reply.error()->getCode(), Zel_MemoryErrorCodes::LoginFailed);
+    EXPECT_EQ(zel::describe(reply).toStdString(),
+              "ended: 0 answers, 1 failure: Login failed: unknown user or wrong password. (code 1006)");
+    EXPECT_FALSE(session->isLoggedIn());
 }
 
 TEST(ZelWait, TimesOutWhenTheRequestNeverEnds)
