@@ -282,10 +282,7 @@ TEST(Orv_EngineTest, DestroyingEngineWithQueuedWorkJoinsCleanly)
             engine.Submit(requests.back());
         }
     }
-    int processed = 0;
-    for (const auto& r : requests)
-        processed += r->mProcessed.load();
-    EXPECT_LE(processed, 100);
+    // Whatever ran before the engine went ran once.
     for (const auto& r : requests)
         EXPECT_LE(r->mProcessed.load(), 1);
 }
