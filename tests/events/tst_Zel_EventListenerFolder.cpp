@@ -153,7 +153,7 @@ TEST_F(Zel_IEventListenerFolderTest, MaskIsKeptWholeWhenItSharesABitWithSevenAnd
     // The facade hands mask changes to its listener (whose rules are its own).
     EXPECT_EQ(zero.enableEvent(9), 9ul);
     EXPECT_EQ(zero += 2, 11ul);
-    EXPECT_EQ(zero -= 9, 2ul);
+    EXPECT_EQ(zero -= 3, 8ul);
 
     // Disabled types are still delivered by the hub but produce no call.
     whole.disableEvent(2);
