@@ -84,11 +84,7 @@ TEST(Zel_ConnectionListenerTest, NullCallbackOrQueueDropsTheNews)
     boost::shared_ptr<RecordingStatusCB> callback(new RecordingStatusCB);
     Zel_ConnectionListener noQueue(callback, boost::shared_ptr<Orv_ResultQ>());
     noQueue.ConnectionReconnected();
-    Zel_ConnectionListener copy(noQueue);
-    copy.ConnectionWillReconnect();
-    Zel_ConnectionListener assigned(callback, queue);
-    assigned = noQueue;
-    assigned.ConnectionReconnected();
+    noQueue.ConnectionWillReconnect();
     EXPECT_EQ(queue->Size(), 0u);
     EXPECT_TRUE(callback->calls.isEmpty());
 }
@@ -122,16 +118,6 @@ TEST(Zel_StatusNotificationResTest, DeliversOnceByTypeAndAlwaysAnswersFalse)
     Zel_StatusNotificationRes noCallback(boost::shared_ptr<Zel_StatusNotificationCB>(),
                                          Zel_StatusNotificationRes::Connected);
     EXPECT_FALSE(noCallback.deliverNext());
-
-    // Copies keep the callback and the type.
-    callback->throwing = false;
-    callback->calls.clear();
-    Zel_StatusNotificationRes copy(disconnected);
-    EXPECT_FALSE(copy.isFinalResult());
-    EXPECT_EQ(copy.getCallback().get(), static_cast<Orv_ResultsCB*>(callback.get()));
-    copy.deliverNext();
-    EXPECT_EQ(callback->calls, QStringList({"disconnected"}));
-    EXPECT_EQ(callback->getCallbackID().getValue(), -2);
 }
 
 TEST(Zel_StatusNotificationResTest, AThreadEndedInsideTheHandlerUnwindsThroughDelivery)

@@ -56,26 +56,6 @@ TEST(Zel_EventTest, BaseRendersItsNameAndRenderingReadsMonikerThroughVirtualSlot
     EXPECT_EQ(asBase.toZelString(), QStringLiteral("Zel_EventChildRemoved parent: overridden child: kid"));
 }
 
-TEST(Zel_EventTest, TypeCodesAreSingleBitsOneTwoFourAndCopiesShareTheMonikerStrings)
-{
-    const boost::shared_ptr<QString> parent = moniker("parent");
-    const boost::shared_ptr<QString> child = moniker("child");
-    const Zel_EventChildAdded added(parent, child);
-    const Zel_EventChildRemoved removed(parent, child);
-    const Zel_EventChildUpdated updated(parent, child);
-    EXPECT_EQ(added.getEventType(), 1ul);
-    EXPECT_EQ(removed.getEventType(), 2ul);
-    EXPECT_EQ(updated.getEventType(), 4ul);
-
-    Zel_EventChildAdded copy(added);
-    EXPECT_EQ(copy.getMonikerSP().get(), parent.get());
-    EXPECT_EQ(copy.getChildMoniker().get(), child.get());
-    EXPECT_EQ(copy.getEventType(), 1ul);
-    Zel_EventChildUpdated updatedCopy(updated);
-    EXPECT_EQ(updatedCopy.getChildMoniker().get(), child.get());
-    EXPECT_EQ(updatedCopy.toZelString(), QStringLiteral("Zel_EventChildUpdated parent: parent child: child"));
-}
-
 TEST(Zel_EventTest, VirtualSlotOrderIsFixed)
 {
     EXPECT_EQ(

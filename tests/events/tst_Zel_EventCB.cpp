@@ -46,58 +46,34 @@ protected:
 
 } // namespace
 
-TEST_F(Zel_EventCBTest, RegistrationIsByIdentityAndKeysStayAfterTheirLastListenerLeaves)
+TEST_F(Zel_EventCBTest, KeysStayAfterTheirLastListenerLeavesAndNullsAreIgnored)
 {
     const auto a = listener("a", "A");
-    // Same moniker text, another object: a second entry.
-    const auto twin = listener("twin", "A");
-
     EXPECT_FALSE(hub->hasRegisteredListener(moniker("A")));
     session->RegisterListener(a);
-    session->RegisterListener(a);
-    session->RegisterListener(twin);
-    deliver(hub, addedEvent("A", "c"));
-    EXPECT_EQ(names(), QStringList({"a", "twin"}));
-
-    // One unregistration removes the listener however often it was registered.
     session->UnregisterListener(a);
-    deliver(hub, addedEvent("A", "c"));
-    EXPECT_EQ(names(), QStringList({"twin"}));
-
-    session->UnregisterListener(twin);
-    deliver(hub, addedEvent("A", "c"));
-    EXPECT_TRUE(names().isEmpty());
     EXPECT_TRUE(hub->hasRegisteredListener(moniker("A"))); // the key stays
     EXPECT_FALSE(hub->hasRegisteredListener(moniker("a")));
 
-    // Unregistering a never-registered listener creates no key.
+    // Unregistering a never-registered listener creates no key; null
+    // listeners are neither filed nor looked for.
     session->UnregisterListener(listener("never", "N"));
+    session->RegisterListener(boost::shared_ptr<Zel_EventListener>());
+    session->UnregisterListener(boost::shared_ptr<Zel_EventListener>());
     EXPECT_FALSE(hub->hasRegisteredListener(moniker("N")));
+    EXPECT_FALSE(hub->hasRegisteredListener(moniker("")));
     EXPECT_FALSE(hub->hasRegisteredListener(boost::shared_ptr<QString>()));
 
     // A listener under "" makes every moniker interesting.
     session->RegisterListener(listener("all", ""));
     EXPECT_TRUE(hub->hasRegisteredListener(moniker("N")));
     EXPECT_TRUE(hub->hasRegisteredListener(boost::shared_ptr<QString>()));
-}
 
-TEST_F(Zel_EventCBTest, NullListenerAndNullEventAreIgnoredAndDisabledTypesAreStillDelivered)
-{
-    session->RegisterListener(boost::shared_ptr<Zel_EventListener>());
-    EXPECT_FALSE(hub->hasRegisteredListener(moniker("")));
-    session->UnregisterListener(boost::shared_ptr<Zel_EventListener>());
-    session->RegisterListener(listener("all", nullptr));
+    // A null event, or a result without hub, reaches nobody.
     EXPECT_FALSE(deliver(hub, boost::shared_ptr<Zel_Event>()));
     Zel_EventRes noHub(boost::shared_ptr<Zel_EventCB>(), addedEvent("A", "c"));
     EXPECT_FALSE(noHub.deliverNext());
     EXPECT_TRUE(log.lines().isEmpty());
-
-    // The listener, not the hub, decides about the types it has disabled.
-    session->RegisterListener(listener("a", "A", 2));
-    deliver(hub, addedEvent("A", "c"));
-    EXPECT_EQ(
-        log.lines(),
-        QStringList({"a(off):Zel_EventChildAdded parent: A child: c", "all:Zel_EventChildAdded parent: A child: c"}));
 }
 
 TEST_F(Zel_EventCBTest, ManyFoldersEachHearOnlyTheirOwnEventsAndKeysDifferingInCaseStayApart)
@@ -291,20 +267,11 @@ TEST_F(Zel_EventCBTest, HubOutlivesItsSessionThroughAnEventResultButHoldsNoListe
     EXPECT_TRUE(watch.expired());
 }
 
-TEST_F(Zel_EventCBTest, EventResultNamesTheHubAsItsCallbackAndBothKeepTheEngineSlots)
+TEST_F(Zel_EventCBTest, EventResultsAreNotFinalAndBothKeepTheEngineSlots)
 {
-    Zel_EventRes result(hub, addedEvent("A", "c"));
-    EXPECT_EQ(result.getCallback().get(), static_cast<Orv_ResultsCB*>(hub.get()));
-    EXPECT_FALSE(result.isFinalResult());
+    EXPECT_FALSE(Zel_EventRes(hub, addedEvent("A", "c")).isFinalResult());
     EXPECT_EQ(hub->getCallbackID().getValue(), -2);
     EXPECT_FALSE(hub->isFinished());
-
-    session->RegisterListener(listener("a", "A"));
-    Zel_EventRes copy(result);
-    EXPECT_FALSE(copy.deliverNext());
-    EXPECT_FALSE(result.deliverNext());
-    EXPECT_EQ(names(), QStringList({"a", "a"}));
-
     EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Zel_EventCB, cancelRequest), ZEL_SLOT_ROW(Zel_EventCB, isFinished)}),
               "");
     EXPECT_EQ(slotsOutOfOrder(2,

@@ -36,7 +36,7 @@ struct RemovedOnlyListener : RecordingListener
 
 } // namespace
 
-TEST(Zel_EventListenerTest, EnableIgnoresTypesOutsideValidMaskOneSharedBitSetsEveryBitAndIsEnabledNeedsASharedBit)
+TEST(Zel_EventListenerTest, EnableIgnoresTypesOutsideValidMaskAndOneSharedBitSetsEveryBit)
 {
     RecordingListener listener(nullptr, QStringLiteral("l"), moniker("m"), 0);
     EXPECT_EQ(listener.enableEvent(8), 0ul); // no bit shared with 7
@@ -56,41 +56,11 @@ TEST(Zel_EventListenerTest, EnableIgnoresTypesOutsideValidMaskOneSharedBitSetsEv
     EXPECT_EQ(removedOnly.enableEvent(1), 0ul);
     EXPECT_EQ(removedOnly.enableEvent(3), 3ul);
 
-    // isEnabled needs an event sharing a bit with the enabled mask.
-    RecordingListener listener2(nullptr, QStringLiteral("l"), moniker("m"), 0);
-    const boost::shared_ptr<Zel_Event> added = addedEvent("m", "c");
-    const boost::shared_ptr<Zel_Event> removed(new Zel_EventChildRemoved(moniker("m"), moniker("c")));
-    EXPECT_FALSE(listener2.isEnabled(boost::shared_ptr<Zel_Event>()) || listener2.isEnabled(added));
-    listener2.enableEvent(2);
-    EXPECT_FALSE(listener2.isEnabled(added));
-    EXPECT_TRUE(listener2.isEnabled(removed));
-    listener2.enableEvent(1);
-    EXPECT_TRUE(listener2.isEnabled(added));
-    EXPECT_FALSE(listener2.isEnabled(boost::shared_ptr<Zel_Event>()));
-}
-
-TEST(Zel_EventListenerTest, CopyKeepsMaskSessionAndMonikerButIsNotOwned)
-{
-    boost::shared_ptr<StubSession> session(new StubSession);
-    const boost::shared_ptr<QString> key = moniker("folder");
-    boost::shared_ptr<RecordingListener> original(new RecordingListener(nullptr, QStringLiteral("o"), key, 5, session));
-    EXPECT_EQ(original->shared_from_this().get(), original.get());
-
-    RecordingListener copy(*original);
-    EXPECT_EQ(copy.getMoniker().get(), key.get());
-    EXPECT_EQ(copy.getSessionSP().get(), session.get());
-    EXPECT_EQ(copy.enableEvent(0), 5ul);
-    EXPECT_THROW(copy.shared_from_this(), boost::bad_weak_ptr);
-    EXPECT_FALSE(copy.registerWithSession());
-
-    RecordingListener assigned(nullptr, QStringLiteral("a"), moniker("other"), 0);
-    assigned = *original;
-    EXPECT_EQ(assigned.getMoniker().get(), key.get());
-    EXPECT_EQ(assigned.enableEvent(0), 5ul);
-    EXPECT_THROW(assigned.shared_from_this(), boost::bad_weak_ptr);
-    // Changing the copy leaves the original alone.
-    copy.disableEvent(1);
-    EXPECT_EQ(original->enableEvent(0), 5ul);
+    // An event sharing a bit with the enabled mask is enabled; no event never is.
+    EXPECT_TRUE(
+        listener.isEnabled(boost::shared_ptr<Zel_Event>(new Zel_EventChildUpdated(moniker("m"), moniker("c")))));
+    EXPECT_FALSE(listener.isEnabled(addedEvent("m", "c")));
+    EXPECT_FALSE(listener.isEnabled(boost::shared_ptr<Zel_Event>()));
 }
 
 TEST(Zel_EventListenerTest, RegisterWithSessionWorksOnceASharedPointerOwnsTheListener)

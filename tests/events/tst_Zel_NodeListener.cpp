@@ -85,11 +85,10 @@ TEST_F(Zel_NodeListenerTest, NullHubOrQueueIgnoresReportsAndTheListenerKeepsTheH
     noQueue.NodeRemoved(moniker("/a"), moniker("/a/1"));
     EXPECT_EQ(queue->Size(), 0u);
 
-    Zel_NodeListener copy(nodes);
     const boost::weak_ptr<Zel_EventCB> watch = session->getEventCBSP();
     session.reset();
     EXPECT_FALSE(watch.expired());
     // The session's end emptied the hub: no listener is left, no event is made.
-    copy.NodeAdded(moniker("/a"), moniker("/a/1"));
+    nodes.NodeAdded(moniker("/a"), moniker("/a/1"));
     EXPECT_EQ(queue->Size(), 0u);
 }

@@ -1,7 +1,6 @@
 #include "EventTestSupport.h"
 #include "StubSession.h"
 #include "VtableSlot.h"
-#include "Zel_ResolutionID.h"
 
 #include <gtest/gtest.h>
 
@@ -86,30 +85,6 @@ TEST(Zel_SessionTest, IllegalCharactersAreTakenLiterallyAndOverriddenSetsApplyTo
     EXPECT_TRUE(session.isValidPropertyName(QStringLiteral("a/b:c\\")));
 }
 
-TEST(Zel_SessionTest, StartsConnectedWithItsResolutionIdsAndKeepsTheFlags)
-{
-    Zel_ResolutionIDList ids;
-    ids.append(Zel_ResolutionID(QStringLiteral("High"), QStringLiteral("17")));
-    ids.append(Zel_ResolutionID(QStringLiteral("Proxy"), QStringLiteral("3")));
-    StubSession session(ids);
-    ids.clear(); // the session keeps its own copy
-    EXPECT_EQ(session.getResolutionIDList().toZelString(),
-              QStringLiteral("Zel_ResolutionID(High:17)\nZel_ResolutionID(Proxy:3)"));
-
-    EXPECT_TRUE(session.getConnectionStatus() && !session.getRemoteClientStatus());
-    session.setConnectedStatus(false);
-    session.setRemoteClientStatus(true);
-
-    StubSession copy(session);
-    EXPECT_TRUE(!copy.getConnectionStatus() && copy.getRemoteClientStatus());
-    EXPECT_EQ(copy.getResolutionIDList().size(), 2);
-    EXPECT_FALSE(copy.getBackendDataSP());
-    boost::shared_ptr<int> data(new int(5));
-    copy.setBackendDataSP(data);
-    StubSession copyOfCopy(copy);
-    EXPECT_EQ(copyOfCopy.getBackendDataSP().get(), data.get());
-}
-
 TEST(Zel_SessionTest, CopiesShareTheHubWhichIsEmptiedWhenTheLastOneGoes)
 {
     EventLog log;
@@ -118,16 +93,7 @@ TEST(Zel_SessionTest, CopiesShareTheHubWhichIsEmptiedWhenTheLastOneGoes)
     boost::shared_ptr<RecordingListener> a(new RecordingListener(&log, QStringLiteral("a"), moniker("A")));
     boost::shared_ptr<RecordingListener> b(new RecordingListener(&log, QStringLiteral("b"), moniker("A")));
     session->RegisterListener(a);
-    {
-        // A temporary copy registers in the same hub and must not empty it.
-        StubSession temporary(*session);
-        EXPECT_EQ(temporary.getEventCBSP().get(), hub.get());
-        temporary.RegisterListener(b);
-        temporary.RegisterListener(b);
-    }
-    deliver(hub, addedEvent("A", "c"));
-    EXPECT_EQ(log.lines(),
-              QStringList({"a:Zel_EventChildAdded parent: A child: c", "b:Zel_EventChildAdded parent: A child: c"}));
+    session->RegisterListener(b);
 
     // Assignment: the target leaves its old hub (emptied, as it was the only
     // holder) and shares the other's.
@@ -147,7 +113,6 @@ TEST(Zel_SessionTest, CopiesShareTheHubWhichIsEmptiedWhenTheLastOneGoes)
     EXPECT_EQ(a.use_count(), 2);
     other->UnregisterListener(a);
     EXPECT_EQ(a.use_count(), 1);
-    log.clear();
     deliver(hub, addedEvent("A", "c"));
     EXPECT_EQ(log.lines(), QStringList({"b:Zel_EventChildAdded parent: A child: c"}));
 

@@ -256,11 +256,6 @@ TEST(ZelCallback, HandlersLeftOutDoNothing)
 {
     const boost::shared_ptr<Zel_Error> e = failure(1, "x");
     const boost::shared_ptr<Zel_Node> n = node("n");
-    expectSilent<Zel_ResultCB>([&](Zel_ResultCB& cb) {
-        cb.succeeded(n);
-        cb.failed(e);
-        cb.finished();
-    });
     expectSilent<Zel_LoginCB>([&](Zel_LoginCB& cb) {
         cb.succeeded(QStringLiteral("u"));
         cb.failed(e);
@@ -298,7 +293,8 @@ TEST(ZelCallback, HandlersLeftOutDoNothing)
         cb.finished();
     });
 
-    // Only finished given: the answers before it reach nothing, the end notice its callable.
+    // Only finished given (the result adapter's other handlers are left out):
+    // the answers before it reach nothing, the end notice its callable.
     Log log;
     auto callback = zel::callback<Zel_ResultCB>(nullptr, nullptr, [&log] { log.push_back("finished"); });
     auto result = boost::make_shared<Zel_GetNodeRes>(callback, true);

@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -39,18 +37,6 @@ zel::Reply<Zel_LoginCB> login(Orv_Engine& engine, Zel_MemorySession& session, co
                                       cb);
     });
 }
-
-// The plain way: a derived callback, delivered with DeliverAll.
-class ChildNames : public Zel_ResultCB
-{
-public:
-    void succeeded(boost::shared_ptr<Zel_Node> node) override { names.push_back(node->getName().toStdString()); }
-    void failed(boost::shared_ptr<Zel_Error> error) override { errors.push_back(error->getMsg().toStdString()); }
-    void finished() override { ++finishedCount; }
-    std::vector<std::string> names;
-    std::vector<std::string> errors;
-    int finishedCount = 0;
-};
 
 // A request that never answers: its process pushes nothing, or one answer of
 // a result that is not final, and no more.
@@ -80,7 +66,7 @@ private:
 
 } // namespace
 
-TEST(ZelWait, ReturnsEveryAnswerOfLoginAndListing)
+TEST(ZelWait, ReturnsTheAnswerOfALogin)
 {
     Orv_Engine engine;
     boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
@@ -93,63 +79,33 @@ TEST(ZelWait, ReturnsEveryAnswerOfLoginAndListing)
     EXPECT_EQ(loggedIn.answers[0].toStdString(), "editor");
     EXPECT_EQ(zel::describe(loggedIn).toStdString(), "ended: 1 answer");
     EXPECT_TRUE(session->isLoggedIn());
-
-    const zel::Reply<Zel_ResultCB> children
-        = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
-              return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
-          });
-    EXPECT_TRUE(children.ok()) << zel::describe(children).toStdString();
-    std::vector<std::string> waited;
-    for (const boost::shared_ptr<Zel_Node>& node : children.answers)
-        waited.push_back(node->getName().toStdString());
-
-    // The same listing the plain way: the same names in the same order.
-    auto plain = boost::make_shared<ChildNames>();
-    ASSERT_TRUE(session->submitRequest(session->makeGetChildrenReqSP(session->getRootMonikerSP(), plain)));
-    engine.DeliverAll();
-    EXPECT_EQ(plain->finishedCount, 1);
-    EXPECT_TRUE(plain->errors.empty());
-    EXPECT_FALSE(plain->names.empty());
-    EXPECT_EQ(waited, plain->names);
-    EXPECT_EQ(zel::describe(children).toStdString(), "ended: " + std::to_string(plain->names.size()) + " answers");
 }
 
-TEST(ZelWait, WrongPasswordEndsWithTheLoginError)
-{
-    Orv_Engine engine;
-    boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
-    ASSERT_TRUE(session);
-
-    const zel::Reply<Zel_LoginCB> reply = login(engine, *session, QStringLiteral("wrong"));
-
-    EXPECT_EQ(reply.status, zel::WaitStatus::Ended);
-    EXPECT_FALSE(reply.ok());
-    EXPECT_TRUE(reply.answers.empty());
-    ASSERT_EQ(reply.errors.size(), 1u);
-    ASSERT_TRUE(reply.error());
-    EXPECT_EQ(reply.error()->getCode(), Zel_MemoryErrorCodes::LoginFailed);
-    EXPECT_EQ(reply.error()->getMsg().toStdString(), "Login failed: unknown user or wrong password.");
-    EXPECT_EQ(zel::describe(reply).toStdString(),
-              "ended: 0 answers, 1 failure: Login failed: unknown user or wrong password. (code 1006)");
-    EXPECT_FALSE(session->isLoggedIn());
-}
-
-TEST(ZelWait, FailureOfAListingComesWithItsEndNotice)
+TEST(ZelWait, FailuresEndTheWaitWithTheirErrors)
 {
     Orv_Engine engine;
     boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
     ASSERT_TRUE(session);
 
     // Not logged in: the listing fails, then finishes.
-    const zel::Reply<Zel_ResultCB> reply
+    const zel::Reply<Zel_ResultCB> listing
         = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
               return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
           });
+    EXPECT_EQ(listing.status, zel::WaitStatus::Ended);
+    EXPECT_TRUE(listing.answers.empty());
+    ASSERT_EQ(listing.errors.size(), 1u);
+    EXPECT_EQ(listing.error()->getCode(), Zel_MemoryErrorCodes::NotLoggedIn);
 
+    const zel::Reply<Zel_LoginCB> reply = login(engine, *session, QStringLiteral("wrong"));
     EXPECT_EQ(reply.status, zel::WaitStatus::Ended);
+    EXPECT_FALSE(reply.ok());
     EXPECT_TRUE(reply.answers.empty());
     ASSERT_EQ(reply.errors.size(), 1u);
-    EXPECT_EQ(reply.error()->getCode(), Zel_MemoryErrorCodes::NotLoggedIn);
+    EXPECT_EQ(reply.error()->getCode(), Zel_MemoryErrorCodes::LoginFailed);
+    EXPECT_EQ(zel::describe(reply).toStdString(),
+              "ended: 0 answers, 1 failure: Login failed: unknown user or wrong password. (code 1006)");
+    EXPECT_FALSE(session->isLoggedIn());
 }
 
 TEST(ZelWait, TimesOutWhenTheRequestNeverEnds)

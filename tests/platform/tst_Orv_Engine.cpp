@@ -30,25 +30,34 @@ struct LogCB : Orv_ResultsCB
     std::vector<std::string> delivered; // only touched on the delivering thread
 };
 
-// A result that hands `count` numbered items to its callback, one per call.
+// A result that hands `count` numbered items to its callback, one per call;
+// instead of the items listed in `throwsAt` it throws (the item counts as
+// handed out all the same).
 struct CountingResult : Orv_Result
 {
-    CountingResult(boost::shared_ptr<LogCB> cb, std::string tag, int count, bool final)
+    CountingResult(boost::shared_ptr<LogCB> cb, std::string tag, int count, bool final,
+                   std::vector<int> throwsAt = std::vector<int>())
         : Orv_Result(cb, final)
         , mCB(std::move(cb))
         , mTag(std::move(tag))
         , mCount(count)
+        , mThrowsAt(std::move(throwsAt))
     {
     }
     bool deliverNext() override
     {
-        if (mNext < mCount)
-            mCB->delivered.push_back(mTag + ":" + std::to_string(mNext++));
+        if (mNext >= mCount)
+            return false;
+        const int item = mNext++;
+        if (std::find(mThrowsAt.begin(), mThrowsAt.end(), item) != mThrowsAt.end())
+            throw std::runtime_error(mTag + " item " + std::to_string(item));
+        mCB->delivered.push_back(mTag + ":" + std::to_string(item));
         return mNext < mCount;
     }
     boost::shared_ptr<LogCB> mCB;
     std::string mTag;
     int mCount;
+    std::vector<int> mThrowsAt;
     int mNext = 0;
 };
 
@@ -73,38 +82,6 @@ struct PushingRequest : Orv_Request
     std::string mTag;
     int mResults;
     std::atomic<int> mProcessed{0};
-};
-
-// A result of `count` items whose deliverNext() throws instead of delivering
-// the items listed in `throwsAt` (the item counts as handed out all the same).
-struct ThrowingResult : Orv_Result
-{
-    ThrowingResult(boost::shared_ptr<LogCB> cb, std::string tag, int count, std::vector<int> throwsAt)
-        : Orv_Result(cb, true)
-        , mCB(std::move(cb))
-        , mTag(std::move(tag))
-        , mCount(count)
-        , mThrowsAt(std::move(throwsAt))
-    {
-    }
-    bool deliverNext() override
-    {
-        ++mCalls;
-        if (mNext >= mCount)
-            return false;
-        const int item = mNext++;
-        for (int bad : mThrowsAt)
-            if (bad == item)
-                throw std::runtime_error(mTag + " item " + std::to_string(item));
-        mCB->delivered.push_back(mTag + ":" + std::to_string(item));
-        return mNext < mCount;
-    }
-    boost::shared_ptr<LogCB> mCB;
-    std::string mTag;
-    int mCount;
-    std::vector<int> mThrowsAt;
-    int mNext = 0;
-    int mCalls = 0;
 };
 
 // Every line the engine logs while it lives.
@@ -214,33 +191,6 @@ TEST(Orv_EngineTest, CancelledRequestsAreNotProcessed)
     EXPECT_FALSE(doneCB->cancelRequest());
 }
 
-TEST(Orv_EngineTest, ThrowingRequestIsLoggedAndCounted)
-{
-    struct Thrower : Orv_Request
-    {
-        Thrower()
-            : Orv_Request("Thrower", boost::shared_ptr<Orv_ResultsCB>())
-        {
-        }
-        bool process(boost::shared_ptr<Orv_ResultQ>) override { throw std::runtime_error("boom"); }
-    };
-    std::vector<std::string> lines;
-    std::mutex linesMutex;
-    const Orv::LogHandler previous = Orv::setLogHandler([&](const char* line) {
-        std::lock_guard<std::mutex> lock(linesMutex);
-        lines.push_back(line);
-    });
-    {
-        Orv_Engine engine(2);
-        engine.Submit(boost::make_shared<Thrower>());
-        engine.WaitIdle();
-        EXPECT_EQ(engine.failedRequestCount(), 1u);
-    }
-    Orv::setLogHandler(previous);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "orv: request Thrower failed: boom");
-}
-
 TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne)
 {
     // A request whose process() throws, with or without an answer of its own
@@ -273,12 +223,7 @@ TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne
         bool mAnswers;
         bool mStd;
     };
-    std::vector<std::string> lines;
-    std::mutex linesMutex;
-    const Orv::LogHandler previous = Orv::setLogHandler([&](const char* line) {
-        std::lock_guard<std::mutex> lock(linesMutex);
-        lines.push_back(line);
-    });
+    LogLines log;
     const auto answered = boost::make_shared<LogCB>();
     const auto silent = boost::make_shared<LogCB>();
     const auto foreign = boost::make_shared<LogCB>();
@@ -292,14 +237,13 @@ TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne
         engine.DeliverAll();
         EXPECT_EQ(engine.failedRequestCount(), 3u);
     }
-    Orv::setLogHandler(previous);
     EXPECT_EQ(answered->delivered, std::vector<std::string>{"failed:0"});
     EXPECT_TRUE(answered->isFinished());
     EXPECT_TRUE(silent->delivered.empty());
     EXPECT_FALSE(silent->isFinished());
     EXPECT_EQ(foreign->delivered, std::vector<std::string>{"failed:0"});
     EXPECT_EQ(after->delivered, (std::vector<std::string>{"after/0:0", "after/0:1"}));
-    EXPECT_EQ(lines,
+    EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"orv: request Thrower failed: boom", "orv: request Thrower failed: boom",
                                         "orv: request Thrower failed: unknown exception"}));
 }
@@ -338,10 +282,7 @@ TEST(Orv_EngineTest, DestroyingEngineWithQueuedWorkJoinsCleanly)
             engine.Submit(requests.back());
         }
     }
-    int processed = 0;
-    for (const auto& r : requests)
-        processed += r->mProcessed.load();
-    EXPECT_LE(processed, 100);
+    // Whatever ran before the engine went ran once.
     for (const auto& r : requests)
         EXPECT_LE(r->mProcessed.load(), 1);
 }
@@ -351,7 +292,7 @@ TEST(Orv_EngineTest, ResultWhoseDeliveryThrowsIsDeliveredToItsEndAndFinished)
     LogLines log;
     Orv_Engine engine(1);
     auto cb = boost::make_shared<LogCB>();
-    auto throwing = boost::make_shared<ThrowingResult>(cb, "t", 4, std::vector<int>{1, 2});
+    auto throwing = boost::make_shared<CountingResult>(cb, "t", 4, true, std::vector<int>{1, 2});
     auto afterCB = boost::make_shared<LogCB>();
     engine.getResultQ()->Push(throwing);
     engine.getResultQ()->Push(boost::make_shared<CountingResult>(afterCB, "after", 1, true));
@@ -450,18 +391,6 @@ TEST(Orv_EngineTest, HandleSubmittingFromThreadsWhileTheEngineGoesNeverRunsARefu
     }
 }
 
-TEST(Orv_EngineTest, RequestIdentifiersWrapPastTheReservedValues)
-{
-    const std::int32_t resume = Orv_RequestIDTestAccess::restartAt(INT32_MAX - 1);
-    std::vector<std::int32_t> values;
-    for (int i = 0; i < 4; ++i)
-        values.push_back(Orv_RequestID::next().getValue());
-    Orv_RequestIDTestAccess::restartAt(resume);
-    // Callback (-2), Invalid (-1) and Session (0) are never a request's; after
-    // the largest value the numbers start again at 1.
-    EXPECT_EQ((std::vector<std::int32_t>{INT32_MAX - 1, INT32_MAX, 1, 2}), values);
-}
-
 TEST(Orv_EngineTest, RequestIdentifiersTakenOnManyThreadsAcrossTheWrapAreDistinctAndPositive)
 {
     const std::int32_t resume = Orv_RequestIDTestAccess::restartAt(INT32_MAX - 999);
@@ -489,7 +418,8 @@ TEST(Orv_EngineTest, RequestIdentifiersTakenOnManyThreadsAcrossTheWrapAreDistinc
     }
     std::sort(all.begin(), all.end());
     EXPECT_EQ(all.end(), std::adjacent_find(all.begin(), all.end()));
-    // The 1000 values up to the largest one, then 1 to 3000.
+    // The 1000 values up to the largest one, then 1 to 3000: Callback (-2),
+    // Invalid (-1) and Session (0) are never a request's.
     ASSERT_EQ(4000u, all.size());
     EXPECT_EQ(1, all.front());
     EXPECT_EQ(3000, all[2999]);

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "pg_connection_p.h"
+#include "sql_schema_p.h"
 
 namespace StoreTest {
 
@@ -43,24 +44,25 @@ QStringList sortedTables(ZelSql::Connection& connection)
 
 QStringList expectedTables()
 {
-    return {QStringLiteral("application_settings"),
-            QStringLiteral("change_journal"),
-            QStringLiteral("counters"),
-            QStringLiteral("documents"),
-            QStringLiteral("linked_projects"),
-            QStringLiteral("marker_properties"),
-            QStringLiteral("node_dependencies"),
-            QStringLiteral("node_markers"),
-            QStringLiteral("node_media"),
-            QStringLiteral("node_permissions"),
-            QStringLiteral("node_properties"),
-            QStringLiteral("nodes"),
-            QStringLiteral("property_keys"),
-            QStringLiteral("resolutions"),
-            QStringLiteral("user_settings"),
-            QStringLiteral("users"),
-            QStringLiteral("workgroup_settings"),
-            QStringLiteral("zel_meta")};
+    return QStringLiteral("application_settings change_journal counters documents linked_projects marker_properties "
+                          "node_dependencies node_markers node_media node_permissions node_properties nodes "
+                          "property_keys resolutions user_settings users workgroup_settings zel_meta")
+        .split(QLatin1Char(' '));
+}
+
+ZelSql::SchemaPlan planWithColour(ZelSql::Connection& connection, bool failing)
+{
+    ZelSql::SchemaPlan plan = ZelSql::currentSchemaPlan(connection);
+    plan.version = ZelSql::SchemaVersion + 1;
+    const QString addColumn = QStringLiteral("ALTER TABLE nodes ADD COLUMN colour TEXT NOT NULL DEFAULT ''");
+    plan.create << addColumn;
+    plan.steps.push_back({ZelSql::SchemaVersion, [=](ZelSql::Connection& c) {
+                              c.exec(addColumn);
+                              c.exec(QStringLiteral("UPDATE nodes SET colour = ?"), {QStringLiteral("red")});
+                              if (failing)
+                                  throw ZelSql::StoreError(ZelSql::StoreError::Internal, QStringLiteral("step broke"));
+                          }});
+    return plan;
 }
 
 qint64 insertNode(ZelSql::Connection& connection, const QString& id, qint64 parentNid, const QString& name)

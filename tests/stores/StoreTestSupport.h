@@ -5,6 +5,7 @@
 
 #include "sql_connection_p.h"
 #include "sql_error_p.h"
+#include "sql_schema_p.h"
 #include "sql_url_p.h"
 
 #include <QString>
@@ -128,6 +129,9 @@ void adminExec(const QString& sql);
 QStringList sortedTables(ZelSql::Connection& connection);
 // The tables this build creates, sorted.
 QStringList expectedTables();
+// This build's schema plan with one more version: a column added to nodes
+// (set to "red" by the migration step, which fails when told to).
+ZelSql::SchemaPlan planWithColour(ZelSql::Connection& connection, bool failing = false);
 // Inserts a node row (position: the next among its siblings) and answers
 // its nid; parentNid 0 makes a root.
 qint64 insertNode(ZelSql::Connection& connection, const QString& id, qint64 parentNid, const QString& name);

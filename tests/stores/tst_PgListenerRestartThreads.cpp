@@ -2,61 +2,17 @@
 // listener reports the loss once, keeps trying with its back-off, reports
 // its return once and hears notifications again. It takes the test cluster
 // away, so it runs alone (RUN_SERIAL).
+#include "PgListenerRecorder.h"
 #include "StoreTestSupport.h"
 
 #include "pg_connection_p.h"
 #include "pg_listener_p.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
-#include <string>
-#include <vector>
 
 using namespace ZelSql;
 
 namespace {
-
-class Recorder
-{
-public:
-    PgListener::Handlers handlers()
-    {
-        PgListener::Handlers handlers;
-        handlers.notified = [this](const QByteArray& payload, int) { add("notify:" + payload.toStdString()); };
-        handlers.lost = [this](const QString&) { add("lost"); };
-        handlers.regained = [this] { add("regained"); };
-        return handlers;
-    }
-    bool waitFor(const std::string& event)
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::minutes(1), [&] {
-            for (const std::string& seen : mEvents) {
-                if (seen == event)
-                    return true;
-            }
-            return false;
-        });
-    }
-    std::vector<std::string> events()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mEvents;
-    }
-
-private:
-    void add(const std::string& event)
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mEvents.push_back(event);
-        mChanged.notify_all();
-    }
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::vector<std::string> mEvents;
-};
 
 int cluster(const char* command)
 {
@@ -87,7 +43,7 @@ TEST(PgListenerRestartThreads, ServerStoppedAndStartedGivesLostThenRegainedOnce)
             << "the server cannot be restarted: ZEL_TEST_POSTGRESQL_CLUSTER and ZEL_TEST_POSTGRESQL_SCRIPT are not set "
                "(run the tests under scripts/with-postgresql.sh)";
     const StoreUrl url = parseStoreUrl(StoreTest::postgresqlUrl());
-    Recorder recorder;
+    StoreTest::ListenerRecorder recorder;
     PgListener::Backoff backoff;
     backoff.firstRetryMs = 20;
     backoff.maxRetryMs = 200;
@@ -105,7 +61,9 @@ TEST(PgListenerRestartThreads, ServerStoppedAndStartedGivesLostThenRegainedOnce)
     std::unique_ptr<Connection> sender = openPostgresqlConnection(url);
     sender->exec(QStringLiteral("SELECT pg_notify(?, ?)"),
                  {QStringLiteral("zel_test_restart"), QStringLiteral("back")});
-    ASSERT_TRUE(recorder.waitFor("notify:back"));
-    EXPECT_EQ((std::vector<std::string>{"lost", "regained", "notify:back"}), recorder.events());
+    const std::string back
+        = "notify:back@" + sender->value(QStringLiteral("SELECT pg_backend_pid()")).toString().toStdString();
+    ASSERT_TRUE(recorder.waitFor(back));
+    EXPECT_EQ((std::vector<std::string>{"lost", "regained", back}), recorder.events());
     listener.stop();
 }

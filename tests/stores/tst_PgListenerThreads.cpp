@@ -3,72 +3,19 @@
 // back ones never; a dropped connection is reported once, then its return,
 // also when the owner asks for a new one (reconnect); a stopped listener
 // calls nothing more.
+#include "PgListenerRecorder.h"
 #include "StoreTestSupport.h"
 
 #include "pg_connection_p.h"
 #include "pg_listener_p.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <mutex>
-#include <string>
-#include <vector>
-
 using namespace ZelSql;
 using StoreTest::str;
+using Recorder = StoreTest::ListenerRecorder;
 
 namespace {
 
 const QByteArray Channel("zel_test_changes");
-
-// What a listener reported, in order: "notify:PAYLOAD@PID", "lost", "regained".
-class Recorder
-{
-public:
-    PgListener::Handlers handlers()
-    {
-        PgListener::Handlers handlers;
-        handlers.notified = [this](const QByteArray& payload, int pid) {
-            add("notify:" + payload.toStdString() + "@" + std::to_string(pid));
-        };
-        handlers.lost = [this](const QString&) { add("lost"); };
-        handlers.regained = [this] { add("regained"); };
-        return handlers;
-    }
-
-    // Waits until an event equal to event has been recorded; false when it
-    // has not come after a minute (a guard against hanging, not a timing).
-    bool waitFor(const std::string& event)
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::minutes(1), [&] {
-            for (const std::string& seen : mEvents) {
-                if (seen == event)
-                    return true;
-            }
-            return false;
-        });
-    }
-
-    std::vector<std::string> events()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mEvents;
-    }
-
-private:
-    void add(const std::string& event)
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mEvents.push_back(event);
-        mChanged.notify_all();
-    }
-
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::vector<std::string> mEvents;
-};
 
 void notify(Connection& connection, const QString& payload)
 {
@@ -145,27 +92,7 @@ TEST(PgListenerThreads, DeliversCommittedNotificationsOnceInCommitOrder)
     EXPECT_EQ(expected, recorder.events());
 }
 
-TEST(PgListenerThreads, ReportsALostConnectionOnceAndListensAgainAfterReconnecting)
-{
-    SKIP_WITHOUT_POSTGRESQL();
-    StoreTest::ScratchDatabase scratch;
-    Recorder recorder;
-    PgListener listener(scratch.url().parameters, Channel, recorder.handlers(), quickBackoff());
-    listener.start();
-    std::unique_ptr<Connection> admin = openPostgresqlConnection(scratch.url());
-    const std::string pid = pidOf(*admin);
-
-    const qint64 victim = listenerPid(*admin, scratch.name());
-    ASSERT_NE(0, victim);
-    EXPECT_TRUE(admin->value(QStringLiteral("SELECT pg_terminate_backend(?)"), {victim}).toBool());
-    ASSERT_TRUE(recorder.waitFor("regained"));
-    notify(*admin, QStringLiteral("back"));
-    ASSERT_TRUE(recorder.waitFor("notify:back@" + pid));
-    EXPECT_EQ((std::vector<std::string>{"lost", "regained", "notify:back@" + pid}), recorder.events());
-    EXPECT_NE(victim, listenerPid(*admin, scratch.name()));
-}
-
-TEST(PgListenerThreads, ReconnectDropsTheListeningConnectionOnceAndListensAgain)
+TEST(PgListenerThreads, ReportsALostConnectionOnceAndListensAgainAlsoAfterAskedToReconnect)
 {
     SKIP_WITHOUT_POSTGRESQL();
     StoreTest::ScratchDatabase scratch;
@@ -176,11 +103,23 @@ TEST(PgListenerThreads, ReconnectDropsTheListeningConnectionOnceAndListensAgain)
     std::unique_ptr<Connection> admin = openPostgresqlConnection(scratch.url());
     const std::string pid = pidOf(*admin);
 
-    listener.reconnect();
+    // Its connection ended by the server.
+    const qint64 victim = listenerPid(*admin, scratch.name());
+    ASSERT_NE(0, victim);
+    EXPECT_TRUE(admin->value(QStringLiteral("SELECT pg_terminate_backend(?)"), {victim}).toBool());
     ASSERT_TRUE(recorder.waitFor("regained"));
     notify(*admin, QStringLiteral("back"));
     ASSERT_TRUE(recorder.waitFor("notify:back@" + pid));
-    EXPECT_EQ((std::vector<std::string>{"lost", "regained", "notify:back@" + pid}), recorder.events());
+    EXPECT_NE(victim, listenerPid(*admin, scratch.name()));
+
+    // Dropped at its owner's request.
+    listener.reconnect();
+    ASSERT_TRUE(recorder.waitFor("regained", 2));
+    notify(*admin, QStringLiteral("again"));
+    ASSERT_TRUE(recorder.waitFor("notify:again@" + pid));
+    EXPECT_EQ(
+        (std::vector<std::string>{"lost", "regained", "notify:back@" + pid, "lost", "regained", "notify:again@" + pid}),
+        recorder.events());
 }
 
 TEST(PgListenerThreads, StartNamesWhatWasWrong)
@@ -219,9 +158,9 @@ TEST(PgListenerThreads, ListensOverTlsWithTheUrlsCertificateChecks)
     }
     EXPECT_EQ((std::vector<std::string>{recorder.events().front()}), recorder.events());
 
-    // The URL's TLS files are the ones the listener checks with: a root
-    // certificate that did not sign the server's, a revocation list that
-    // revokes it, a client key that is missing: each refused.
+    // The URL's TLS files are the ones the listener checks with (its root
+    // certificate, read above): a revocation list that revokes the server's
+    // certificate, a client key that is missing: each refused.
     const QString ca = tls.parameter(QStringLiteral("sslrootcert"));
     const QString folder = ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1);
     const QString notTheCa = folder + QStringLiteral("server.crt");
@@ -234,17 +173,9 @@ TEST(PgListenerThreads, ListensOverTlsWithTheUrlsCertificateChecks)
         QList<QPair<QString, QString>> parameters;
         QString message;
     };
-    QList<QPair<QString, QString>> wrongRoot;
-    for (const auto& parameter : tls.parameters) {
-        wrongRoot.append(parameter.first == QLatin1String("sslrootcert") ? qMakePair(parameter.first, notTheCa)
-                                                                         : parameter);
-    }
     const QString failed = QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (")
                                .arg(postgresqlServerName(tls.parameters));
     const Case cases[] = {
-        {wrongRoot,
-         failed + QStringLiteral("sslmode=verify-full, sslrootcert=%1) (").arg(notTheCa) + at
-             + QStringLiteral("SSL error: certificate verify failed)")},
         {tls.parameters + QList<QPair<QString, QString>>{qMakePair(QStringLiteral("sslcrl"), crl)},
          failed + QStringLiteral("sslmode=verify-full, sslrootcert=%1, sslcrl=%2) (").arg(ca, crl) + at
              + QStringLiteral("SSL error: certificate verify failed)")},

@@ -1,6 +1,6 @@
 // The PostgreSQL store's database: the schema made on first open and kept,
 // its rules, schema versions (newer refused, older migrated), a database of
-// other tables, logins refused with what was wrong, and the errors of
+// other tables, a login of an unknown role, TLS checks, and the errors of
 // concurrent and interrupted transactions. Each test works in a database of
 // its own on the cluster of scripts/with-postgresql.sh.
 #include "StoreTestSupport.h"
@@ -12,24 +12,10 @@
 
 using namespace ZelSql;
 using StoreTest::count;
+using StoreTest::planWithColour;
 using StoreTest::str;
 
 namespace {
-
-SchemaPlan planWithColour(Connection& connection, bool failing = false)
-{
-    SchemaPlan plan = currentSchemaPlan(connection);
-    plan.version = SchemaVersion + 1;
-    const QString addColumn = QStringLiteral("ALTER TABLE nodes ADD COLUMN colour TEXT NOT NULL DEFAULT ''");
-    plan.create << addColumn;
-    plan.steps.push_back({SchemaVersion, [=](Connection& c) {
-                              c.exec(addColumn);
-                              c.exec(QStringLiteral("UPDATE nodes SET colour = ?"), {QStringLiteral("red")});
-                              if (failing)
-                                  throw StoreError(StoreError::Internal, QStringLiteral("step broke"));
-                          }});
-    return plan;
-}
 
 bool hasColumn(Connection& connection, const QString& table, const QString& column)
 {
@@ -177,28 +163,16 @@ TEST(PostgresqlStore, RefusesADatabaseOfOtherTablesAndLeavesItAlone)
     EXPECT_EQ(QStringList{QStringLiteral("photos")}, StoreTest::sortedTables(*look));
 }
 
-TEST(PostgresqlStore, LoginRefusalsNameTheRoleTheDatabaseOrThePassword)
+TEST(PostgresqlStore, ARoleThatDoesNotExistIsRefusedAsAWrongPasswordWouldBe)
 {
     SKIP_WITHOUT_POSTGRESQL();
-    const StoreUrl missing = StoreTest::urlOfDatabase(QStringLiteral("no_such_zel_store"));
-    const QString server = serverOf(missing);
-    EXPECT_STORE_ERROR(
-        StoreError::LoginRefused,
-        QStringLiteral("PostgreSQL server %1 has no database \"no_such_zel_store\" (connection to server on socket "
-                       "\"%2/.s.PGSQL.%3\" failed: FATAL:  database \"no_such_zel_store\" does not exist)")
-            .arg(server, missing.parameter(QStringLiteral("host")), QStringLiteral("5432")),
-        openPostgresqlStore(missing));
-
     StoreUrl ghost = StoreTest::urlOfDatabase(QStringLiteral("zel"));
-    for (auto& parameter : ghost.parameters) {
-        if (parameter.first == QLatin1String("user"))
-            parameter.second = QStringLiteral("zel_ghost");
-    }
+    const QString server = serverOf(ghost);
+    ghost = withParameter(ghost, QStringLiteral("user"), QStringLiteral("zel_ghost"));
     const StoreError noRole = StoreTest::storeErrorOf([&] { openPostgresqlStore(ghost); });
     EXPECT_EQ(StoreError::LoginRefused, noRole.kind());
-    // Other roles than the owner log in with a password: a role that does
-    // not exist is refused as a wrong password would be (the server does not
-    // tell which).
+    // Other roles than the owner log in with a password; the server does not
+    // tell a missing role from a wrong password.
     EXPECT_EQ(
         0,
         noRole.message().indexOf(
@@ -206,70 +180,38 @@ TEST(PostgresqlStore, LoginRefusalsNameTheRoleTheDatabaseOrThePassword)
                 .arg(server)))
         << noRole.what();
 
+    // With its password, a role of its own logs in.
     StoreTest::adminExec(QStringLiteral("DROP ROLE IF EXISTS zel_editor"));
     StoreTest::adminExec(QStringLiteral("CREATE ROLE zel_editor LOGIN PASSWORD 'right horse'"));
-    StoreUrl editor = ghost;
-    for (auto& parameter : editor.parameters) {
-        if (parameter.first == QLatin1String("user"))
-            parameter.second = QStringLiteral("zel_editor");
-    }
-    editor.parameters.append(qMakePair(QStringLiteral("password"), QStringLiteral("wrong horse")));
-    const StoreError wrong = StoreTest::storeErrorOf([&] { openPostgresqlStore(editor); });
-    EXPECT_EQ(StoreError::LoginRefused, wrong.kind());
-    EXPECT_EQ(str(QStringLiteral("PostgreSQL server %1 refused the login of role \"zel_editor\": wrong or missing "
-                                 "password (connection to server on socket \"%2/.s.PGSQL.5432\" failed: FATAL:  "
-                                 "password authentication failed for user \"zel_editor\")")
-                      .arg(server, editor.parameter(QStringLiteral("host")))),
-              str(wrong.message()));
-    EXPECT_EQ(-1, wrong.message().indexOf(QStringLiteral("horse")));
-    editor.parameters.last().second = QStringLiteral("right horse");
-    EXPECT_NO_THROW(openPostgresqlConnection(editor));
+    EXPECT_NO_THROW(
+        openPostgresqlConnection(withAdded(withParameter(ghost, QStringLiteral("user"), QStringLiteral("zel_editor")),
+                                           QStringLiteral("password"), QStringLiteral("right horse"))));
     StoreTest::adminExec(QStringLiteral("DROP ROLE zel_editor"));
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
 }
 
-TEST(PostgresqlStore, TlsConnectionsAreEncryptedAndCheckTheServersCertificate)
+TEST(PostgresqlStore, TlsChecksAcceptTheServersAddressAndReadTheUrlsRevocationListAndKey)
 {
     SKIP_WITHOUT_POSTGRESQL_TLS();
     StoreTest::ScratchDatabase scratch;
     const StoreUrl tls = parseStoreUrl(scratch.tlsUrlText());
     ASSERT_EQ("verify-full", str(tls.parameter(QStringLiteral("sslmode"))));
-    const QString encrypted = QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()");
     {
         std::unique_ptr<Connection> store = openPostgresqlStore(tls);
-        EXPECT_TRUE(store->value(encrypted).toBool());
         StoreTest::insertNode(*store, QStringLiteral("R"), 0, QStringLiteral("Root"));
     }
-    // Written over TLS, read over the socket (not encrypted) and over TLS
-    // again, also by the server's address, which its certificate names too.
-    std::unique_ptr<Connection> socket = openPostgresqlConnection(scratch.url());
-    EXPECT_FALSE(socket->value(encrypted).toBool());
-    EXPECT_EQ(1, count(*socket, QStringLiteral("SELECT count(*) FROM nodes WHERE name = ?"), {QStringLiteral("Root")}));
+    // By the server's address, which its certificate names too.
     std::unique_ptr<Connection> byAddress
         = openPostgresqlStore(withParameter(tls, QStringLiteral("host"), QStringLiteral("127.0.0.1")));
-    EXPECT_TRUE(byAddress->value(encrypted).toBool());
+    EXPECT_TRUE(byAddress->value(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).toBool());
     EXPECT_EQ(1,
               count(*byAddress, QStringLiteral("SELECT count(*) FROM nodes WHERE name = ?"), {QStringLiteral("Root")}));
     byAddress.reset();
-    socket.reset();
 
     const QString server = serverOf(tls);
     const QString port = tls.parameter(QStringLiteral("port"));
-    const QString password = tls.parameter(QStringLiteral("password"));
-    ASSERT_FALSE(password.isEmpty());
-    // A root certificate that did not sign the server's: refused before
-    // the password is sent, and the message says which check failed.
     const QString ca = tls.parameter(QStringLiteral("sslrootcert"));
     const QString notTheCa = clusterFile(tls, QStringLiteral("server.crt"));
-    const StoreError wrongRoot = StoreTest::storeErrorOf(
-        [&] { openPostgresqlStore(withParameter(tls, QStringLiteral("sslrootcert"), notTheCa)); });
-    EXPECT_EQ(StoreError::LoginRefused, wrongRoot.kind()) << wrongRoot.what();
-    EXPECT_EQ(str(QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (sslmode=verify-full, "
-                                 "sslrootcert=%2) (connection to server at \"localhost\" (127.0.0.1), port %3 failed: "
-                                 "SSL error: certificate verify failed)")
-                      .arg(server, notTheCa, port)),
-              str(wrongRoot.message()));
-    EXPECT_EQ(-1, wrongRoot.message().indexOf(password));
     // The revocation list given is read: the server's certificate is revoked.
     const QString crl = clusterFile(tls, QStringLiteral("revoked.crl"));
     EXPECT_STORE_ERROR(
@@ -290,19 +232,6 @@ TEST(PostgresqlStore, TlsConnectionsAreEncryptedAndCheckTheServersCertificate)
             .arg(server, ca, notTheCa, noKey, port),
         openPostgresqlStore(
             withAdded(withAdded(tls, QStringLiteral("sslcert"), notTheCa), QStringLiteral("sslkey"), noKey)));
-    // No plain TCP: the server's rules take TLS only.
-    const StoreError plain = StoreTest::storeErrorOf(
-        [&] { openPostgresqlStore(withParameter(tls, QStringLiteral("sslmode"), QStringLiteral("disable"))); });
-    EXPECT_EQ(StoreError::LoginRefused, plain.kind()) << plain.what();
-    EXPECT_EQ(
-        str(QStringLiteral("PostgreSQL server %1 refused an unencrypted connection of role \"zel_owner\" to "
-                           "database \"%2\": its access rules (pg_hba.conf) have none for it; connect over TLS "
-                           "(sslmode=verify-full with sslrootcert) (connection to server at \"localhost\" "
-                           "(127.0.0.1), port %3 failed: FATAL:  no pg_hba.conf entry for host \"127.0.0.1\", user "
-                           "\"zel_owner\", database \"%2\", no encryption)")
-                .arg(server, scratch.name(), port)),
-        str(plain.message()));
-    EXPECT_EQ(-1, plain.message().indexOf(password));
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
 }
 

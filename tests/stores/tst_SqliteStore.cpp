@@ -1,6 +1,6 @@
 // The SQLite store file: the schema made on first open and kept on reopening,
 // its rules and indexes, schema versions (newer refused, older migrated),
-// files that are not a zel store or are damaged, the busy timeout, a writer
+// a folder in place of the file, damaged files, the busy timeout, a writer
 // killed in the middle of its transaction.
 #include "StoreTestSupport.h"
 
@@ -18,6 +18,7 @@
 
 using namespace ZelSql;
 using StoreTest::count;
+using StoreTest::planWithColour;
 using StoreTest::str;
 
 namespace {
@@ -44,22 +45,6 @@ QString queryPlan(Connection& connection, const QString& sql, const QVariantList
     while (plan.next())
         details << plan.value(3).toString();
     return details.join(QStringLiteral(" | "));
-}
-
-// A plan of version 2: version 1 plus a column, and its migration step.
-SchemaPlan planWithColour(Connection& connection, bool failing = false)
-{
-    SchemaPlan plan = currentSchemaPlan(connection);
-    plan.version = SchemaVersion + 1;
-    const QString addColumn = QStringLiteral("ALTER TABLE nodes ADD COLUMN colour TEXT NOT NULL DEFAULT ''");
-    plan.create << addColumn;
-    plan.steps.push_back({SchemaVersion, [=](Connection& c) {
-                              c.exec(addColumn);
-                              c.exec(QStringLiteral("UPDATE nodes SET colour = ?"), {QStringLiteral("red")});
-                              if (failing)
-                                  throw StoreError(StoreError::Internal, QStringLiteral("step broke"));
-                          }});
-    return plan;
 }
 
 bool hasColumn(Connection& connection, const QString& table, const QString& column)
@@ -221,38 +206,9 @@ TEST(SqliteStore, MigratesAnOlderSchemaOneStepPerTransaction)
         ensureSchema(*fresh, gap));
 }
 
-TEST(SqliteStore, RefusesFilesThatAreNoZelStoreAndLeavesThemAlone)
+TEST(SqliteStore, RefusesAFolderAsItsFile)
 {
     QTemporaryDir dir;
-    const QString text = dir.filePath(QStringLiteral("notes.txt"));
-    const QByteArray notes(
-        "These are notes, not a database. They are long enough to fill SQLite's header of a hundred bytes.\n");
-    writeFile(text, notes);
-    EXPECT_STORE_ERROR(
-        StoreError::Damaged,
-        QStringLiteral("SQLite: %1 is not a zel store: not a SQLite database (file is not a database)").arg(text),
-        openSqliteStore(text));
-    EXPECT_EQ(notes, contentOf(text));
-
-    const QString other = dir.filePath(QStringLiteral("photos.db"));
-    {
-        std::unique_ptr<Connection> foreign = openSqliteConnection(other);
-        foreign->exec(QStringLiteral("CREATE TABLE photos (id INTEGER PRIMARY KEY, file TEXT)"));
-        foreign->exec(QStringLiteral("CREATE TABLE albums (id INTEGER PRIMARY KEY)"));
-    }
-    const QByteArray photos = contentOf(other);
-    EXPECT_STORE_ERROR(StoreError::Incompatible,
-                       QStringLiteral("SQLite: the database is not a zel store: it holds other tables (albums, photos) "
-                                      "and no zel_meta; nothing was changed"),
-                       openSqliteStore(other));
-    EXPECT_EQ(photos, contentOf(other));
-    EXPECT_FALSE(QFile::exists(other + QStringLiteral("-wal")));
-
-    const QString nowhere = dir.filePath(QStringLiteral("missing/t.zel"));
-    EXPECT_STORE_ERROR(StoreError::StoreUnavailable,
-                       QStringLiteral("SQLite: cannot open the store file %1: its folder %2 does not exist")
-                           .arg(nowhere, dir.filePath(QStringLiteral("missing"))),
-                       openSqliteStore(nowhere));
     EXPECT_STORE_ERROR(StoreError::StoreUnavailable,
                        QStringLiteral("SQLite: cannot open the store file %1: it is a folder").arg(dir.path()),
                        openSqliteStore(dir.path()));

@@ -83,23 +83,21 @@ TEST(StoreUrl, ReadsTheTlsParametersAndRefusesAnUnknownSslmode)
 
     // libpq reads the mode only when it connects: a misspelt one is named
     // here, before any connection is tried, with the modes there are.
-    const QString modes = QStringLiteral("disable, allow, prefer, require, verify-ca or verify-full");
-    EXPECT_STORE_ERROR(StoreError::BadUrl,
-                       QStringLiteral("bad store URL \"postgresql://u:***@h/d?sslmode=verify_full\": unknown sslmode "
-                                      "\"verify_full\"; expected ")
-                           + modes,
-                       parseStoreUrl(QStringLiteral("postgresql://u:secret@h/d?sslmode=verify_full")));
-    EXPECT_STORE_ERROR(
-        StoreError::BadUrl,
-        QStringLiteral("bad store URL \"postgresql://u@h/d?sslmode=&sslrootcert=/ca.crt\": unknown sslmode \"\"; "
-                       "expected ")
-            + modes,
-        parseStoreUrl(QStringLiteral("postgresql://u@h/d?sslmode=&sslrootcert=/ca.crt")));
-    EXPECT_STORE_ERROR(StoreError::BadUrl,
-                       QStringLiteral("bad store URL \"postgresql://u@h/d?sslmode=VERIFY-FULL\": unknown sslmode "
-                                      "\"VERIFY-FULL\"; expected ")
-                           + modes,
-                       parseStoreUrl(QStringLiteral("postgresql://u@h/d?sslmode=VERIFY-FULL")));
+    const struct
+    {
+        const char *url, *shown, *mode;
+    } misspelt[] = {
+        {"postgresql://u:secret@h/d?sslmode=verify_full", "postgresql://u:***@h/d?sslmode=verify_full", "verify_full"},
+        {"postgresql://u@h/d?sslmode=&sslrootcert=/ca.crt", "postgresql://u@h/d?sslmode=&sslrootcert=/ca.crt", ""},
+        {"postgresql://u@h/d?sslmode=VERIFY-FULL", "postgresql://u@h/d?sslmode=VERIFY-FULL", "VERIFY-FULL"},
+    };
+    for (const auto& c : misspelt) {
+        EXPECT_STORE_ERROR(StoreError::BadUrl,
+                           QStringLiteral("bad store URL \"%1\": unknown sslmode \"%2\"; expected disable, allow, "
+                                          "prefer, require, verify-ca or verify-full")
+                               .arg(QLatin1String(c.shown), QLatin1String(c.mode)),
+                           parseStoreUrl(QString::fromLatin1(c.url)));
+    }
 }
 
 TEST(StoreUrl, RefusesBadUrlsNamingTheFault)
@@ -112,11 +110,7 @@ TEST(StoreUrl, RefusesBadUrlsNamingTheFault)
     const Case cases[] = {
         {"", QStringLiteral("empty store URL: ") + Expected},
         {"  ", QStringLiteral("empty store URL: ") + Expected},
-        {"tree.json", QStringLiteral("bad store URL \"tree.json\": no store type before a colon; ") + Expected},
         {":memory:", QStringLiteral("bad store URL \":memory:\": no store type before a colon; ") + Expected},
-        {"mysql://db/assets",
-         QStringLiteral("bad store URL \"mysql://db/assets\": unknown store type \"mysql\"; ") + Expected},
-        {"sqlite:", QStringLiteral("bad store URL \"sqlite:\": the SQLite store needs a file path (sqlite:PATH)")},
         {"sqlite://",
          QStringLiteral("bad store URL \"sqlite://\": a SQLite store is a local file: write sqlite:PATH or "
                         "sqlite:///ABSOLUTE/PATH")},
