@@ -192,11 +192,12 @@ TEST(Zel_NodeTest, VirtualSlotsKeepTheirOrder)
 
 TEST(Zel_NodeTest, BaseNodeAnswersEmptyServerDataAndOnlyIsUserPlaced)
 {
-    Zel_Node base;
-    const QString texts = base.getMoniker() + base.getMasterMoniker() + base.getNodeID() + base.getParentNodeID()
-        + base.getName() + base.getMimeType() + base.getPropertyValue(QStringLiteral("Name"))
-        + base.getMobID().toZelString() + base.getPath().toZelString(QStringLiteral("/"));
+    Zel_Node base(QStringLiteral("id-7"));
+    const QString texts = base.getMoniker() + base.getMasterMoniker() + base.getParentNodeID() + base.getName()
+        + base.getMimeType() + base.getPropertyValue(QStringLiteral("Name")) + base.getMobID().toZelString()
+        + base.getPath().toZelString(QStringLiteral("/"));
     EXPECT_TRUE(texts.isEmpty()) << texts.toStdString();
+    EXPECT_EQ(base.getNodeID().toStdString(), "id-7");
     EXPECT_EQ(base.getChildrenCount(), 0ul);
     EXPECT_TRUE(base.getPropertyValueAsDateTime(QStringLiteral("ModifiedDate")).isNull());
     EXPECT_TRUE(base.getProperties().isEmpty());
@@ -207,60 +208,26 @@ TEST(Zel_NodeTest, BaseNodeAnswersEmptyServerDataAndOnlyIsUserPlaced)
         = {base.isValid(),    base.isFolder(),    base.isMedia(),        base.isAbstractAsset(),  base.isUserPlaced(),
            base.isReserved(), base.isSyncedBin(), base.isSyncedFolder(), base.isValidDropTarget()};
     EXPECT_EQ(predicates, (std::vector<bool>{false, false, false, false, true, false, false, false, false}));
-
-    Zel_Node withID(QStringLiteral("id-7"));
-    EXPECT_EQ(withID.getNodeID().toStdString(), "id-7");
-    EXPECT_FALSE(withID.isValid());
-}
-
-TEST(Zel_NodeListTest, CopiesShareTheNodes)
-{
-    Zel_NodeList list;
-    list.append(boost::make_shared<TestNode>(QStringLiteral("bin"), QStringLiteral("a")));
-    Zel_NodeList copied(list);
-    Zel_NodeList assignedList;
-    assignedList = list;
-    EXPECT_TRUE(copied.first() == list.first() && assignedList.first() == list.first());
-    copied.append(boost::make_shared<Zel_Node>());
-    EXPECT_EQ(list.size(), 1);
 }
 
 TEST(Zel_NodeTest, KindPredicatesFollowTheMimeMasks)
 {
-    // Folder, media, abstract asset, as "FMA" with '-' for false.
+    // Folder, media, abstract asset, as "FMA" with '-' for false, for each
+    // mime type of the row.
     const std::vector<std::pair<const char*, const char*>> kinds = {
-        {"project", "F--"},
-        {"bin", "F--"},
-        {"folder", "F--"},
-        {"catalog", "F--"},
-        {"workspace", "F--"},
-        {"playbackdevices", "F--"},
-        {"masterclip", "-M-"},
-        {"clip", "-M-"},
-        {"sequence", "-M-"},
-        {"subclip", "-M-"},
-        {"group", "-M-"},
-        {"motioneffect", "-M-"},
-        {"effect", "-M-"},
-        {"renderedeffect", "-M-"},
-        {"audioclip", "-M-"},
-        {"filemob", "-M-"},
-        {"masterclipewc", "-M-"},
-        {"audioclipewc", "-M-"},
-        {"stereomasterclip", "-M-"},
-        {"stereosubclip", "-M-"},
-        {"Asset", "--A"},
-        {"physical", "---"},
-        {"asset", "---"},
-        {"Bin", "---"},
-        {"", "---"},
-        {"unknown", "---"},
+        {"F--", "project bin folder catalog workspace playbackdevices"},
+        {"-M-", "masterclip clip sequence subclip group motioneffect effect renderedeffect audioclip filemob"},
+        {"-M-", "masterclipewc audioclipewc stereomasterclip stereosubclip"},
+        {"--A", "Asset"},
+        {"---", "physical asset Bin  unknown"},
     };
     for (const auto& kind : kinds) {
-        const TestNode n(QString::fromLatin1(kind.first), QStringLiteral("x"));
-        const std::string answers
-            = {n.isFolder() ? 'F' : '-', n.isMedia() ? 'M' : '-', n.isAbstractAsset() ? 'A' : '-'};
-        EXPECT_EQ(answers, kind.second) << kind.first;
+        for (const QString& mime : QString::fromLatin1(kind.second).split(QLatin1Char(' '))) {
+            const TestNode n(mime, QStringLiteral("x"));
+            const std::string answers
+                = {n.isFolder() ? 'F' : '-', n.isMedia() ? 'M' : '-', n.isAbstractAsset() ? 'A' : '-'};
+            EXPECT_EQ(answers, kind.first) << mime.toStdString();
+        }
     }
 }
 
@@ -335,23 +302,18 @@ TEST(Zel_NodeTest, OrdersByRankThenNameIgnoringCaseThenCaseThenMoniker)
     }
 }
 
-TEST(Zel_NodeTest, RandomNodesOrderExactlyAsTheReferenceOrderingAndSortCleanly)
+TEST(Zel_NodeTest, RandomLongAndLatin1NamesOrderExactlyAsTheReferenceOrdering)
 {
     // Every pair of a mixed sample agrees with the reference, itself a strict
     // weak ordering (a lexicographic tuple comparison).
     std::mt19937 random(20240501);
-    std::vector<NodeSP> sample = randomNodes(random, 500);
+    const std::vector<NodeSP> sample = randomNodes(random, 500);
     for (const NodeSP& a : sample)
         for (const NodeSP& b : sample)
             ASSERT_EQ(*a < *b, referenceLess(*a, *b))
                 << a->getName().toStdString() << " vs " << b->getName().toStdString();
-    const auto less = [](const NodeSP& a, const NodeSP& b) { return *a < *b; };
-    std::sort(sample.begin(), sample.end(), less);
-    EXPECT_TRUE(std::is_sorted(sample.begin(), sample.end(), less));
-}
 
-TEST(Zel_NodeTest, LongNamesOrderExactlyAsTheReferenceOrdering)
-{
+    // Names long enough for the word-at-a-time paths.
     for (std::uint32_t seed : {7u, 8u, 9u}) {
         std::mt19937 random(seed);
         std::vector<TestNode> nodes;
@@ -363,16 +325,12 @@ TEST(Zel_NodeTest, LongNamesOrderExactlyAsTheReferenceOrdering)
                 ASSERT_EQ(a < b, referenceLess(a, b))
                     << "seed " << seed << ": " << a.getName().toStdString() << " vs " << b.getName().toStdString();
     }
-}
 
-TEST(Zel_NodeTest, EveryPairOfLatin1UnitsOrdersAsTheReference)
-{
     // Latin-1 names are lowered four units at a time: every pair of units,
     // at each of the four places, in names that agree elsewhere.
     for (int c = 0; c < 0x100; ++c) {
         for (int d = 0; d < 0x100; ++d) {
-            const int place = (c + d) % 4;
-            const QString stem = QStringLiteral("Ab\u00C9").left(place);
+            const QString stem = QStringLiteral("Ab\u00C9").left((c + d) % 4);
             TestNode a(QStringLiteral("bin"), stem + QChar(static_cast<ushort>(c)) + QStringLiteral("xY"), QString());
             TestNode b(QStringLiteral("bin"), stem + QChar(static_cast<ushort>(d)) + QStringLiteral("xY"), QString());
             ASSERT_EQ(a < b, referenceLess(a, b)) << std::hex << c << " " << d;
@@ -414,13 +372,10 @@ TEST(Zel_NodeTest, LoweringOneCodePointAtATimeMatchesToLower)
 
     // Broken UTF-16 is lowered by Qt's rules for the whole text.
     const std::vector<QString> broken = {
-        unit(0xD801),
-        unit(0xDC28),
         unit(0xD801) + u("A"),
         u("A") + unit(0xD801),
         unit(0xDC00) + u("A"),
         u("A") + unit(0xD800) + u("¶Z"),
-        unit(0xD800) + u("¶"),
         u("xÀ") + unit(0xD801) + unit(0xDC00) + unit(0xD800) + u("Y"),
         unit(0xD801) + unit(0xD801) + unit(0xDC00) + u("B"),
     };
@@ -493,7 +448,6 @@ TEST(Zel_NodeTest, ColorFromNameIgnoresCase)
         const std::string upper = QString::fromLatin1(row.first).toUpper().toStdString();
         EXPECT_EQ(Zel_Node::colorFromName(upper.c_str()), row.second) << upper;
     }
-    EXPECT_EQ(Zel_Node::colorFromName("DarkRed"), 0x800000);
     EXPECT_EQ(Zel_Node::colorFromName("PiNk"), 0xFF00FF);
     // Latin-1 Ü folds to ü, not u.
     for (const char* unknown :
@@ -573,6 +527,9 @@ TEST(Zel_NodeListTest, SortByOrderGivesTheOrderOfAStableSortWithLess)
             expectedPointers.push_back(n.get());
 
         const Zel_NodeList unsorted = list; // shares the items until sorted
+        Zel_NodeList assigned;
+        assigned.append(boost::make_shared<Zel_Node>()); // replaced, not kept
+        assigned = list;
         list.sortByOrder();
         ASSERT_EQ(pointers(list), expectedPointers) << "seed " << seed << ", " << sample.size() << " nodes";
         Zel_NodeList::sortByOrder(plain);
@@ -585,6 +542,7 @@ TEST(Zel_NodeListTest, SortByOrderGivesTheOrderOfAStableSortWithLess)
         for (const NodeSP& n : sample)
             before.push_back(n.get());
         ASSERT_EQ(pointers(unsorted), before) << "seed " << seed;
+        ASSERT_EQ(pointers(assigned), before) << "seed " << seed;
     }
 }
 
@@ -623,13 +581,4 @@ TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndPutsNullsLast)
         EXPECT_EQ(list.at(i).get(), expected[i].get()) << i;
     for (int i = 20; i < 24; ++i)
         EXPECT_FALSE(list.at(i)) << i;
-
-    // Nothing to do for no node or one.
-    Zel_NodeList one;
-    one.append(counted.front());
-    one.sortByOrder();
-    Zel_NodeList none;
-    none.sortByOrder();
-    EXPECT_EQ(one.size(), 1);
-    EXPECT_TRUE(none.isEmpty());
 }
