@@ -29,38 +29,18 @@ struct Flag
 // Declaration order.
 const std::vector<Flag>& flags()
 {
+    // clang-format off
     static const std::vector<Flag> all = {
-        FLAG(IsOwner),
-        FLAG(IsAdmin),
-        FLAG(HasSendToPlayback),
-        FLAG(HasReadAllLogs),
-        FLAG(HasUseHighResolution),
-        FLAG(HasUseLowResolution),
-        FLAG(HasArchiveRestore),
-        FLAG(HasUserAttributeManagement),
-        FLAG(HasCanCreateColumns),
-        FLAG(HasCanModifyColumns),
-        FLAG(HasCanModifyPropertiesInAccess),
-        FLAG(HasRead),
-        FLAG(HasCopy),
-        FLAG(HasAddFiles),
-        FLAG(HasAddFolders),
-        FLAG(HasWriteAttributes),
-        FLAG(HasWriteUserAttributes),
-        FLAG(HasWriteNewVersions),
-        FLAG(HasCanWriteLocators),
-        FLAG(HasCanWriteDRMs),
-        FLAG(HasDeleteAssets),
-        FLAG(HasDestroyAssets),
-        FLAG(HasDestroyMedia),
-        FLAG(HasReserve),
-        FLAG(HasOverrideReservation),
-        FLAG(HasPermissionsManagement),
-        FLAG(HasCanCreateLocators),
-        FLAG(HasCanModifyLocators),
-        FLAG(HasCanCreateRestrictions),
-        FLAG(HasCanModifyRestrictions),
+        FLAG(IsOwner), FLAG(IsAdmin), FLAG(HasSendToPlayback), FLAG(HasReadAllLogs),
+        FLAG(HasUseHighResolution), FLAG(HasUseLowResolution), FLAG(HasArchiveRestore), FLAG(HasUserAttributeManagement),
+        FLAG(HasCanCreateColumns), FLAG(HasCanModifyColumns), FLAG(HasCanModifyPropertiesInAccess), FLAG(HasRead),
+        FLAG(HasCopy), FLAG(HasAddFiles), FLAG(HasAddFolders), FLAG(HasWriteAttributes),
+        FLAG(HasWriteUserAttributes), FLAG(HasWriteNewVersions), FLAG(HasCanWriteLocators), FLAG(HasCanWriteDRMs),
+        FLAG(HasDeleteAssets), FLAG(HasDestroyAssets), FLAG(HasDestroyMedia), FLAG(HasReserve),
+        FLAG(HasOverrideReservation), FLAG(HasPermissionsManagement), FLAG(HasCanCreateLocators), FLAG(HasCanModifyLocators),
+        FLAG(HasCanCreateRestrictions), FLAG(HasCanModifyRestrictions),
     };
+    // clang-format on
     return all;
 }
 
