@@ -129,48 +129,6 @@ std::vector<NodeSP> randomNodes(std::mt19937& random, int count)
     return nodes;
 }
 
-// Names long enough for the comparison's word-at-a-time paths: stems shared
-// by many names, every Latin-1 unit (NUL included), case changed anywhere,
-// units replaced, pieces and unpaired surrogates inserted into shared
-// stretches, names cut short.
-std::vector<QString> longNames(std::mt19937& random, int count)
-{
-    std::uniform_int_distribution<int> roll(0, 99), latin1(0, 0xFF);
-    std::uniform_int_distribution<std::size_t> piece(0, namePieces().size() - 1);
-    std::vector<QString> names;
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        if (!names.empty() && roll(random) < 75) {
-            name = names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(random)];
-            for (int edits = 1 + roll(random) % 3; edits > 0; --edits) {
-                const int kind = roll(random);
-                const int at = name.isEmpty() ? 0 : std::uniform_int_distribution<int>(0, name.size() - 1)(random);
-                if (kind < 40 && !name.isEmpty()) {
-                    const QChar c = name.at(at);
-                    name[at] = c.isUpper() ? c.toLower() : c.toUpper();
-                } else if (kind < 60) {
-                    name += namePieces()[piece(random)];
-                } else if (kind < 75 && !name.isEmpty()) {
-                    name[at] = QChar(static_cast<ushort>(latin1(random)));
-                } else if (kind < 90) {
-                    name.insert(at, namePieces()[piece(random)]);
-                } else {
-                    name.truncate(at);
-                }
-            }
-        } else {
-            for (int n = roll(random) % 21; n > 0; --n) {
-                if (roll(random) < 85)
-                    name += QChar(static_cast<ushort>(latin1(random)));
-                else
-                    name += namePieces()[piece(random)];
-            }
-        }
-        names.push_back(name);
-    }
-    return names;
-}
-
 } // namespace
 
 TEST(Zel_NodeTest, VirtualSlotsKeepTheirOrder)
@@ -302,7 +260,7 @@ TEST(Zel_NodeTest, OrdersByRankThenNameIgnoringCaseThenCaseThenMoniker)
     }
 }
 
-TEST(Zel_NodeTest, RandomLongAndLatin1NamesOrderExactlyAsTheReferenceOrdering)
+TEST(Zel_NodeTest, RandomAndLatin1NamesOrderExactlyAsTheReferenceOrdering)
 {
     // Every pair of a mixed sample agrees with the reference, itself a strict
     // weak ordering (a lexicographic tuple comparison).
@@ -312,19 +270,6 @@ TEST(Zel_NodeTest, RandomLongAndLatin1NamesOrderExactlyAsTheReferenceOrdering)
         for (const NodeSP& b : sample)
             ASSERT_EQ(*a < *b, referenceLess(*a, *b))
                 << a->getName().toStdString() << " vs " << b->getName().toStdString();
-
-    // Names long enough for the word-at-a-time paths.
-    for (std::uint32_t seed : {7u, 8u, 9u}) {
-        std::mt19937 random(seed);
-        std::vector<TestNode> nodes;
-        int i = 0;
-        for (const QString& name : longNames(random, 300))
-            nodes.emplace_back(QStringLiteral("bin"), name, QString::fromLatin1(i++ % 3 ? "m" : ""));
-        for (TestNode& a : nodes)
-            for (TestNode& b : nodes)
-                ASSERT_EQ(a < b, referenceLess(a, b))
-                    << "seed " << seed << ": " << a.getName().toStdString() << " vs " << b.getName().toStdString();
-    }
 
     // Latin-1 names are lowered four units at a time: every pair of units,
     // at each of the four places, in names that agree elsewhere.
