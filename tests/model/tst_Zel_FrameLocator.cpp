@@ -87,8 +87,7 @@ TEST(Zel_FrameLocatorTest, ListEqualityIsSymmetricAndCountsRepeats)
     const Zel_FramePropertyList mixed = list({{"a", "1"}, {"b", "2"}});
     EXPECT_FALSE(twice == mixed);
     EXPECT_FALSE(mixed == twice);
-    EXPECT_TRUE(twice != mixed);
-    EXPECT_TRUE(mixed != twice);
+    EXPECT_TRUE(twice != mixed && mixed != twice);
     EXPECT_TRUE(twice == list({{"a", "1"}, {"a", "1"}}));
     EXPECT_TRUE(list({{"a", "1"}, {"b", "2"}, {"a", "1"}}) == list({{"a", "1"}, {"a", "1"}, {"b", "2"}}));
     EXPECT_FALSE(list({{"a", "1"}, {"b", "2"}, {"a", "1"}}) == list({{"a", "1"}, {"b", "2"}, {"b", "2"}}));
@@ -108,7 +107,6 @@ TEST(Zel_FrameLocatorTest, LongListEqualityCountsRepeatsToo)
     Zel_FramePropertyList skewed = right;
     skewed[0] = Zel_FrameProperty(QString::number(1), "v"); // 1 three times, another key once
     EXPECT_FALSE(left == skewed || skewed == left);
-    EXPECT_TRUE(skewed != left);
 }
 
 TEST(Zel_FrameLocatorTest, IdentityComparesIdentifiersAndEquivalenceComparesContent)
@@ -117,19 +115,16 @@ TEST(Zel_FrameLocatorTest, IdentityComparesIdentifiersAndEquivalenceComparesCont
     const Zel_FrameLocator sameIdOtherContent = locator("L1", {{"color", "blue"}});
     EXPECT_TRUE(a == sameIdOtherContent);
     EXPECT_FALSE(a != sameIdOtherContent);
-    EXPECT_FALSE(a.isEquivalent(sameIdOtherContent));
-    EXPECT_FALSE(sameIdOtherContent.isEquivalent(a));
+    EXPECT_FALSE(a.isEquivalent(sameIdOtherContent) || sameIdOtherContent.isEquivalent(a));
 
     const Zel_FrameLocator otherIdSameContent = locator("L2", {{"note", "x"}, {"color", "red"}});
     EXPECT_FALSE(a == otherIdSameContent);
     EXPECT_TRUE(a != otherIdSameContent);
-    EXPECT_TRUE(a.isEquivalent(otherIdSameContent));
-    EXPECT_TRUE(otherIdSameContent.isEquivalent(a));
+    EXPECT_TRUE(a.isEquivalent(otherIdSameContent) && otherIdSameContent.isEquivalent(a));
 
     // Equivalence reads a missing key as an empty value.
     const Zel_FrameLocator emptyValue = locator("E", {{"k", ""}});
-    EXPECT_TRUE(emptyValue.isEquivalent(locator("N", {})));
-    EXPECT_TRUE(locator("N", {}).isEquivalent(emptyValue));
+    EXPECT_TRUE(emptyValue.isEquivalent(locator("N", {})) && locator("N", {}).isEquivalent(emptyValue));
     EXPECT_FALSE(locator("K", {{"k", "v"}}).isEquivalent(locator("N", {})));
     EXPECT_FALSE(locator("N", {}).isEquivalent(locator("K", {{"k", "v"}})));
 

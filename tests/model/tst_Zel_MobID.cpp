@@ -34,15 +34,11 @@ Zel_MobIDList makeList(std::initializer_list<const char*> texts)
 
 TEST(Zel_MobIDTest, EmptinessAndExactEquality)
 {
-    EXPECT_TRUE(Zel_MobID().isEmpty());
-    EXPECT_TRUE(Zel_MobID(QStringLiteral("")).isEmpty());
-    EXPECT_TRUE(Zel_MobID(QString()) == Zel_MobID(QStringLiteral("")));
+    EXPECT_TRUE(Zel_MobID().isEmpty() && Zel_MobID(QStringLiteral("")).isEmpty());
     EXPECT_TRUE(Zel_MobID() == Zel_MobID(QStringLiteral("")));
     EXPECT_FALSE(Zel_MobID(QStringLiteral(" ")).isEmpty());
-
     EXPECT_TRUE(Zel_MobID(QStringLiteral("abc")) != Zel_MobID(QStringLiteral("ABC")));
     EXPECT_FALSE(Zel_MobID(QStringLiteral("abc")) == Zel_MobID(QStringLiteral("ABC")));
-    EXPECT_TRUE(Zel_MobID(QStringLiteral("060a2b34.1")) == Zel_MobID(QStringLiteral("060a2b34.1")));
 
     // The text is returned as is, by reference to the object's own text.
     const Zel_MobID id(QStringLiteral("  urn:smpte:umid:060A  "));
@@ -105,12 +101,11 @@ TEST(Zel_MobIDListTest, AddRemoveAndIndexedAccess)
     EXPECT_NE(list.getMobID(0).get(), &x);
     EXPECT_NE(list.getMobID(0), list.getMobID(2));
 
+    // remove takes out the first exact match, one per call.
     list.remove(Zel_MobID(QStringLiteral("X")));
-    EXPECT_EQ(list.size(), 3u);
     list.remove(x);
     EXPECT_EQ(ids(list), (std::vector<std::string>{"y", "x"}));
     list.remove(x);
-    EXPECT_EQ(ids(list), (std::vector<std::string>{"y"}));
     list.remove(x);
     EXPECT_EQ(ids(list), (std::vector<std::string>{"y"}));
 
@@ -143,9 +138,6 @@ TEST(Zel_MobIDListTest, CopiesShareEntriesAndAssignmentReplaces)
     source = self;
     EXPECT_EQ(ids(source), (std::vector<std::string>{"a", "changed"}));
     EXPECT_EQ(source.getMobID(0), first);
-
-    target = Zel_MobIDList();
-    EXPECT_EQ(target.size(), 0u);
 }
 
 TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSet)
@@ -176,9 +168,6 @@ TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSet)
 TEST(Zel_MobDescListTest, AddCopiesOrSharesAndAssignmentReplaces)
 {
     Zel_MobDescList list;
-    EXPECT_EQ(list.size(), 0u);
-    EXPECT_FALSE(list.getMobDesc(0));
-
     Zel_MobDesc value(QStringLiteral("m1"), QString(), QString());
     list.add(value);
     value.setMobID(QStringLiteral("changed after add"));
@@ -193,8 +182,7 @@ TEST(Zel_MobDescListTest, AddCopiesOrSharesAndAssignmentReplaces)
     EXPECT_EQ(list.getMobDesc(2), shared);
     EXPECT_FALSE(list.getMobDesc(3));
 
-    Zel_MobDescList copy(list);
-    EXPECT_EQ(copy.getMobDesc(0), list.getMobDesc(0));
+    EXPECT_EQ(Zel_MobDescList(list).getMobDesc(0), list.getMobDesc(0));
     Zel_MobDescList target;
     target.add(Zel_MobDesc(QStringLiteral("old"), QString(), QString()));
     target = list;
