@@ -94,9 +94,7 @@ TEST(Zel_NodePermissionsTest, RendersAllFalseAndAllTrueExactly)
     std::array<bool, 30> all{};
     all.fill(true);
 
-    EXPECT_EQ(QStringLiteral("{ a o stp ral hr lr ar uam cc mc mpa r c fi fo wa wua wnv wl wd dela desa desm "
-                             "res ovres pm cl ml cr mr } m"),
-              construct(moniker("m"), none).toZelString());
+    EXPECT_EQ(expectedRendering(none, QStringLiteral("m")), construct(moniker("m"), none).toZelString());
     EXPECT_EQ(QStringLiteral("{A O STP RAL HR LR AR UAM CC MC MPA R C FI FO WA WUA WNV WL WD DELA DESA DESM "
                              "RES OVRES PM CL ML CR MR } m"),
               construct(moniker("m"), all).toZelString());

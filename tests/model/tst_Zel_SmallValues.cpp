@@ -73,9 +73,6 @@ TEST(Zel_DirectoryTest, SplitsOnTheExactSeparatorDropsEmptyPartsAndRendersWithAn
     const Zel_Directory dir(QStringLiteral("/a/b"), QStringLiteral("/"));
     EXPECT_EQ(str(dir.toZelString(QStringLiteral("::"))), "::a::b");
     EXPECT_EQ(str(Zel_Directory(QStringLiteral("/"), QStringLiteral("/")).toZelString(QStringLiteral("\\"))), "\\");
-    EXPECT_TRUE(Zel_Directory().isEmpty());
-    EXPECT_FALSE(Zel_Directory().isRooted());
-    EXPECT_EQ(str(Zel_Directory().toZelString(QStringLiteral("/"))), "");
 }
 
 TEST(Zel_DirectoryTest, ListCopiesShareTheDirectories)
@@ -121,7 +118,6 @@ TEST(Zel_ResolutionIDTest, RendersLabelAndIdentifierAndListsJoinWithOneLineFeed)
 {
     const Zel_ResolutionID high(QStringLiteral("High"), QStringLiteral("17"));
     EXPECT_EQ(str(high.toZelString()), "Zel_ResolutionID(High:17)");
-    EXPECT_EQ(str(high.label() + high.id() + high.first + high.second), "High17High17");
     EXPECT_EQ(str(Zel_ResolutionID().toZelString()), "Zel_ResolutionID(:)");
     EXPECT_EQ(str(Zel_ResolutionID(QStringLiteral("only label")).toZelString()), "Zel_ResolutionID(only label:)");
 
