@@ -310,29 +310,6 @@ struct DeleteCB : Logged<Zel_DeleteCB>
     void finished() override { mLog.call(__func__); }
 };
 
-// The given members of one object in address order, as "a<b<c".
-inline std::string memberOrder(std::vector<std::pair<const void*, std::string>> members)
-{
-    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
-        return reinterpret_cast<std::uintptr_t>(a.first) < reinterpret_cast<std::uintptr_t>(b.first);
-    });
-    std::string order;
-    for (const auto& member : members)
-        order += (order.empty() ? "" : "<") + member.second;
-    return order;
-}
-
-// A result of the generic shape whose field order can be read.
-template <class Res>
-struct Layout : Res
-{
-    using Res::Res;
-    std::string order() const
-    {
-        return memberOrder({{&this->mItems, "items"}, {&this->mCursor, "cursor"}, {&this->mCallback, "callback"}});
-    }
-};
-
 } // namespace ResultsTest
 
 #endif

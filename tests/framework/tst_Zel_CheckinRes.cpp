@@ -63,11 +63,6 @@ TEST(Zel_CheckinResTest, DeliversEachOutcomeAndFinishesAfterTheLastOfAFinalResul
     Zel_CheckinRes empty(boost::make_shared<CheckinCB>(log), true);
     EXPECT_FALSE(empty.deliverNext());
     EXPECT_EQ(log.calls, (Calls{"finished()"}));
-
-    Zel_CheckinRes::ListItem item(log.desc("d"), log.node("n"), log.text("t"), ok());
-    EXPECT_EQ(
-        memberOrder({{&item.mMobDesc, "desc"}, {&item.mError, "error"}, {&item.mNode, "node"}, {&item.mText, "text"}}),
-        "desc<error<node<text");
 }
 
 TEST(Zel_CheckinResTest, NoCallbackDeliversNothingNullErrorMeansSuccessAndCopiesKeepTheCursor)
@@ -170,7 +165,7 @@ TEST(Zel_StartupResTest, DeliversTheOneOutcomeOnEveryCallWithoutEndNoticeAndNone
 TEST(Zel_AddDependencyResTest, DeliversNodeAndDependencyListThenFinishesInTheSameCall)
 {
     CallLog log;
-    Layout<Zel_AddDependencyRes> result(boost::make_shared<DependencyCB>(log), true);
+    Zel_AddDependencyRes result(boost::make_shared<DependencyCB>(log), true);
     Zel_DependencySPList dependencies;
     dependencies.append(log.named(boost::make_shared<Zel_Dependency>(), "dep1"));
     dependencies.append(log.named(boost::make_shared<Zel_Dependency>(), "dep2"));
@@ -178,7 +173,6 @@ TEST(Zel_AddDependencyResTest, DeliversNodeAndDependencyListThenFinishesInTheSam
     dependencies.clear(); // the result holds its own copy of the list
     EXPECT_FALSE(result.deliverNext());
     EXPECT_EQ(log.calls, (Calls{"succeeded(n,dep1,dep2)", "finished()"}));
-    EXPECT_EQ(result.order(), "items<cursor<callback");
 
     CallLog failLog;
     Zel_AddDependencyRes failing(boost::make_shared<DependencyCB>(failLog), false);

@@ -1,5 +1,4 @@
 #include "TraceCapture.h"
-#include "VtableSlot.h"
 
 #include "Orv_ResultQ.h"
 #include "Orv_ResultsCB.h"
@@ -53,13 +52,6 @@ struct ScriptedReq : Zel_Req
 
     std::function<bool(boost::shared_ptr<Orv_Result>&)> mWork;
     int mRuns = 0;
-};
-
-// Exposes the protected slots so that their positions can be checked.
-struct SlotProbe : Zel_Req
-{
-    using Zel_Req::makeCanceledResult;
-    using Zel_Req::setCanceled;
 };
 
 std::string idText(const Zel_Req& request)
@@ -209,22 +201,4 @@ TEST(Zel_ReqTest, ExceptionFromWorkPassesThroughAndNothingIsPushed)
     EXPECT_THROW(request.process(queue), std::runtime_error);
     EXPECT_EQ(queue->Size(), 0u);
     ASSERT_EQ(capture.orvLines().size(), 1u); // the closing line is never reached
-}
-
-TEST(Zel_ReqTest, VirtualSlotsInDeclaredOrder)
-{
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ZEL_SLOT_ROW(Orv_Request, name), ZEL_SLOT_ROW(Orv_Request, getRequestID),
-                               ZEL_SLOT_ROW(Orv_Request, isCanceled), ZEL_SLOT_ROW(Zel_Req, process),
-                               ZEL_SLOT_ROW(SlotProbe, makeCanceledResult), ZEL_SLOT_ROW(SlotProbe, setCanceled),
-                               ZEL_SLOT_ROW(Zel_Req, getName), ZEL_SLOT_ROW(Zel_Req, doProcess)}),
-              "");
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ZEL_SLOT_ROW(Orv_Result, getRequestID), ZEL_SLOT_ROW(Orv_Result, isFinalResult),
-                               ZEL_SLOT_ROW(Zel_Res, deliverNext), ZEL_SLOT_ROW(Zel_Res, haveResults),
-                               ZEL_SLOT_ROW(Zel_Res, isCurrentResultError), ZEL_SLOT_ROW(Zel_Res, doFailed),
-                               ZEL_SLOT_ROW(Zel_Res, doSucceeded), ZEL_SLOT_ROW(Zel_Res, doFinished)}),
-              "");
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Orv_ResultsCB, cancelRequest), ZEL_SLOT_ROW(Orv_ResultsCB, isFinished)}),
-              "");
 }

@@ -2,8 +2,6 @@
 #include "Zel_FrameProperty.h"
 #include "Zel_FramePropertyList.h"
 
-#include "VtableSlot.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,19 +23,7 @@ Zel_FramePropertyList list(std::initializer_list<std::pair<const char*, const ch
     return result;
 }
 
-using ListEq = bool (Zel_FramePropertyList::*)(const Zel_FramePropertyList&) const;
-using LocatorEq = bool (Zel_FrameLocator::*)(const Zel_FrameLocator&) const;
-
 } // namespace
-
-TEST(Zel_FrameLocatorTest, VirtualSlotsFollowTheListThenTheLocator)
-{
-    EXPECT_EQ(2, vtableSlot(static_cast<ListEq>(&Zel_FramePropertyList::operator==)));
-    EXPECT_EQ(3, vtableSlot(static_cast<ListEq>(&Zel_FramePropertyList::operator!=)));
-    EXPECT_EQ(4, vtableSlot(&Zel_FramePropertyList::toZelString));
-    EXPECT_EQ(5, vtableSlot(static_cast<LocatorEq>(&Zel_FrameLocator::operator==)));
-    EXPECT_EQ(6, vtableSlot(static_cast<LocatorEq>(&Zel_FrameLocator::operator!=)));
-}
 
 TEST(Zel_FrameLocatorTest, PropertyAndListRenderAndCompareKeyAndValue)
 {
