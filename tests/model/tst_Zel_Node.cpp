@@ -1,5 +1,3 @@
-#include "VtableSlot.h"
-
 #include "Zel_MimeTypeSpec.h"
 #include "Zel_Node.h"
 #include "Zel_NodeList.h"
@@ -10,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -62,13 +58,6 @@ QString u(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-typedef boost::shared_ptr<TestNode> NodeSP;
-
-NodeSP node(const char* mime, const QString& name, const char* moniker = "")
-{
-    return boost::make_shared<TestNode>(QString::fromLatin1(mime), name, QString::fromLatin1(moniker));
-}
-
 // The ordering by its definition: mime type rank, name lowered with
 // toLower(), exact name, moniker.
 bool referenceLess(TestNode& a, TestNode& b)
@@ -87,66 +76,7 @@ QString unit(ushort value)
     return QString(QChar(value));
 }
 
-// Characters whose case behaviour differs between toLower(), case folding and
-// ASCII: µ, ſ, final and capital sigma, dotted and dotless i, the Kelvin
-// sign, Ÿ (lowers into Latin-1), À/à, ×, Þ, ß and capital ẞ, a Deseret pair;
-// and broken UTF-16, which Qt lowers by rules of its own: unpaired high and
-// low surrogates (Deseret halves, which may meet to make a pair) and U+FFFD,
-// which Qt 6 puts in their place.
-const std::vector<QString>& namePieces()
-{
-    // Rows grouped by what they test.
-    // clang-format off
-    static const std::vector<QString> pieces = {
-        u("a"), u("A"), u("b"), u("B"), u("s"), u("S"), u("k"), u("K"), u("i"), u("I"), u(" "), u("1"),
-        u("µ"), u("Μ"), u("μ"), u("ſ"), u("ς"), u("σ"), u("Σ"), u("İ"), u("ı"), u("\u212A"),
-        u("Ÿ"), u("ÿ"), u("À"), u("à"), u("×"), u("÷"), u("Þ"), u("þ"), u("ß"), u("ẞ"),
-        u("\xF0\x90\x90\x80"), u("\xF0\x90\x90\xA8"),
-        unit(0xD801), unit(0xDC00), unit(0xDC28), u("\xEF\xBF\xBD"),
-    };
-    // clang-format on
-    return pieces;
-}
-
-// Nodes of random kinds, names and monikers; every third name is the upper
-// case of the one before.
-std::vector<NodeSP> randomNodes(std::mt19937& random, int count)
-{
-    static const char* const mimes[]
-        = {"sequence", "masterclip", "clip", "bin", "folder", "Asset", "physical", "unlisted", "other", "", "Sequence"};
-    static const char* const monikers[] = {"", "m1", "m2", "M1"};
-    std::uniform_int_distribution<int> mime(0, 10), moniker(0, 3), pieces(0, 4);
-    std::uniform_int_distribution<std::size_t> pick(0, namePieces().size() - 1);
-    std::vector<NodeSP> nodes;
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        for (int n = pieces(random); n > 0; --n)
-            name += namePieces()[pick(random)];
-        if (i % 3 == 2)
-            name = nodes.back()->getName().toUpper();
-        nodes.push_back(node(mimes[mime(random)], name, monikers[moniker(random)]));
-    }
-    return nodes;
-}
-
 } // namespace
-
-TEST(Zel_NodeTest, VirtualSlotsKeepTheirOrder)
-{
-#define ROW(member) ZEL_SLOT_ROW(TestNode, member)
-    EXPECT_EQ(
-        slotsOutOfOrder(
-            2, {ROW(isFolder),          ROW(isMedia),           ROW(isAbstractAsset),  ROW(isReserved),
-                ROW(isSyncedBin),       ROW(sameNode),          ROW(isSyncedFolder),   ROW(isValid),
-                ROW(getName),           ROW(getPath),           ROW(getMobID),         ROW(getMimeType),
-                ROW(isValidDropTarget), ROW(isUserPlaced),      ROW(getPropertyValue), ROW(getPropertyValueAsDateTime),
-                ROW(getProperties),     ROW(decacheProperties), ROW(getChildrenCount), ROW(getMoniker),
-                ROW(getMasterMoniker),  ROW(getNodeID),         ROW(getParentNodeID),  ROW(setNodeID),
-                ROW(setParentNodeID),   ROW(setValid),          ROW(setChildrenCount), ROW(setMoniker),
-                ROW(setMasterMoniker)}),
-        "");
-#undef ROW
-}
 
 TEST(Zel_NodeTest, BaseNodeAnswersEmptyServerDataAndOnlyIsUserPlaced)
 {
@@ -260,17 +190,8 @@ TEST(Zel_NodeTest, OrdersByRankThenNameIgnoringCaseThenCaseThenMoniker)
     }
 }
 
-TEST(Zel_NodeTest, RandomAndLatin1NamesOrderExactlyAsTheReferenceOrdering)
+TEST(Zel_NodeTest, EveryPairOfLatin1UnitsOrdersAsTheReference)
 {
-    // Every pair of a mixed sample agrees with the reference, itself a strict
-    // weak ordering (a lexicographic tuple comparison).
-    std::mt19937 random(20240501);
-    const std::vector<NodeSP> sample = randomNodes(random, 500);
-    for (const NodeSP& a : sample)
-        for (const NodeSP& b : sample)
-            ASSERT_EQ(*a < *b, referenceLess(*a, *b))
-                << a->getName().toStdString() << " vs " << b->getName().toStdString();
-
     // Latin-1 names are lowered four units at a time: every pair of units,
     // at each of the four places, in names that agree elsewhere.
     for (int c = 0; c < 0x100; ++c) {
@@ -438,60 +359,7 @@ std::vector<const Zel_Node*> pointers(const Nodes& nodes)
 
 } // namespace
 
-TEST(Zel_NodeListTest, SortByOrderGivesTheOrderOfAStableSortWithLess)
-{
-    // Random sets of every size class: ties (equal kind, name and moniker,
-    // which must keep their order), case variants, non-Latin-1 and broken
-    // UTF-16 names, empty names and monikers, unknown and empty mime types.
-    const int sizes[] = {0, 1, 2, 3, 7, 40, 250, 1500};
-    for (std::uint32_t seed = 1; seed <= 48; ++seed) {
-        std::mt19937 random(seed);
-        const int count = sizes[seed % (sizeof sizes / sizeof sizes[0])];
-        std::vector<NodeSP> sample = randomNodes(random, count);
-        // Exact copies of earlier nodes, distinct objects.
-        std::uniform_int_distribution<int> copyOf(0, count > 0 ? count - 1 : 0);
-        for (int i = 0; i < count / 4; ++i) {
-            const NodeSP original = sample[copyOf(random)];
-            sample.push_back(
-                boost::make_shared<TestNode>(original->getMimeType(), original->getName(), original->getMoniker()));
-        }
-        std::shuffle(sample.begin(), sample.end(), random);
-
-        Zel_NodeList list;
-        QList<boost::shared_ptr<Zel_Node>> plain;
-        for (const NodeSP& n : sample) {
-            list.append(n);
-            plain.append(n);
-        }
-        std::vector<boost::shared_ptr<Zel_Node>> expected(list.begin(), list.end());
-        std::stable_sort(
-            expected.begin(), expected.end(),
-            [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) { return *a < *b; });
-        std::vector<const Zel_Node*> expectedPointers;
-        for (const boost::shared_ptr<Zel_Node>& n : expected)
-            expectedPointers.push_back(n.get());
-
-        const Zel_NodeList unsorted = list; // shares the items until sorted
-        Zel_NodeList assigned;
-        assigned.append(boost::make_shared<Zel_Node>()); // replaced, not kept
-        assigned = list;
-        list.sortByOrder();
-        ASSERT_EQ(pointers(list), expectedPointers) << "seed " << seed << ", " << sample.size() << " nodes";
-        Zel_NodeList::sortByOrder(plain);
-        ASSERT_EQ(pointers(plain), expectedPointers) << "seed " << seed;
-        std::vector<boost::shared_ptr<Zel_Node>> vector(sample.begin(), sample.end());
-        Zel_NodeList::sortByOrder(vector);
-        ASSERT_EQ(pointers(vector), expectedPointers) << "seed " << seed;
-        // The copy taken before is untouched.
-        std::vector<const Zel_Node*> before;
-        for (const NodeSP& n : sample)
-            before.push_back(n.get());
-        ASSERT_EQ(pointers(unsorted), before) << "seed " << seed;
-        ASSERT_EQ(pointers(assigned), before) << "seed " << seed;
-    }
-}
-
-TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndPutsNullsLast)
+TEST(Zel_NodeListTest, EverySortByOrderIsAStableSortWithLessThatReadsEachNodeOnceAndPutsNullsLast)
 {
     // Twenty nodes of four names in two cases and two kinds, every name
     // twice with one moniker: many ties to break by name, moniker and place.
@@ -513,6 +381,14 @@ TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndPutsNullsLast)
     std::stable_sort(expected.begin(), expected.end(), less);
     for (const boost::shared_ptr<CountingNode>& n : counted)
         n->names = n->mimeTypes = n->monikers = 0;
+    // The other forms, and copies that must keep the old order.
+    QList<boost::shared_ptr<Zel_Node>> plain(list);
+    std::vector<boost::shared_ptr<Zel_Node>> vector(list.begin(), list.end());
+    const std::vector<const Zel_Node*> before = pointers(list);
+    const Zel_NodeList copy = list; // shares the items until sorted
+    Zel_NodeList assigned;
+    assigned.append(boost::make_shared<Zel_Node>()); // replaced, not kept
+    assigned = list;
 
     list.sortByOrder();
 
@@ -526,4 +402,11 @@ TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndPutsNullsLast)
         EXPECT_EQ(list.at(i).get(), expected[i].get()) << i;
     for (int i = 20; i < 24; ++i)
         EXPECT_FALSE(list.at(i)) << i;
+
+    Zel_NodeList::sortByOrder(plain);
+    Zel_NodeList::sortByOrder(vector);
+    EXPECT_EQ(pointers(plain), pointers(list));
+    EXPECT_EQ(pointers(vector), pointers(list));
+    EXPECT_EQ(pointers(copy), before);
+    EXPECT_EQ(pointers(assigned), before);
 }

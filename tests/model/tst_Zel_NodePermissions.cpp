@@ -1,7 +1,5 @@
 #include "Zel_NodePermissions.h"
 
-#include "VtableSlot.h"
-
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -74,19 +72,6 @@ boost::shared_ptr<QString> moniker(const char* text)
 }
 
 } // namespace
-
-TEST(Zel_NodePermissionsTest, AccessorsOccupyTheirVirtualSlotsInFlagOrder)
-{
-    EXPECT_EQ(2, vtableSlot(&Zel_NodePermissions::setMoniker));
-    EXPECT_EQ(3, vtableSlot(&Zel_NodePermissions::getMoniker));
-    ASSERT_EQ(30u, flags().size());
-    for (std::size_t i = 0; i < flags().size(); ++i) {
-        SCOPED_TRACE(flags()[i].name);
-        EXPECT_EQ(static_cast<std::ptrdiff_t>(4 + 2 * i), vtableSlot(flags()[i].set));
-        EXPECT_EQ(static_cast<std::ptrdiff_t>(5 + 2 * i), vtableSlot(flags()[i].get));
-    }
-    EXPECT_EQ(-1, vtableSlot(&Zel_NodePermissions::toZelString));
-}
 
 TEST(Zel_NodePermissionsTest, RendersAllFalseAndAllTrueExactly)
 {

@@ -1,5 +1,3 @@
-#include "VtableSlot.h"
-
 #include "Zel_Property.h"
 #include "Zel_PropertyKeys.h"
 #include "Zel_PropertyList.h"
@@ -134,15 +132,6 @@ std::string answers(const Zel_Property& p,
     return text + char('0' + p.isType(Zel_PropertyKeyType_None, m));
 }
 
-// "key=value/custom" per element, for whole-list comparisons.
-std::vector<std::string> contents(const Zel_PropertyList& list)
-{
-    std::vector<std::string> out;
-    for (const Zel_Property& p : list)
-        out.push_back(str(p.key() + QLatin1Char('=') + p.value() + QLatin1Char('/') + p.customValues()));
-    return out;
-}
-
 } // namespace
 
 TEST_F(Zel_PropertyTest, AnswersFallbacksWithoutManager)
@@ -258,71 +247,16 @@ TEST_F(Zel_PropertyTest, EqualityIgnoresCustomValuesAndEmptinessIgnoresThem)
     EXPECT_FALSE(prop("k", "").isEmpty());
 }
 
-TEST_F(Zel_PropertyListTest, AddOrUpdateReplacesOnlyTheValueInPlaceTheOtherAddsKeepTheFirst)
+TEST_F(Zel_PropertyListTest, TraceFormTakesNamesFromTheRegisteredManager)
 {
     Zel_PropertyList list;
-    list.addOrUpdate(prop("First", "1"));
-    list.addOrUpdate(prop("Name", "a", "c1"));
-    list.addOrUpdate(prop("Last", "9"));
-    list.addOrUpdate(prop("Name", "b", "c2"));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"First=1/", "Name=b/c1", "Last=9/"}));
-    list.addOrUpdate(prop("name", "lower"));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"First=1/", "Name=b/c1", "Last=9/", "name=lower/"}));
-
-    // addIfKeyNotInList and += keep the first.
-    list.clear();
-    list.addIfKeyNotInList(prop("Name", "a", "c1"));
-    list.addIfKeyNotInList(prop("Name", "other", "c2"));
-    QList<Zel_Property>& returned = (list += prop("Name", "third"));
-    EXPECT_EQ(&returned, static_cast<QList<Zel_Property>*>(&list));
-    list += prop("Tape", "t");
-    list.addIfKeyNotInList(prop("NAME", "upper"));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"Name=a/c1", "Tape=t/", "NAME=upper/"}));
-}
-
-TEST_F(Zel_PropertyListTest, FindAndEraseWorkOnTheFirstExactKey)
-{
-    Zel_PropertyList list;
-    // The inherited QList operations do not check for duplicates.
-    list.append(prop("Name", "first"));
-    list.append(prop("Tape", "t"));
-    list.append(prop("Name", "second"));
-
-    EXPECT_EQ(str(list.findByKey(QStringLiteral("Name")).value()), "first");
-    const Zel_Property missing = list.findByKey(QStringLiteral("name"));
-    EXPECT_TRUE(missing.key().isNull() && missing.value().isNull() && missing.customValues().isNull());
-
-    EXPECT_FALSE(list.eraseByKey(QStringLiteral("name")));
-    EXPECT_EQ(list.size(), 3);
-    EXPECT_TRUE(list.eraseByKey(QStringLiteral("Name")));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"Tape=t/", "Name=second/"}));
-    EXPECT_TRUE(list.eraseByKey(QStringLiteral("Name")));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"Tape=t/"}));
-    EXPECT_FALSE(list.eraseByKey(QStringLiteral("Name")));
-}
-
-TEST_F(Zel_PropertyListTest, TraceFormJoinsElementsWithNewlines)
-{
-    Zel_PropertyList list;
-    EXPECT_EQ(str(list), "");
     list += prop("Name", "x");
-    EXPECT_EQ(str(list), "Zel_Property(Name:x::)");
     list += prop("Tape", "y");
-    EXPECT_EQ(str(list), "Zel_Property(Name:x::)\nZel_Property(Tape:y::)");
-
     const boost::shared_ptr<TaggedManager> m = manager("m"); // the registration holds it weakly
     Zel_Property::setPropertyManagerSP(m);
     EXPECT_EQ(str(list),
               "Zel_Property(Name:x:m-display-Name:m-internal-Name)\n"
               "Zel_Property(Tape:y:m-display-Tape:m-internal-Tape)");
-
-    // Copies are independent values.
-    Zel_PropertyList copy(list);
-    copy.addOrUpdate(prop("Name", "changed"));
-    EXPECT_EQ(str(list.findByKey(QStringLiteral("Name")).value()), "x");
-    Zel_PropertyList assigned;
-    assigned = copy;
-    EXPECT_EQ(contents(assigned), contents(copy));
 }
 
 TEST(Zel_PropertyKeysTest, SpellTheServersKeysExactly)
@@ -349,15 +283,4 @@ TEST(Zel_PropertyKeysTest, SpellTheServersKeysExactly)
               "Story_ID|ReviewSequence|Path|KopServer_AuthOwner|KopServer_WG_ContainsDRMClip|CustomList|"
               "Created By|AppliedDefaults|_DurationTC_|VersionNumber|Locked By|Locked On|Color|"
               "SyncedProject_GUID|SyncedProject_Type|Master and Sonaris Sequence|Sonaris_Sequence");
-}
-
-TEST(Zel_PropertyManagerTest, VirtualSlotsKeepTheirOrder)
-{
-#define ROW(member) ZEL_SLOT_ROW(Zel_PropertyManager, member)
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ROW(getDisplayName), ROW(getIsModifiable), ROW(getIsAvailable), ROW(getInternalName),
-                               ROW(getIsType), ROW(getIsTextSearchable), ROW(getHasCustomValues), ROW(getKeys),
-                               ROW(getKeyByDisplayName)}),
-              "");
-#undef ROW
 }

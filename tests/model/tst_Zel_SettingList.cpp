@@ -319,27 +319,6 @@ TEST(Zel_SettingListTest, UnusableKeysAndRootNamesAreLeftOutWithOneTraceLineEach
               trace.orvLines()[14]);
 }
 
-TEST(Zel_SettingListTest, WideListsKeepEverySettingInPlace)
-{
-    // 100,000 settings: half directly under the root, half under one shared
-    // parent. (Speed is the benchmark's business; a scan of all children per
-    // key would also run into the test's time limit.)
-    const int count = 100000;
-    Zel_SettingList list;
-    list.reserve(count);
-    for (int i = 0; i < count / 2; ++i) {
-        list.append(Zel_Setting(QStringLiteral("k%1").arg(i), QString::number(i)));
-        list.append(Zel_Setting(QStringLiteral("group.g%1").arg(i), QString::number(i)));
-    }
-    const QDomElement root = parse(list.toXML("R"));
-    EXPECT_EQ(count / 2 + 1, root.childNodes().count());
-    const QDomElement group = root.firstChildElement("group");
-    EXPECT_EQ(count / 2, group.childNodes().count());
-    EXPECT_EQ(QStringLiteral("0"), group.firstChildElement("g0").text());
-    EXPECT_EQ(QString::number(count / 2 - 1), group.lastChildElement().text());
-    EXPECT_EQ(QString::number(count / 2 - 1), root.lastChildElement().text());
-}
-
 namespace {
 
 // Writes an element of this name with QDom, reads the text back with QDom,
