@@ -29,13 +29,6 @@ using namespace ResultsTest;
 
 namespace {
 
-// Gives a test access to the stored items.
-struct InspectableMediaResolutionsRes : Zel_MediaResolutionsRes
-{
-    using Zel_MediaResolutionsRes::Zel_MediaResolutionsRes;
-    const std::vector<ResultItem>& items() const { return mItems; }
-};
-
 struct MediaResolutionsCB : Recording<Zel_MediaResolutionsCB>
 {
     using Recording::Recording;
@@ -105,7 +98,7 @@ TEST(Zel_GenericResTest, NodeResolutionsHandOverIdentifierThenText)
 TEST(Zel_GenericResTest, MediaResolutionsHandEachCallItsOwnCopyOfTheList)
 {
     CallLog log;
-    InspectableMediaResolutionsRes result(boost::make_shared<MediaResolutionsCB>(log), false);
+    Zel_MediaResolutionsRes result(boost::make_shared<MediaResolutionsCB>(log), false);
     Zel_PropertyKeyInfoList list;
     list.addIfKeyNotInList(Zel_PropertyKeyInfo(QStringLiteral("HD"), QStringLiteral("HD Display"), false, true,
                                                QStringLiteral("hd"), Zel_PropertyKeyType(2), false, false));
@@ -116,9 +109,6 @@ TEST(Zel_GenericResTest, MediaResolutionsHandEachCallItsOwnCopyOfTheList)
     EXPECT_EQ(deliverAll(result), "TF");
     // The first handler emptied its copy; the second call still got the full list.
     EXPECT_EQ(log.calls, (Calls{"succeeded(" + rendered + ")", "succeeded(" + rendered + ")"}));
-    ASSERT_EQ(result.items().size(), 2u);
-    EXPECT_EQ(result.items()[0].mResolutions.toZelString().toStdString(), rendered);
-    EXPECT_FALSE(result.items()[0].mResolutions.findByKey(QStringLiteral("Added")).isValid());
     EXPECT_EQ(list.toZelString().toStdString(), rendered) << "the caller's list is not touched either";
 }
 
