@@ -184,20 +184,24 @@ inline ErrorSP ok()
     return boost::make_shared<Zel_Error>();
 }
 
-// failed(error) and finished() of the common callback shape.
+// A callback that records into a call log.
 template <class Base>
-class Recording : public Base
+struct Logged : Base
 {
-public:
-    explicit Recording(CallLog& log)
+    explicit Logged(CallLog& log)
         : mLog(log)
     {
     }
-    void failed(ErrorSP error) override { mLog.call(__func__, error); }
-    void finished() override { mLog.call(__func__); }
-
-protected:
     CallLog& mLog;
+};
+
+// failed(error) and finished() of the common callback shape.
+template <class Base>
+struct Recording : Logged<Base>
+{
+    using Logged<Base>::Logged;
+    void failed(ErrorSP error) override { this->mLog.call(__func__, error); }
+    void finished() override { this->mLog.call(__func__); }
 };
 
 // Callbacks whose succeeded receives one node, nothing, or one text.
@@ -251,51 +255,36 @@ struct NodeResolutionsCB : Recording<Zel_NodeResolutionsCB>
     void succeeded(MobIDSP mobID, TextSP value) override { mLog.call(__func__, mobID, value); }
 };
 
-struct ChildrenCB : Zel_ChildrenCB
+struct ChildrenCB : Logged<Zel_ChildrenCB>
 {
-    explicit ChildrenCB(CallLog& log)
-        : mLog(log)
-    {
-    }
+    using Logged::Logged;
     void succeeded(NodeSP node, bool value) override { mLog.call(__func__, node, value); }
     void succeeded(NodeSP first, NodeSP second) override { mLog.call(__func__, first, second); }
     void failed(NodeSP node, ErrorSP error) override { mLog.call(__func__, node, error); }
     void finished() override { mLog.call(__func__); }
-    CallLog& mLog;
 };
 
-struct CheckinCB : Zel_CheckinCB
+struct CheckinCB : Logged<Zel_CheckinCB>
 {
-    explicit CheckinCB(CallLog& log)
-        : mLog(log)
-    {
-    }
+    using Logged::Logged;
     void succeeded(boost::shared_ptr<Zel_MobDesc> desc, NodeSP node, TextSP text) override
     {
         mLog.call(__func__, desc, node, text);
     }
     void failed(boost::shared_ptr<Zel_MobDesc> desc, ErrorSP error) override { mLog.call(__func__, desc, error); }
     void finished() override { mLog.call(__func__); }
-    CallLog& mLog;
 };
 
-struct StartupCB : Zel_StartupCB
+struct StartupCB : Logged<Zel_StartupCB>
 {
-    explicit StartupCB(CallLog& log)
-        : mLog(log)
-    {
-    }
+    using Logged::Logged;
     void succeeded() override { mLog.call(__func__); }
     void failed(ErrorSP error) override { mLog.call(__func__, error); }
-    CallLog& mLog;
 };
 
-struct DeleteCB : Zel_DeleteCB
+struct DeleteCB : Logged<Zel_DeleteCB>
 {
-    explicit DeleteCB(CallLog& log)
-        : mLog(log)
-    {
-    }
+    using Logged::Logged;
     void remoteAssetDeleteSuccessTotalResult(long count) override { mLog.call(__func__, count); }
     void remoteMetadataDeleteSuccessTotalResult(long count) override { mLog.call(__func__, count); }
     void remoteMetadataDeleteErrorPartialResult(MobIDSP mob, ErrorSP error) override
@@ -319,30 +308,6 @@ struct DeleteCB : Zel_DeleteCB
     }
     void errorResult(ErrorSP error) override { mLog.call(__func__, error); }
     void finished() override { mLog.call(__func__); }
-    CallLog& mLog;
-};
-
-// The given members of one object in address order, as "a<b<c".
-inline std::string memberOrder(std::vector<std::pair<const void*, std::string>> members)
-{
-    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
-        return reinterpret_cast<std::uintptr_t>(a.first) < reinterpret_cast<std::uintptr_t>(b.first);
-    });
-    std::string order;
-    for (const auto& member : members)
-        order += (order.empty() ? "" : "<") + member.second;
-    return order;
-}
-
-// A result of the generic shape whose field order can be read.
-template <class Res>
-struct Layout : Res
-{
-    using Res::Res;
-    std::string order() const
-    {
-        return memberOrder({{&this->mItems, "items"}, {&this->mCursor, "cursor"}, {&this->mCallback, "callback"}});
-    }
 };
 
 } // namespace ResultsTest

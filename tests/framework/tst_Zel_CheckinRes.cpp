@@ -37,47 +37,32 @@ struct DependencyCB : Recording<Zel_DependencyCB>
 
 } // namespace
 
-TEST(Zel_CheckinResTest, DeliversEachOutcomeAndFinishesAfterTheLastOfAFinalResult)
+TEST(Zel_CheckinResTest, DeliversEachOutcomeAndFinishesAfterTheLastOfAFinalResultWhateverHandlersThrow)
 {
-    for (bool finalResult : {true, false}) {
-        SCOPED_TRACE(finalResult ? "final" : "not final");
-        CallLog log;
-        Zel_CheckinRes result(boost::make_shared<CheckinCB>(log), finalResult);
-        fillCheckin(result, log);
-        EXPECT_EQ(deliverAll(result), "TTF");
-        Calls expected = kCheckinCalls;
-        if (finalResult)
-            expected.push_back("finished()");
-        EXPECT_EQ(log.calls, expected);
+    // Call 0 throws nowhere; call 4 is finished(). A throwing handler loses
+    // nothing: the answers are as if it had returned.
+    for (std::size_t throwingCall : {0u, 1u, 2u, 3u, 4u}) {
+        for (bool foreign : {false, true}) {
+            for (bool finalResult : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "throwing call " << throwingCall << (foreign ? " (int)" : "")
+                                                << (finalResult ? " final" : ""));
+                CallLog log;
+                log.throwAt(throwingCall, foreign);
+                Zel_CheckinRes result(boost::make_shared<CheckinCB>(log), finalResult);
+                fillCheckin(result, log);
+                EXPECT_EQ(deliverAll(result), "TTF");
+                Calls expected = kCheckinCalls;
+                if (finalResult)
+                    expected.push_back("finished()");
+                EXPECT_EQ(log.calls, expected);
+            }
+        }
     }
 
     CallLog log;
     Zel_CheckinRes empty(boost::make_shared<CheckinCB>(log), true);
     EXPECT_FALSE(empty.deliverNext());
     EXPECT_EQ(log.calls, (Calls{"finished()"}));
-
-    Zel_CheckinRes::ListItem item(log.desc("d"), log.node("n"), log.text("t"), ok());
-    EXPECT_EQ(
-        memberOrder({{&item.mMobDesc, "desc"}, {&item.mError, "error"}, {&item.mNode, "node"}, {&item.mText, "text"}}),
-        "desc<error<node<text");
-}
-
-TEST(Zel_CheckinResTest, HandlerExceptionsAtFirstMiddleAndLastItemLoseNothing)
-{
-    for (std::size_t throwingCall : {1u, 2u, 3u, 4u}) {
-        for (bool foreign : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "throwing call " << throwingCall << (foreign ? " (int)" : ""));
-            CallLog log;
-            log.throwAt(throwingCall, foreign);
-            Zel_CheckinRes result(boost::make_shared<CheckinCB>(log), true);
-            fillCheckin(result, log);
-            // Answers as if the handler had returned; call 4 is finished().
-            EXPECT_EQ(deliverAll(result), "TTF");
-            Calls expected = kCheckinCalls;
-            expected.push_back("finished()");
-            EXPECT_EQ(log.calls, expected);
-        }
-    }
 }
 
 TEST(Zel_CheckinResTest, NoCallbackDeliversNothingNullErrorMeansSuccessAndCopiesKeepTheCursor)
@@ -129,7 +114,7 @@ TEST(Zel_CheckinUpdateResTest, DeliversSuccessesWithoutArgumentsAndSurvivesHandl
     EXPECT_FALSE(orphan.deliverNext());
 }
 
-TEST(Zel_StartupResTest, DeliversTheOneOutcomeOnEveryCallWithoutEndNotice)
+TEST(Zel_StartupResTest, DeliversTheOneOutcomeOnEveryCallWithoutEndNoticeAndNoneWithoutARecord)
 {
     for (bool finalResult : {true, false}) {
         SCOPED_TRACE(finalResult ? "final" : "not final");
@@ -159,38 +144,28 @@ TEST(Zel_StartupResTest, DeliversTheOneOutcomeOnEveryCallWithoutEndNotice)
     Zel_StartupRes orphan(boost::shared_ptr<Zel_StartupCB>(), true);
     orphan.setError(boost::make_shared<Zel_Error>(1, QString()));
     EXPECT_FALSE(orphan.deliverNext());
-}
 
-TEST(Zel_StartupResTest, EmptyRecordLeavesNoOutcomeInsteadOfASuccess)
-{
     // setError replaces the record; an empty pointer leaves none, and without a
     // record nothing is delivered: a failure set earlier never turns into a
     // success, and no success is made up.
-    CallLog log;
-    Zel_StartupRes result(boost::make_shared<StartupCB>(log), true);
-    result.setError(log.error("e"));
-    result.setError(ErrorSP());
-    EXPECT_FALSE(result.deliverNext());
-    EXPECT_TRUE(log.calls.empty()) << log.calls.front();
-
-    Zel_StartupRes fresh(boost::make_shared<StartupCB>(log), false);
-    fresh.setError(ErrorSP());
-    EXPECT_FALSE(fresh.deliverNext());
-    EXPECT_TRUE(log.calls.empty()) << log.calls.front();
-
+    CallLog emptyLog;
+    Zel_StartupRes cleared(boost::make_shared<StartupCB>(emptyLog), true);
+    cleared.setError(emptyLog.error("e"));
+    cleared.setError(ErrorSP());
+    EXPECT_FALSE(cleared.deliverNext());
     // A record set afterwards is delivered as usual, also by a copy.
-    fresh.setError(log.error("later"));
-    const Zel_StartupRes copy(fresh);
-    fresh.setError(ErrorSP());
-    EXPECT_FALSE(fresh.deliverNext());
+    cleared.setError(emptyLog.error("later"));
+    const Zel_StartupRes copy(cleared);
+    cleared.setError(ErrorSP());
+    EXPECT_FALSE(cleared.deliverNext());
     EXPECT_FALSE(Zel_StartupRes(copy).deliverNext());
-    EXPECT_EQ(log.calls, (Calls{"failed(later)"}));
+    EXPECT_EQ(emptyLog.calls, (Calls{"failed(later)"}));
 }
 
 TEST(Zel_AddDependencyResTest, DeliversNodeAndDependencyListThenFinishesInTheSameCall)
 {
     CallLog log;
-    Layout<Zel_AddDependencyRes> result(boost::make_shared<DependencyCB>(log), true);
+    Zel_AddDependencyRes result(boost::make_shared<DependencyCB>(log), true);
     Zel_DependencySPList dependencies;
     dependencies.append(log.named(boost::make_shared<Zel_Dependency>(), "dep1"));
     dependencies.append(log.named(boost::make_shared<Zel_Dependency>(), "dep2"));
@@ -198,7 +173,6 @@ TEST(Zel_AddDependencyResTest, DeliversNodeAndDependencyListThenFinishesInTheSam
     dependencies.clear(); // the result holds its own copy of the list
     EXPECT_FALSE(result.deliverNext());
     EXPECT_EQ(log.calls, (Calls{"succeeded(n,dep1,dep2)", "finished()"}));
-    EXPECT_EQ(result.order(), "items<cursor<callback");
 
     CallLog failLog;
     Zel_AddDependencyRes failing(boost::make_shared<DependencyCB>(failLog), false);

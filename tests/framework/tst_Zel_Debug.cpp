@@ -24,15 +24,7 @@ QString stripStamp(const QString& qtLine)
 
 } // namespace
 
-TEST(Zel_DebugTest, WritesNothingWhileTracingIsOff)
-{
-    TraceCapture capture(false);
-    Zel_Debug::instance()->debug(QStringLiteral("Src"), QStringLiteral("text"), 15);
-    EXPECT_TRUE(capture.orvLines().empty());
-    EXPECT_TRUE(capture.qtLines().isEmpty());
-}
-
-TEST(Zel_DebugTest, FormatsSourceTextAndSecondsExactly)
+TEST(Zel_DebugTest, FormatsSourceTextAndSecondsExactlyAndWritesNothingWhileOff)
 {
     struct Row
     {
@@ -51,6 +43,11 @@ TEST(Zel_DebugTest, FormatsSourceTextAndSecondsExactly)
         {"S", "t", 1, "ZEL: S: t (0.001 seconds)"},
         {"S", "t", 123456789, "ZEL: S: t (123457 seconds)"},
     };
+    {
+        TraceCapture off(false);
+        Zel_Debug::instance()->debug(QStringLiteral("Src"), QStringLiteral("text"), 15);
+        EXPECT_TRUE(off.orvLines().empty() && off.qtLines().isEmpty()) << "nothing while tracing is off";
+    }
     TraceCapture capture;
     std::vector<std::string> expected;
     for (const Row& row : rows) {

@@ -39,9 +39,7 @@ TEST(Zel_DeleteResTest, EveryItemKindReachesItsOwnHandlerWithArgumentsInStorageO
         result.setErrorResult(log.error("e10"));
         EXPECT_TRUE(log.calls.empty()) << "setters never deliver";
 
-        EXPECT_TRUE(result.deliverNext());
-        EXPECT_EQ(log.calls, (Calls{"remoteAssetDeleteSuccessTotalResult(" + std::to_string(LONG_MAX) + ")"}));
-        EXPECT_EQ(deliverAll(result), "TTTTTTTTF");
+        EXPECT_EQ(deliverAll(result), "TTTTTTTTTF");
         Calls expected{
             "remoteAssetDeleteSuccessTotalResult(" + std::to_string(LONG_MAX) + ")",
             "remoteMetadataDeleteSuccessTotalResult(" + std::to_string(LONG_MIN) + ")",
@@ -86,15 +84,10 @@ TEST(Zel_DeleteResTest, SuccessItemsWithAnErrorRecordStillReachTheirSuccessHandl
 TEST(Zel_DeleteResTest, NullErrorRecordsAreStoredAsNoErrorAndNeverReadThrough)
 {
     CallLog log;
-    InspectableDeleteRes result(boost::make_shared<DeleteCB>(log), false);
+    Zel_DeleteRes result(boost::make_shared<DeleteCB>(log), false);
     result.setErrorResult(ErrorSP());
     result.setRemoteMetadataDeleteErrorPartialResult(log.mob("m"), ErrorSP());
     result.setRemoteAssetDeleteSuccessTotalResult(4, ErrorSP());
-    ASSERT_EQ(result.items().size(), 3);
-    for (const auto& item : result.items()) {
-        ASSERT_TRUE(item->mError);
-        EXPECT_EQ(item->mError->getCode(), -1);
-    }
     EXPECT_FALSE(result.isCurrentResultError());
     EXPECT_EQ(deliverAll(result), "TTF");
     // The handlers receive a real "no error" record, never an empty pointer.

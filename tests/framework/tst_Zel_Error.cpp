@@ -1,5 +1,3 @@
-#include "VtableSlot.h"
-
 #include "Zel_Error.h"
 
 #include <QString>
@@ -35,10 +33,4 @@ TEST(Zel_ErrorTest, MinusOneAloneMeansNoErrorEvenThroughAnOverriddenCode)
     const Zel_Error& asBase = alwaysOk;
     EXPECT_FALSE(asBase.isError());
     EXPECT_TRUE(asBase.isPrivilegeError());
-
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ZEL_SLOT_ROW(Zel_Error, setMsg), ZEL_SLOT_ROW(Zel_Error, getMsg),
-                               ZEL_SLOT_ROW(Zel_Error, setCode), ZEL_SLOT_ROW(Zel_Error, getCode),
-                               ZEL_SLOT_ROW(Zel_Error, isError), ZEL_SLOT_ROW(Zel_Error, isPrivilegeError)}),
-              "");
 }

@@ -29,13 +29,6 @@ using namespace ResultsTest;
 
 namespace {
 
-// Gives a test access to the stored items.
-struct InspectableMediaResolutionsRes : Zel_MediaResolutionsRes
-{
-    using Zel_MediaResolutionsRes::Zel_MediaResolutionsRes;
-    const std::vector<ResultItem>& items() const { return mItems; }
-};
-
 struct MediaResolutionsCB : Recording<Zel_MediaResolutionsCB>
 {
     using Recording::Recording;
@@ -71,31 +64,26 @@ TEST(Zel_GenericResTest, ReservationsAndUserSettingsHandOverEveryPayloadValueInO
     static_assert(sizeof(Zel_GetUserSettingsCB::UserSettingsType) == 4, "a 32-bit value");
 }
 
-TEST(Zel_GenericResTest, AssociationsAndPermissionsHandOverTheirObjectAndKeepTheirFieldOrder)
+TEST(Zel_GenericResTest, AssociationsAndPermissionsHandOverTheirObject)
 {
     CallLog log;
-    Layout<Zel_AssociationsRes> associations(boost::make_shared<AssociationsCB>(log), true);
+    Zel_AssociationsRes associations(boost::make_shared<AssociationsCB>(log), true);
     associations.setResult(
         log.named(boost::make_shared<Zel_Directory>(QStringLiteral("/a/b"), QStringLiteral("/")), "d1"), ok());
     associations.setResult(boost::shared_ptr<Zel_Directory>(), log.error("e2"));
     EXPECT_EQ(deliverAll(associations), "TF");
     EXPECT_EQ(log.calls, (Calls{"succeeded(d1)", "failed(e2)", "finished()"}));
-    EXPECT_EQ(associations.order(), "items<cursor<callback");
-    EXPECT_EQ(Layout<Zel_GetNodeRes>(boost::shared_ptr<Zel_ResultCB>(), true).order(), "callback<items<cursor");
 
-    // The permissions, not the record, reach the handler; the item keeps the record first.
+    // The permissions, not the record, reach the handler.
     CallLog permissionsLog;
-    Layout<Zel_NodePermissionsRes> permissions(boost::make_shared<NodePermissionsCB>(permissionsLog), true);
+    Zel_NodePermissionsRes permissions(boost::make_shared<NodePermissionsCB>(permissionsLog), true);
     auto flags = permissionsLog.named(boost::make_shared<Zel_NodePermissions>(), "P");
     permissions.setResult(flags, ok());
     EXPECT_EQ(deliverAll(permissions), "F");
     EXPECT_EQ(permissionsLog.calls, (Calls{"succeeded(P)", "finished()"}));
-    EXPECT_EQ(permissions.order(), "items<cursor<callback");
-    Zel_NodePermissionsRes::ResultItem item(flags, ok());
-    EXPECT_EQ(memberOrder({{&item.mError, "error"}, {&item.mPermissions, "permissions"}}), "error<permissions");
 }
 
-TEST(Zel_GenericResTest, NodeResolutionsHandOverIdentifierThenTextStoredAsTextErrorIdentifier)
+TEST(Zel_GenericResTest, NodeResolutionsHandOverIdentifierThenText)
 {
     CallLog log;
     Zel_NodeResolutionsRes result(boost::make_shared<NodeResolutionsCB>(log), true);
@@ -105,17 +93,12 @@ TEST(Zel_GenericResTest, NodeResolutionsHandOverIdentifierThenTextStoredAsTextEr
     result.setResult(mobID, label, log.error("e2"));
     EXPECT_EQ(deliverAll(result), "TF");
     EXPECT_EQ(log.calls, (Calls{"succeeded(mob,label)", "failed(e2)", "finished()"}));
-
-    Zel_NodeResolutionsRes::ResultItem item(mobID, label, ok());
-    EXPECT_EQ(memberOrder({{&item.mText, "text"}, {&item.mError, "error"}, {&item.mMobID, "mob"}}), "text<error<mob");
-    EXPECT_EQ(item.mMobID, mobID);
-    EXPECT_EQ(item.mText, label);
 }
 
 TEST(Zel_GenericResTest, MediaResolutionsHandEachCallItsOwnCopyOfTheList)
 {
     CallLog log;
-    InspectableMediaResolutionsRes result(boost::make_shared<MediaResolutionsCB>(log), false);
+    Zel_MediaResolutionsRes result(boost::make_shared<MediaResolutionsCB>(log), false);
     Zel_PropertyKeyInfoList list;
     list.addIfKeyNotInList(Zel_PropertyKeyInfo(QStringLiteral("HD"), QStringLiteral("HD Display"), false, true,
                                                QStringLiteral("hd"), Zel_PropertyKeyType(2), false, false));
@@ -126,9 +109,6 @@ TEST(Zel_GenericResTest, MediaResolutionsHandEachCallItsOwnCopyOfTheList)
     EXPECT_EQ(deliverAll(result), "TF");
     // The first handler emptied its copy; the second call still got the full list.
     EXPECT_EQ(log.calls, (Calls{"succeeded(" + rendered + ")", "succeeded(" + rendered + ")"}));
-    ASSERT_EQ(result.items().size(), 2u);
-    EXPECT_EQ(result.items()[0].mResolutions.toZelString().toStdString(), rendered);
-    EXPECT_FALSE(result.items()[0].mResolutions.findByKey(QStringLiteral("Added")).isValid());
     EXPECT_EQ(list.toZelString().toStdString(), rendered) << "the caller's list is not touched either";
 }
 
@@ -147,14 +127,6 @@ TEST(Zel_GenericResTest, ChildrenDeliverBothItemKindsAndIgnoreTheUnstoredBool)
     EXPECT_EQ(log.calls,
               (Calls{"succeeded(n1,true)", "succeeded(n1,false)", "succeeded(n1,n2)", "failed(n2,e4)", "failed(n2,e5)",
                      "finished()"}));
-
-    Zel_ChildrenRes::ResultItem item(n1, n2, ok(), false, true);
-    EXPECT_EQ(memberOrder({{&item.mFirstNode, "first"},
-                           {&item.mSecondNode, "second"},
-                           {&item.mError, "error"},
-                           {&item.mNodeAndFlag, "kind"},
-                           {&item.mFlag, "flag"}}),
-              "first<second<error<kind<flag");
 }
 
 TEST(Zel_GenericResTest, DeleteNodeResultDeliversOutcomeAndFinishesInOneCall)

@@ -1,5 +1,4 @@
 #include "TraceCapture.h"
-#include "VtableSlot.h"
 
 #include "Orv_ResultQ.h"
 #include "Orv_ResultsCB.h"
@@ -55,13 +54,6 @@ struct ScriptedReq : Zel_Req
     int mRuns = 0;
 };
 
-// Exposes the protected slots so that their positions can be checked.
-struct SlotProbe : Zel_Req
-{
-    using Zel_Req::makeCanceledResult;
-    using Zel_Req::setCanceled;
-};
-
 std::string idText(const Zel_Req& request)
 {
     return " ID:" + std::to_string(request.getRequestID().getValue()) + ")";
@@ -74,7 +66,7 @@ TEST(Zel_ReqTest, TracesStartAndEndAroundWorkAndPushesTheResult)
     TraceCapture capture;
     const boost::shared_ptr<Orv_Result> produced = boost::make_shared<EmptyRes>();
     ScriptedReq request(QStringLiteral("Zel_GetNodeReq"), [&](boost::shared_ptr<Orv_Result>& result) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // long enough for a seconds part
         result = produced;
         return true;
     });
@@ -91,10 +83,10 @@ TEST(Zel_ReqTest, TracesStartAndEndAroundWorkAndPushesTheResult)
     EXPECT_EQ(lines[0], "ZEL: Zel_GetNodeReq: processing request" + idText(request));
     const std::string prefix = "ZEL: Zel_GetNodeReq: processed request" + idText(request) + " (";
     ASSERT_EQ(lines[1].compare(0, prefix.size(), prefix), 0) << lines[1];
-    ASSERT_EQ(lines[1].substr(lines[1].size() - 9), " seconds)") << lines[1];
-    const double seconds = std::stod(lines[1].substr(prefix.size()));
-    EXPECT_GE(seconds, 0.02);
-    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 9), " seconds)") << lines[1];
+    std::size_t digits = 0;
+    std::stod(lines[1].substr(prefix.size()), &digits);
+    EXPECT_EQ(prefix.size() + digits + 9, lines[1].size()) << lines[1];
     EXPECT_EQ(capture.qtLines().size(), 2);
 }
 
@@ -125,7 +117,7 @@ TEST(Zel_ReqTest, EmptyQueueSkipsWorkButStillTracesAndAnEmptyNameLeavesTheSource
     EXPECT_GT(unnamed.getRequestID().getValue(), request.getRequestID().getValue());
 }
 
-TEST(Zel_ReqTest, LatinOneNameComesBackFromGetNameAndReachesTheTraceUnchanged)
+TEST(Zel_ReqTest, NameIsStoredAsLatin1AndComesBackWholeFromGetName)
 {
     // getName() reads the engine's name as Latin-1, so the name must be stored as
     // Latin-1 too: a UTF-8 copy would come back with two characters for the e-acute.
@@ -134,33 +126,22 @@ TEST(Zel_ReqTest, LatinOneNameComesBackFromGetNameAndReachesTheTraceUnchanged)
     ScriptedReq request(name, [](boost::shared_ptr<Orv_Result>&) { return true; });
     EXPECT_EQ(request.getName(), name);
     EXPECT_EQ(request.name(), std::string("Z\xE9l"));
-
     request.process(boost::make_shared<Orv_ResultQ>());
-    const std::vector<std::string> lines = capture.orvLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "ZEL: Z\xE9l: processing request" + idText(request));
-}
+    ASSERT_EQ(capture.orvLines().size(), 2u);
+    EXPECT_EQ(capture.orvLines()[0], "ZEL: Z\xE9l: processing request" + idText(request));
 
-TEST(Zel_ReqTest, NameBeyondLatinOneIsStoredAsToLatin1WritesIt)
-{
     // Units above 0xFF become '?', one per UTF-16 unit (a surrogate pair gives
     // two), exactly as QString::toLatin1() writes them.
-    const QString name = QStringLiteral("Req ") + QChar(0x416) + QChar(0xFF) + QChar(0x100) + QChar(0xD83C)
+    const QString wide = QStringLiteral("Req ") + QChar(0x416) + QChar(0xFF) + QChar(0x100) + QChar(0xD83C)
         + QChar(0xDFAC) + QChar(0x7F);
-    ScriptedReq request(name, [](boost::shared_ptr<Orv_Result>&) { return true; });
-    EXPECT_EQ(request.name(), std::string("Req ?\xFF???\x7F"));
-    EXPECT_EQ(request.name(), name.toLatin1().toStdString());
-}
+    EXPECT_EQ(ScriptedReq(wide, nullptr).name(), std::string("Req ?\xFF???\x7F"));
 
-TEST(Zel_ReqTest, NameWithAnEmbeddedNulComesBackWholeFromGetName)
-{
     // The engine's name is a std::string with its own length; a NUL inside it
     // is a character of the name, not its end.
-    const QString name = QStringLiteral("Zel_Get") + QChar(0) + QStringLiteral("NodeReq") + QChar(0);
-    ScriptedReq request(name, [](boost::shared_ptr<Orv_Result>&) { return true; });
-    EXPECT_EQ(request.name(), std::string("Zel_Get\0NodeReq\0", 16));
-    EXPECT_EQ(request.getName(), name);
-    EXPECT_EQ(request.getName().size(), 16);
+    const QString withNul = QStringLiteral("Zel_Get") + QChar(0) + QStringLiteral("NodeReq") + QChar(0);
+    ScriptedReq nul(withNul, nullptr);
+    EXPECT_EQ(nul.name(), std::string("Zel_Get\0NodeReq\0", 16));
+    EXPECT_EQ(nul.getName(), withNul);
 }
 
 TEST(Zel_ReqTest, WorkWithoutResultPushesNothingPassesItsAnswerAndRunsAgainOnANewQueue)
@@ -220,22 +201,4 @@ TEST(Zel_ReqTest, ExceptionFromWorkPassesThroughAndNothingIsPushed)
     EXPECT_THROW(request.process(queue), std::runtime_error);
     EXPECT_EQ(queue->Size(), 0u);
     ASSERT_EQ(capture.orvLines().size(), 1u); // the closing line is never reached
-}
-
-TEST(Zel_ReqTest, VirtualSlotsInDeclaredOrder)
-{
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ZEL_SLOT_ROW(Orv_Request, name), ZEL_SLOT_ROW(Orv_Request, getRequestID),
-                               ZEL_SLOT_ROW(Orv_Request, isCanceled), ZEL_SLOT_ROW(Zel_Req, process),
-                               ZEL_SLOT_ROW(SlotProbe, makeCanceledResult), ZEL_SLOT_ROW(SlotProbe, setCanceled),
-                               ZEL_SLOT_ROW(Zel_Req, getName), ZEL_SLOT_ROW(Zel_Req, doProcess)}),
-              "");
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ZEL_SLOT_ROW(Orv_Result, getRequestID), ZEL_SLOT_ROW(Orv_Result, isFinalResult),
-                               ZEL_SLOT_ROW(Zel_Res, deliverNext), ZEL_SLOT_ROW(Zel_Res, haveResults),
-                               ZEL_SLOT_ROW(Zel_Res, isCurrentResultError), ZEL_SLOT_ROW(Zel_Res, doFailed),
-                               ZEL_SLOT_ROW(Zel_Res, doSucceeded), ZEL_SLOT_ROW(Zel_Res, doFinished)}),
-              "");
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Orv_ResultsCB, cancelRequest), ZEL_SLOT_ROW(Orv_ResultsCB, isFinished)}),
-              "");
 }

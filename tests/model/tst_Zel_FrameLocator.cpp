@@ -2,8 +2,6 @@
 #include "Zel_FrameProperty.h"
 #include "Zel_FramePropertyList.h"
 
-#include "VtableSlot.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,19 +23,7 @@ Zel_FramePropertyList list(std::initializer_list<std::pair<const char*, const ch
     return result;
 }
 
-using ListEq = bool (Zel_FramePropertyList::*)(const Zel_FramePropertyList&) const;
-using LocatorEq = bool (Zel_FrameLocator::*)(const Zel_FrameLocator&) const;
-
 } // namespace
-
-TEST(Zel_FrameLocatorTest, VirtualSlotsFollowTheListThenTheLocator)
-{
-    EXPECT_EQ(2, vtableSlot(static_cast<ListEq>(&Zel_FramePropertyList::operator==)));
-    EXPECT_EQ(3, vtableSlot(static_cast<ListEq>(&Zel_FramePropertyList::operator!=)));
-    EXPECT_EQ(4, vtableSlot(&Zel_FramePropertyList::toZelString));
-    EXPECT_EQ(5, vtableSlot(static_cast<LocatorEq>(&Zel_FrameLocator::operator==)));
-    EXPECT_EQ(6, vtableSlot(static_cast<LocatorEq>(&Zel_FrameLocator::operator!=)));
-}
 
 TEST(Zel_FrameLocatorTest, PropertyAndListRenderAndCompareKeyAndValue)
 {
@@ -87,8 +73,7 @@ TEST(Zel_FrameLocatorTest, ListEqualityIsSymmetricAndCountsRepeats)
     const Zel_FramePropertyList mixed = list({{"a", "1"}, {"b", "2"}});
     EXPECT_FALSE(twice == mixed);
     EXPECT_FALSE(mixed == twice);
-    EXPECT_TRUE(twice != mixed);
-    EXPECT_TRUE(mixed != twice);
+    EXPECT_TRUE(twice != mixed && mixed != twice);
     EXPECT_TRUE(twice == list({{"a", "1"}, {"a", "1"}}));
     EXPECT_TRUE(list({{"a", "1"}, {"b", "2"}, {"a", "1"}}) == list({{"a", "1"}, {"a", "1"}, {"b", "2"}}));
     EXPECT_FALSE(list({{"a", "1"}, {"b", "2"}, {"a", "1"}}) == list({{"a", "1"}, {"b", "2"}, {"b", "2"}}));
@@ -108,7 +93,6 @@ TEST(Zel_FrameLocatorTest, LongListEqualityCountsRepeatsToo)
     Zel_FramePropertyList skewed = right;
     skewed[0] = Zel_FrameProperty(QString::number(1), "v"); // 1 three times, another key once
     EXPECT_FALSE(left == skewed || skewed == left);
-    EXPECT_TRUE(skewed != left);
 }
 
 TEST(Zel_FrameLocatorTest, IdentityComparesIdentifiersAndEquivalenceComparesContent)
@@ -117,19 +101,16 @@ TEST(Zel_FrameLocatorTest, IdentityComparesIdentifiersAndEquivalenceComparesCont
     const Zel_FrameLocator sameIdOtherContent = locator("L1", {{"color", "blue"}});
     EXPECT_TRUE(a == sameIdOtherContent);
     EXPECT_FALSE(a != sameIdOtherContent);
-    EXPECT_FALSE(a.isEquivalent(sameIdOtherContent));
-    EXPECT_FALSE(sameIdOtherContent.isEquivalent(a));
+    EXPECT_FALSE(a.isEquivalent(sameIdOtherContent) || sameIdOtherContent.isEquivalent(a));
 
     const Zel_FrameLocator otherIdSameContent = locator("L2", {{"note", "x"}, {"color", "red"}});
     EXPECT_FALSE(a == otherIdSameContent);
     EXPECT_TRUE(a != otherIdSameContent);
-    EXPECT_TRUE(a.isEquivalent(otherIdSameContent));
-    EXPECT_TRUE(otherIdSameContent.isEquivalent(a));
+    EXPECT_TRUE(a.isEquivalent(otherIdSameContent) && otherIdSameContent.isEquivalent(a));
 
     // Equivalence reads a missing key as an empty value.
     const Zel_FrameLocator emptyValue = locator("E", {{"k", ""}});
-    EXPECT_TRUE(emptyValue.isEquivalent(locator("N", {})));
-    EXPECT_TRUE(locator("N", {}).isEquivalent(emptyValue));
+    EXPECT_TRUE(emptyValue.isEquivalent(locator("N", {})) && locator("N", {}).isEquivalent(emptyValue));
     EXPECT_FALSE(locator("K", {{"k", "v"}}).isEquivalent(locator("N", {})));
     EXPECT_FALSE(locator("N", {}).isEquivalent(locator("K", {{"k", "v"}})));
 

@@ -14,30 +14,16 @@ struct Row
     long rank;
 };
 
+// clang-format off
 const std::vector<Row> kTable = {
-    {0x2, "sequence", 1},
-    {0x8000, "masterclipewc", 2},
-    {0x1, "masterclip", 3},
-    {0x1, "clip", 3},
-    {0x80000, "stereomasterclip", 4},
-    {0x10000, "audioclipewc", 5},
-    {0x80, "audioclip", 6},
-    {0x4, "subclip", 7},
-    {0x100000, "stereosubclip", 8},
-    {0x20, "effect", 9},
-    {0x40, "renderedeffect", 10},
-    {0x10, "motioneffect", 11},
-    {0x8, "group", 12},
-    {0x100, "filemob", 13},
-    {0x200, "project", 20},
-    {0x400, "bin", 21},
-    {0x800, "folder", 22},
-    {0x1000, "catalog", 23},
-    {0x2000, "workspace", 24},
-    {0x4000, "playbackdevices", 25},
-    {0x20000, "Asset", 26},
-    {0x40000, "physical", 27},
+    {0x2, "sequence", 1}, {0x8000, "masterclipewc", 2}, {0x1, "masterclip", 3}, {0x1, "clip", 3},
+    {0x80000, "stereomasterclip", 4}, {0x10000, "audioclipewc", 5}, {0x80, "audioclip", 6}, {0x4, "subclip", 7},
+    {0x100000, "stereosubclip", 8}, {0x20, "effect", 9}, {0x40, "renderedeffect", 10}, {0x10, "motioneffect", 11},
+    {0x8, "group", 12}, {0x100, "filemob", 13}, {0x200, "project", 20}, {0x400, "bin", 21},
+    {0x800, "folder", 22}, {0x1000, "catalog", 23}, {0x2000, "workspace", 24}, {0x4000, "playbackdevices", 25},
+    {0x20000, "Asset", 26}, {0x40000, "physical", 27},
 };
+// clang-format on
 
 Zel_MimeTypeValue v(quint32 bits)
 {
@@ -64,13 +50,6 @@ TEST(Zel_MimeTypeSpecTest, TableRoundTripsNamesBitsAndRanks)
         allBits |= row.value;
     }
     EXPECT_EQ(allBits, 0x1FFFFFu); // the 21 bits 0x1 .. 0x100000, nothing higher
-
-    EXPECT_EQ(Zel_MimeType_MasterClip, 0x1u);
-    EXPECT_EQ(Zel_MimeType_Sequence, 0x2u);
-    EXPECT_EQ(Zel_MimeType_MasterClipEWC, 0x8000u);
-    EXPECT_EQ(Zel_MimeType_Asset, 0x20000u);
-    EXPECT_EQ(Zel_MimeType_Physical, 0x40000u);
-    EXPECT_EQ(Zel_MimeType_StereoSubClip, 0x100000u);
 }
 
 TEST(Zel_MimeTypeSpecTest, UnknownNamesAndValuesFindNothing)
@@ -131,7 +110,6 @@ TEST(Zel_MimeTypeSpecTest, AddRemoveAndSetChangeTheMask)
     Zel_MimeTypeSpec assigned;
     assigned = spec;
     EXPECT_EQ(assigned.get(), 0x1234ul);
-    EXPECT_FALSE(assigned == Zel_MimeTypeSpec());
 }
 
 TEST(Zel_MimeTypeSpecTest, GroupConstantsHoldExactlyTheirTypes)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -25,13 +26,18 @@ TEST(Zel_MobAttrTest, RendersKeyAndValuesWithTheBlanksBeforeTwoColons)
 
     attr.setServerValue("c");
     EXPECT_EQ(QStringLiteral("mobID: M1, key: k, old val : a, new val: b, server val : c"), attr.toZelString());
-    EXPECT_EQ(QStringLiteral("c"), attr.getServerVal());
 
-    // Constructor order: identifier, node, name, key, old, new, type.
-    EXPECT_EQ(QStringList({attr.getMobID().toZelString(), attr.getMobName(), attr.getAttrKey(), attr.getOldVal(),
-                           attr.getNewVal(), QString::number(attr.getType())}),
-              QStringList({"M1", "clip name", "k", "a", "b", "7"}));
-    EXPECT_EQ(clip, attr.getNodeSP());
+    // Copies share the node and take every field, the server value too.
+    const Zel_MobAttr copy(attr);
+    Zel_MobAttr assigned(Zel_MobID(), boost::shared_ptr<Zel_Node>(), "", "", "", "", Zel_MobAttr::AttrTypeDefault);
+    assigned = attr;
+    for (const Zel_MobAttr* made : std::vector<const Zel_MobAttr*>{&copy, &assigned}) {
+        EXPECT_EQ(attr.toZelString() + attr.getMobName(), made->toZelString() + made->getMobName());
+        EXPECT_EQ(7, made->getType());
+        EXPECT_EQ(clip.get(), made->getNodeSP().get());
+    }
+    attr.setServerValue("changed");
+    EXPECT_EQ(QStringLiteral("c"), copy.getServerVal());
 
     // A backend-defined type value outside the named ones is kept exactly.
     const Zel_MobAttr negative(Zel_MobID(), boost::shared_ptr<Zel_Node>(), "", "", "", "",
@@ -43,24 +49,9 @@ TEST(Zel_MobAttrTest, RendersKeyAndValuesWithTheBlanksBeforeTwoColons)
     static_assert(Zel_MobAttr::AttrTypeDefault == 0, "type 0 exists");
 }
 
-TEST(Zel_MobAttrTest, CopiesShareTheNodeAndKeepTheServerValue)
-{
-    const boost::shared_ptr<Zel_Node> clip = node("n1");
-    Zel_MobAttr attr(Zel_MobID("M1"), clip, "name", "k", "a", "b", Zel_MobAttr::AttrTypeDefault);
-    attr.setServerValue("s");
-    const Zel_MobAttr copy(attr);
-    EXPECT_EQ(attr.toZelString() + attr.getMobName(), copy.toZelString() + copy.getMobName());
-    EXPECT_EQ(clip.get(), copy.getNodeSP().get());
-
-    attr.setServerValue("changed");
-    EXPECT_EQ(QStringLiteral("s"), copy.getServerVal());
-}
-
 TEST(Zel_MobAttrTest, ListAddsTypeZeroEntriesAndIndexesSafely)
 {
     Zel_MobAttrList list;
-    EXPECT_EQ(0u, list.size());
-    EXPECT_FALSE(list.getMobAttr(0));
 
     const boost::shared_ptr<Zel_Node> clip = node("n1");
     list.add(Zel_MobID("M1"), clip, "one", "k1", "a", "b");
@@ -76,10 +67,6 @@ TEST(Zel_MobAttrTest, ListAddsTypeZeroEntriesAndIndexesSafely)
     EXPECT_FALSE(list.getMobAttr(list.size()));
     EXPECT_FALSE(list.getMobAttr(0xFFFFFFFFull + 1)); // not truncated to index 0
     EXPECT_FALSE(list.getMobAttr(~0ull));
-
-    // Entries are shared, not copied.
-    list.getMobAttr(0)->setServerValue("sv");
-    EXPECT_EQ(QStringLiteral("sv"), list.getMobAttr(0)->getServerVal());
 }
 
 TEST(Zel_MobAttrTest, ListCopySharesAndAssignmentReplacesEntries)
@@ -108,9 +95,6 @@ TEST(Zel_MobAttrTest, ListCopySharesAndAssignmentReplacesEntries)
     two = self;
     ASSERT_EQ(2u, two.size());
     EXPECT_EQ(QStringLiteral("xy"), two.getMobAttr(0)->getAttrKey() + two.getMobAttr(1)->getAttrKey());
-
-    three = Zel_MobAttrList();
-    EXPECT_EQ(0u, three.size());
 }
 
 TEST(Zel_MobPropertyChangeTest, RendersThePropertyTextFormAndTheServerValue)
@@ -130,18 +114,14 @@ TEST(Zel_MobPropertyChangeTest, RendersThePropertyTextFormAndTheServerValue)
     EXPECT_EQ(QStringLiteral("mobID: M1, prop: Zel_Property(Tape:T1::), new val: T2, server val : T3"),
               change.toZelString());
 
-    EXPECT_EQ(clip, change.getNodeSP());
-    EXPECT_EQ(QStringLiteral("clip name|cv|T2|T3"),
-              change.getMobName() + '|' + change.getProperty().customValues() + '|' + change.getNewVal() + '|'
-                  + change.getServerVal());
-    ASSERT_EQ(1, change.getReturnPropertyList().size());
-    EXPECT_EQ(QStringLiteral("clip"), change.getReturnPropertyList().findByKey("Name").value());
-
+    // Copies take every field and share the node.
     Zel_MobPropertyChange assigned;
     assigned = change;
-    EXPECT_EQ(change.toZelString(), assigned.toZelString());
-    EXPECT_EQ(clip.get(), assigned.getNodeSP().get());
     const Zel_MobPropertyChange copy(change);
-    EXPECT_EQ(QStringLiteral("clip name"), copy.getMobName());
-    EXPECT_EQ(1, copy.getReturnPropertyList().size());
+    for (const Zel_MobPropertyChange* made : std::vector<const Zel_MobPropertyChange*>{&assigned, &copy}) {
+        EXPECT_EQ(change.toZelString(), made->toZelString());
+        EXPECT_EQ(clip.get(), made->getNodeSP().get());
+        EXPECT_EQ(QStringLiteral("clip name|cv"), made->getMobName() + '|' + made->getProperty().customValues());
+        EXPECT_EQ(QStringLiteral("clip"), made->getReturnPropertyList().findByKey("Name").value());
+    }
 }

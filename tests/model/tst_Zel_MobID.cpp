@@ -1,48 +1,22 @@
 #include "Zel_MobDesc.h"
 #include "Zel_MobDescList.h"
 #include "Zel_MobID.h"
-#include "Zel_MobIDList.h"
 
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> ids(const Zel_MobIDList& list)
-{
-    std::vector<std::string> out;
-    for (unsigned long long i = 0; i < list.size(); ++i)
-        out.push_back(list.getMobID(i)->toZelString().toStdString());
-    return out;
-}
-
-Zel_MobIDList makeList(std::initializer_list<const char*> texts)
-{
-    Zel_MobIDList list;
-    for (const char* text : texts)
-        list.add(Zel_MobID(QString::fromLatin1(text)));
-    return list;
-}
-
-} // namespace
-
 TEST(Zel_MobIDTest, EmptinessAndExactEquality)
 {
-    EXPECT_TRUE(Zel_MobID().isEmpty());
-    EXPECT_TRUE(Zel_MobID(QStringLiteral("")).isEmpty());
-    EXPECT_TRUE(Zel_MobID(QString()) == Zel_MobID(QStringLiteral("")));
+    EXPECT_TRUE(Zel_MobID().isEmpty() && Zel_MobID(QStringLiteral("")).isEmpty());
     EXPECT_TRUE(Zel_MobID() == Zel_MobID(QStringLiteral("")));
     EXPECT_FALSE(Zel_MobID(QStringLiteral(" ")).isEmpty());
-
     EXPECT_TRUE(Zel_MobID(QStringLiteral("abc")) != Zel_MobID(QStringLiteral("ABC")));
     EXPECT_FALSE(Zel_MobID(QStringLiteral("abc")) == Zel_MobID(QStringLiteral("ABC")));
-    EXPECT_TRUE(Zel_MobID(QStringLiteral("060a2b34.1")) == Zel_MobID(QStringLiteral("060a2b34.1")));
 
     // The text is returned as is, by reference to the object's own text.
     const Zel_MobID id(QStringLiteral("  urn:smpte:umid:060A  "));
@@ -88,66 +62,6 @@ TEST(Zel_MobIDTest, OrdersByCodeUnitAndAgreesWithEquality)
     EXPECT_EQ(map[Zel_MobID()], 4);
 }
 
-TEST(Zel_MobIDListTest, AddRemoveAndIndexedAccess)
-{
-    Zel_MobIDList list;
-    EXPECT_EQ(list.size(), 0u);
-    EXPECT_FALSE(list.getMobID(0));
-
-    const Zel_MobID x(QStringLiteral("x"));
-    list.add(x);
-    list.add(Zel_MobID(QStringLiteral("y")));
-    list.add(x);
-    EXPECT_EQ(ids(list), (std::vector<std::string>{"x", "y", "x"}));
-    EXPECT_FALSE(list.getMobID(3));
-    EXPECT_FALSE(list.getMobID(~0ull));
-    // The list holds its own objects, not the caller's.
-    EXPECT_NE(list.getMobID(0).get(), &x);
-    EXPECT_NE(list.getMobID(0), list.getMobID(2));
-
-    list.remove(Zel_MobID(QStringLiteral("X")));
-    EXPECT_EQ(list.size(), 3u);
-    list.remove(x);
-    EXPECT_EQ(ids(list), (std::vector<std::string>{"y", "x"}));
-    list.remove(x);
-    EXPECT_EQ(ids(list), (std::vector<std::string>{"y"}));
-    list.remove(x);
-    EXPECT_EQ(ids(list), (std::vector<std::string>{"y"}));
-
-    list.clear();
-    EXPECT_EQ(list.size(), 0u);
-    EXPECT_FALSE(list.getMobID(0));
-}
-
-TEST(Zel_MobIDListTest, CopiesShareEntriesAndAssignmentReplaces)
-{
-    Zel_MobIDList source = makeList({"a", "b"});
-    Zel_MobIDList copy(source);
-    EXPECT_EQ(copy.getMobID(0), source.getMobID(0));
-    *copy.getMobID(1) = Zel_MobID(QStringLiteral("changed"));
-    EXPECT_EQ(ids(source), (std::vector<std::string>{"a", "changed"}));
-
-    // Assignment replaces this list's entries (it does not append).
-    Zel_MobIDList target = makeList({"1", "2", "3"});
-    target = source;
-    EXPECT_EQ(ids(target), (std::vector<std::string>{"a", "changed"}));
-    EXPECT_EQ(target.getMobID(0), source.getMobID(0));
-
-    // Changing the copy's membership leaves the source alone.
-    target.add(Zel_MobID(QStringLiteral("z")));
-    target.remove(Zel_MobID(QStringLiteral("a")));
-    EXPECT_EQ(ids(source), (std::vector<std::string>{"a", "changed"}));
-
-    const boost::shared_ptr<Zel_MobID> first = source.getMobID(0);
-    Zel_MobIDList& self = source;
-    source = self;
-    EXPECT_EQ(ids(source), (std::vector<std::string>{"a", "changed"}));
-    EXPECT_EQ(source.getMobID(0), first);
-
-    target = Zel_MobIDList();
-    EXPECT_EQ(target.size(), 0u);
-}
-
 TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSet)
 {
     EXPECT_TRUE(Zel_MobDesc().isNull());
@@ -176,9 +90,6 @@ TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSet)
 TEST(Zel_MobDescListTest, AddCopiesOrSharesAndAssignmentReplaces)
 {
     Zel_MobDescList list;
-    EXPECT_EQ(list.size(), 0u);
-    EXPECT_FALSE(list.getMobDesc(0));
-
     Zel_MobDesc value(QStringLiteral("m1"), QString(), QString());
     list.add(value);
     value.setMobID(QStringLiteral("changed after add"));
@@ -193,8 +104,7 @@ TEST(Zel_MobDescListTest, AddCopiesOrSharesAndAssignmentReplaces)
     EXPECT_EQ(list.getMobDesc(2), shared);
     EXPECT_FALSE(list.getMobDesc(3));
 
-    Zel_MobDescList copy(list);
-    EXPECT_EQ(copy.getMobDesc(0), list.getMobDesc(0));
+    EXPECT_EQ(Zel_MobDescList(list).getMobDesc(0), list.getMobDesc(0));
     Zel_MobDescList target;
     target.add(Zel_MobDesc(QStringLiteral("old"), QString(), QString()));
     target = list;

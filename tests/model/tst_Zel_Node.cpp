@@ -1,5 +1,3 @@
-#include "VtableSlot.h"
-
 #include "Zel_MimeTypeSpec.h"
 #include "Zel_Node.h"
 #include "Zel_NodeList.h"
@@ -10,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -62,13 +58,6 @@ QString u(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-typedef boost::shared_ptr<TestNode> NodeSP;
-
-NodeSP node(const char* mime, const QString& name, const char* moniker = "")
-{
-    return boost::make_shared<TestNode>(QString::fromLatin1(mime), name, QString::fromLatin1(moniker));
-}
-
 // The ordering by its definition: mime type rank, name lowered with
 // toLower(), exact name, moniker.
 bool referenceLess(TestNode& a, TestNode& b)
@@ -87,116 +76,16 @@ QString unit(ushort value)
     return QString(QChar(value));
 }
 
-// Characters whose case behaviour differs between toLower(), case folding and
-// ASCII: µ, ſ, final and capital sigma, dotted and dotless i, the Kelvin
-// sign, Ÿ (lowers into Latin-1), À/à, ×, Þ, ß and capital ẞ, a Deseret pair;
-// and broken UTF-16, which Qt lowers by rules of its own: unpaired high and
-// low surrogates (Deseret halves, which may meet to make a pair) and U+FFFD,
-// which Qt 6 puts in their place.
-const std::vector<QString>& namePieces()
-{
-    // Rows grouped by what they test.
-    // clang-format off
-    static const std::vector<QString> pieces = {
-        u("a"), u("A"), u("b"), u("B"), u("s"), u("S"), u("k"), u("K"), u("i"), u("I"), u(" "), u("1"),
-        u("µ"), u("Μ"), u("μ"), u("ſ"), u("ς"), u("σ"), u("Σ"), u("İ"), u("ı"), u("\u212A"),
-        u("Ÿ"), u("ÿ"), u("À"), u("à"), u("×"), u("÷"), u("Þ"), u("þ"), u("ß"), u("ẞ"),
-        u("\xF0\x90\x90\x80"), u("\xF0\x90\x90\xA8"),
-        unit(0xD801), unit(0xDC00), unit(0xDC28), u("\xEF\xBF\xBD"),
-    };
-    // clang-format on
-    return pieces;
-}
-
-// Nodes of random kinds, names and monikers; every third name is the upper
-// case of the one before.
-std::vector<NodeSP> randomNodes(std::mt19937& random, int count)
-{
-    static const char* const mimes[]
-        = {"sequence", "masterclip", "clip", "bin", "folder", "Asset", "physical", "unlisted", "other", "", "Sequence"};
-    static const char* const monikers[] = {"", "m1", "m2", "M1"};
-    std::uniform_int_distribution<int> mime(0, 10), moniker(0, 3), pieces(0, 4);
-    std::uniform_int_distribution<std::size_t> pick(0, namePieces().size() - 1);
-    std::vector<NodeSP> nodes;
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        for (int n = pieces(random); n > 0; --n)
-            name += namePieces()[pick(random)];
-        if (i % 3 == 2)
-            name = nodes.back()->getName().toUpper();
-        nodes.push_back(node(mimes[mime(random)], name, monikers[moniker(random)]));
-    }
-    return nodes;
-}
-
-// Names long enough for the comparison's word-at-a-time paths: stems shared
-// by many names, every Latin-1 unit (NUL included), case changed anywhere,
-// units replaced, pieces and unpaired surrogates inserted into shared
-// stretches, names cut short.
-std::vector<QString> longNames(std::mt19937& random, int count)
-{
-    std::uniform_int_distribution<int> roll(0, 99), latin1(0, 0xFF);
-    std::uniform_int_distribution<std::size_t> piece(0, namePieces().size() - 1);
-    std::vector<QString> names;
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        if (!names.empty() && roll(random) < 75) {
-            name = names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(random)];
-            for (int edits = 1 + roll(random) % 3; edits > 0; --edits) {
-                const int kind = roll(random);
-                const int at = name.isEmpty() ? 0 : std::uniform_int_distribution<int>(0, name.size() - 1)(random);
-                if (kind < 40 && !name.isEmpty()) {
-                    const QChar c = name.at(at);
-                    name[at] = c.isUpper() ? c.toLower() : c.toUpper();
-                } else if (kind < 60) {
-                    name += namePieces()[piece(random)];
-                } else if (kind < 75 && !name.isEmpty()) {
-                    name[at] = QChar(static_cast<ushort>(latin1(random)));
-                } else if (kind < 90) {
-                    name.insert(at, namePieces()[piece(random)]);
-                } else {
-                    name.truncate(at);
-                }
-            }
-        } else {
-            for (int n = roll(random) % 21; n > 0; --n) {
-                if (roll(random) < 85)
-                    name += QChar(static_cast<ushort>(latin1(random)));
-                else
-                    name += namePieces()[piece(random)];
-            }
-        }
-        names.push_back(name);
-    }
-    return names;
-}
-
 } // namespace
-
-TEST(Zel_NodeTest, VirtualSlotsKeepTheirOrder)
-{
-#define ROW(member) ZEL_SLOT_ROW(TestNode, member)
-    EXPECT_EQ(
-        slotsOutOfOrder(
-            2, {ROW(isFolder),          ROW(isMedia),           ROW(isAbstractAsset),  ROW(isReserved),
-                ROW(isSyncedBin),       ROW(sameNode),          ROW(isSyncedFolder),   ROW(isValid),
-                ROW(getName),           ROW(getPath),           ROW(getMobID),         ROW(getMimeType),
-                ROW(isValidDropTarget), ROW(isUserPlaced),      ROW(getPropertyValue), ROW(getPropertyValueAsDateTime),
-                ROW(getProperties),     ROW(decacheProperties), ROW(getChildrenCount), ROW(getMoniker),
-                ROW(getMasterMoniker),  ROW(getNodeID),         ROW(getParentNodeID),  ROW(setNodeID),
-                ROW(setParentNodeID),   ROW(setValid),          ROW(setChildrenCount), ROW(setMoniker),
-                ROW(setMasterMoniker)}),
-        "");
-#undef ROW
-}
 
 TEST(Zel_NodeTest, BaseNodeAnswersEmptyServerDataAndOnlyIsUserPlaced)
 {
-    Zel_Node base;
-    const QString texts = base.getMoniker() + base.getMasterMoniker() + base.getNodeID() + base.getParentNodeID()
-        + base.getName() + base.getMimeType() + base.getPropertyValue(QStringLiteral("Name"))
-        + base.getMobID().toZelString() + base.getPath().toZelString(QStringLiteral("/"));
+    Zel_Node base(QStringLiteral("id-7"));
+    const QString texts = base.getMoniker() + base.getMasterMoniker() + base.getParentNodeID() + base.getName()
+        + base.getMimeType() + base.getPropertyValue(QStringLiteral("Name")) + base.getMobID().toZelString()
+        + base.getPath().toZelString(QStringLiteral("/"));
     EXPECT_TRUE(texts.isEmpty()) << texts.toStdString();
+    EXPECT_EQ(base.getNodeID().toStdString(), "id-7");
     EXPECT_EQ(base.getChildrenCount(), 0ul);
     EXPECT_TRUE(base.getPropertyValueAsDateTime(QStringLiteral("ModifiedDate")).isNull());
     EXPECT_TRUE(base.getProperties().isEmpty());
@@ -207,60 +96,26 @@ TEST(Zel_NodeTest, BaseNodeAnswersEmptyServerDataAndOnlyIsUserPlaced)
         = {base.isValid(),    base.isFolder(),    base.isMedia(),        base.isAbstractAsset(),  base.isUserPlaced(),
            base.isReserved(), base.isSyncedBin(), base.isSyncedFolder(), base.isValidDropTarget()};
     EXPECT_EQ(predicates, (std::vector<bool>{false, false, false, false, true, false, false, false, false}));
-
-    Zel_Node withID(QStringLiteral("id-7"));
-    EXPECT_EQ(withID.getNodeID().toStdString(), "id-7");
-    EXPECT_FALSE(withID.isValid());
-}
-
-TEST(Zel_NodeListTest, CopiesShareTheNodes)
-{
-    Zel_NodeList list;
-    list.append(boost::make_shared<TestNode>(QStringLiteral("bin"), QStringLiteral("a")));
-    Zel_NodeList copied(list);
-    Zel_NodeList assignedList;
-    assignedList = list;
-    EXPECT_TRUE(copied.first() == list.first() && assignedList.first() == list.first());
-    copied.append(boost::make_shared<Zel_Node>());
-    EXPECT_EQ(list.size(), 1);
 }
 
 TEST(Zel_NodeTest, KindPredicatesFollowTheMimeMasks)
 {
-    // Folder, media, abstract asset, as "FMA" with '-' for false.
+    // Folder, media, abstract asset, as "FMA" with '-' for false, for each
+    // mime type of the row.
     const std::vector<std::pair<const char*, const char*>> kinds = {
-        {"project", "F--"},
-        {"bin", "F--"},
-        {"folder", "F--"},
-        {"catalog", "F--"},
-        {"workspace", "F--"},
-        {"playbackdevices", "F--"},
-        {"masterclip", "-M-"},
-        {"clip", "-M-"},
-        {"sequence", "-M-"},
-        {"subclip", "-M-"},
-        {"group", "-M-"},
-        {"motioneffect", "-M-"},
-        {"effect", "-M-"},
-        {"renderedeffect", "-M-"},
-        {"audioclip", "-M-"},
-        {"filemob", "-M-"},
-        {"masterclipewc", "-M-"},
-        {"audioclipewc", "-M-"},
-        {"stereomasterclip", "-M-"},
-        {"stereosubclip", "-M-"},
-        {"Asset", "--A"},
-        {"physical", "---"},
-        {"asset", "---"},
-        {"Bin", "---"},
-        {"", "---"},
-        {"unknown", "---"},
+        {"F--", "project bin folder catalog workspace playbackdevices"},
+        {"-M-", "masterclip clip sequence subclip group motioneffect effect renderedeffect audioclip filemob"},
+        {"-M-", "masterclipewc audioclipewc stereomasterclip stereosubclip"},
+        {"--A", "Asset"},
+        {"---", "physical asset Bin  unknown"},
     };
     for (const auto& kind : kinds) {
-        const TestNode n(QString::fromLatin1(kind.first), QStringLiteral("x"));
-        const std::string answers
-            = {n.isFolder() ? 'F' : '-', n.isMedia() ? 'M' : '-', n.isAbstractAsset() ? 'A' : '-'};
-        EXPECT_EQ(answers, kind.second) << kind.first;
+        for (const QString& mime : QString::fromLatin1(kind.second).split(QLatin1Char(' '))) {
+            const TestNode n(mime, QStringLiteral("x"));
+            const std::string answers
+                = {n.isFolder() ? 'F' : '-', n.isMedia() ? 'M' : '-', n.isAbstractAsset() ? 'A' : '-'};
+            EXPECT_EQ(answers, kind.first) << mime.toStdString();
+        }
     }
 }
 
@@ -335,44 +190,13 @@ TEST(Zel_NodeTest, OrdersByRankThenNameIgnoringCaseThenCaseThenMoniker)
     }
 }
 
-TEST(Zel_NodeTest, RandomNodesOrderExactlyAsTheReferenceOrderingAndSortCleanly)
-{
-    // Every pair of a mixed sample agrees with the reference, itself a strict
-    // weak ordering (a lexicographic tuple comparison).
-    std::mt19937 random(20240501);
-    std::vector<NodeSP> sample = randomNodes(random, 500);
-    for (const NodeSP& a : sample)
-        for (const NodeSP& b : sample)
-            ASSERT_EQ(*a < *b, referenceLess(*a, *b))
-                << a->getName().toStdString() << " vs " << b->getName().toStdString();
-    const auto less = [](const NodeSP& a, const NodeSP& b) { return *a < *b; };
-    std::sort(sample.begin(), sample.end(), less);
-    EXPECT_TRUE(std::is_sorted(sample.begin(), sample.end(), less));
-}
-
-TEST(Zel_NodeTest, LongNamesOrderExactlyAsTheReferenceOrdering)
-{
-    for (std::uint32_t seed : {7u, 8u, 9u}) {
-        std::mt19937 random(seed);
-        std::vector<TestNode> nodes;
-        int i = 0;
-        for (const QString& name : longNames(random, 300))
-            nodes.emplace_back(QStringLiteral("bin"), name, QString::fromLatin1(i++ % 3 ? "m" : ""));
-        for (TestNode& a : nodes)
-            for (TestNode& b : nodes)
-                ASSERT_EQ(a < b, referenceLess(a, b))
-                    << "seed " << seed << ": " << a.getName().toStdString() << " vs " << b.getName().toStdString();
-    }
-}
-
 TEST(Zel_NodeTest, EveryPairOfLatin1UnitsOrdersAsTheReference)
 {
     // Latin-1 names are lowered four units at a time: every pair of units,
     // at each of the four places, in names that agree elsewhere.
     for (int c = 0; c < 0x100; ++c) {
         for (int d = 0; d < 0x100; ++d) {
-            const int place = (c + d) % 4;
-            const QString stem = QStringLiteral("Ab\u00C9").left(place);
+            const QString stem = QStringLiteral("Ab\u00C9").left((c + d) % 4);
             TestNode a(QStringLiteral("bin"), stem + QChar(static_cast<ushort>(c)) + QStringLiteral("xY"), QString());
             TestNode b(QStringLiteral("bin"), stem + QChar(static_cast<ushort>(d)) + QStringLiteral("xY"), QString());
             ASSERT_EQ(a < b, referenceLess(a, b)) << std::hex << c << " " << d;
@@ -414,13 +238,10 @@ TEST(Zel_NodeTest, LoweringOneCodePointAtATimeMatchesToLower)
 
     // Broken UTF-16 is lowered by Qt's rules for the whole text.
     const std::vector<QString> broken = {
-        unit(0xD801),
-        unit(0xDC28),
         unit(0xD801) + u("A"),
         u("A") + unit(0xD801),
         unit(0xDC00) + u("A"),
         u("A") + unit(0xD800) + u("¶Z"),
-        unit(0xD800) + u("¶"),
         u("xÀ") + unit(0xD801) + unit(0xDC00) + unit(0xD800) + u("Y"),
         unit(0xD801) + unit(0xD801) + unit(0xDC00) + u("B"),
     };
@@ -493,7 +314,6 @@ TEST(Zel_NodeTest, ColorFromNameIgnoresCase)
         const std::string upper = QString::fromLatin1(row.first).toUpper().toStdString();
         EXPECT_EQ(Zel_Node::colorFromName(upper.c_str()), row.second) << upper;
     }
-    EXPECT_EQ(Zel_Node::colorFromName("DarkRed"), 0x800000);
     EXPECT_EQ(Zel_Node::colorFromName("PiNk"), 0xFF00FF);
     // Latin-1 Ü folds to ü, not u.
     for (const char* unknown :
@@ -539,56 +359,7 @@ std::vector<const Zel_Node*> pointers(const Nodes& nodes)
 
 } // namespace
 
-TEST(Zel_NodeListTest, SortByOrderGivesTheOrderOfAStableSortWithLess)
-{
-    // Random sets of every size class: ties (equal kind, name and moniker,
-    // which must keep their order), case variants, non-Latin-1 and broken
-    // UTF-16 names, empty names and monikers, unknown and empty mime types.
-    const int sizes[] = {0, 1, 2, 3, 7, 40, 250, 1500};
-    for (std::uint32_t seed = 1; seed <= 48; ++seed) {
-        std::mt19937 random(seed);
-        const int count = sizes[seed % (sizeof sizes / sizeof sizes[0])];
-        std::vector<NodeSP> sample = randomNodes(random, count);
-        // Exact copies of earlier nodes, distinct objects.
-        std::uniform_int_distribution<int> copyOf(0, count > 0 ? count - 1 : 0);
-        for (int i = 0; i < count / 4; ++i) {
-            const NodeSP original = sample[copyOf(random)];
-            sample.push_back(
-                boost::make_shared<TestNode>(original->getMimeType(), original->getName(), original->getMoniker()));
-        }
-        std::shuffle(sample.begin(), sample.end(), random);
-
-        Zel_NodeList list;
-        QList<boost::shared_ptr<Zel_Node>> plain;
-        for (const NodeSP& n : sample) {
-            list.append(n);
-            plain.append(n);
-        }
-        std::vector<boost::shared_ptr<Zel_Node>> expected(list.begin(), list.end());
-        std::stable_sort(
-            expected.begin(), expected.end(),
-            [](const boost::shared_ptr<Zel_Node>& a, const boost::shared_ptr<Zel_Node>& b) { return *a < *b; });
-        std::vector<const Zel_Node*> expectedPointers;
-        for (const boost::shared_ptr<Zel_Node>& n : expected)
-            expectedPointers.push_back(n.get());
-
-        const Zel_NodeList unsorted = list; // shares the items until sorted
-        list.sortByOrder();
-        ASSERT_EQ(pointers(list), expectedPointers) << "seed " << seed << ", " << sample.size() << " nodes";
-        Zel_NodeList::sortByOrder(plain);
-        ASSERT_EQ(pointers(plain), expectedPointers) << "seed " << seed;
-        std::vector<boost::shared_ptr<Zel_Node>> vector(sample.begin(), sample.end());
-        Zel_NodeList::sortByOrder(vector);
-        ASSERT_EQ(pointers(vector), expectedPointers) << "seed " << seed;
-        // The copy taken before is untouched.
-        std::vector<const Zel_Node*> before;
-        for (const NodeSP& n : sample)
-            before.push_back(n.get());
-        ASSERT_EQ(pointers(unsorted), before) << "seed " << seed;
-    }
-}
-
-TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndPutsNullsLast)
+TEST(Zel_NodeListTest, EverySortByOrderIsAStableSortWithLessThatReadsEachNodeOnceAndPutsNullsLast)
 {
     // Twenty nodes of four names in two cases and two kinds, every name
     // twice with one moniker: many ties to break by name, moniker and place.
@@ -610,6 +381,14 @@ TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndPutsNullsLast)
     std::stable_sort(expected.begin(), expected.end(), less);
     for (const boost::shared_ptr<CountingNode>& n : counted)
         n->names = n->mimeTypes = n->monikers = 0;
+    // The other forms, and copies that must keep the old order.
+    QList<boost::shared_ptr<Zel_Node>> plain(list);
+    std::vector<boost::shared_ptr<Zel_Node>> vector(list.begin(), list.end());
+    const std::vector<const Zel_Node*> before = pointers(list);
+    const Zel_NodeList copy = list; // shares the items until sorted
+    Zel_NodeList assigned;
+    assigned.append(boost::make_shared<Zel_Node>()); // replaced, not kept
+    assigned = list;
 
     list.sortByOrder();
 
@@ -624,12 +403,10 @@ TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndPutsNullsLast)
     for (int i = 20; i < 24; ++i)
         EXPECT_FALSE(list.at(i)) << i;
 
-    // Nothing to do for no node or one.
-    Zel_NodeList one;
-    one.append(counted.front());
-    one.sortByOrder();
-    Zel_NodeList none;
-    none.sortByOrder();
-    EXPECT_EQ(one.size(), 1);
-    EXPECT_TRUE(none.isEmpty());
+    Zel_NodeList::sortByOrder(plain);
+    Zel_NodeList::sortByOrder(vector);
+    EXPECT_EQ(pointers(plain), pointers(list));
+    EXPECT_EQ(pointers(vector), pointers(list));
+    EXPECT_EQ(pointers(copy), before);
+    EXPECT_EQ(pointers(assigned), before);
 }

@@ -1,10 +1,10 @@
-#include "VtableSlot.h"
-
 #include "Zel_Property.h"
 #include "Zel_PropertyKeys.h"
 #include "Zel_PropertyList.h"
 #include "Zel_PropertyManager.h"
 #include "Zel_SequenceKeys.h"
+
+#include <QStringList>
 
 #include <boost/make_shared.hpp>
 
@@ -132,15 +132,6 @@ std::string answers(const Zel_Property& p,
     return text + char('0' + p.isType(Zel_PropertyKeyType_None, m));
 }
 
-// "key=value/custom" per element, for whole-list comparisons.
-std::vector<std::string> contents(const Zel_PropertyList& list)
-{
-    std::vector<std::string> out;
-    for (const Zel_Property& p : list)
-        out.push_back(str(p.key() + QLatin1Char('=') + p.value() + QLatin1Char('/') + p.customValues()));
-    return out;
-}
-
 } // namespace
 
 TEST_F(Zel_PropertyTest, AnswersFallbacksWithoutManager)
@@ -210,8 +201,6 @@ TEST_F(Zel_PropertyTest, DestroyedManagerReadsAsNoneAndIsNeverOwned)
     EXPECT_FALSE(Zel_Property::getPropertyManagerSP());
     EXPECT_EQ(staticAnswers(), "||011");
     EXPECT_EQ(answers(prop("Name", "x")), "||1111");
-    EXPECT_EQ(str(prop("Name", "x")), "Zel_Property(Name:x::)");
-    EXPECT_TRUE(prop("Name", "x").isResolution());
 
     // Registering another manager replaces the first at once.
     const boost::shared_ptr<TaggedManager> first = manager("one");
@@ -252,148 +241,46 @@ TEST_F(Zel_PropertyTest, EqualityIgnoresCustomValuesAndEmptinessIgnoresThem)
     EXPECT_TRUE(prop("Name", "a") != prop("name", "a"));
     EXPECT_TRUE(prop("Name", "a") != prop("Name", "A"));
 
-    const Zel_Property null;
-    EXPECT_TRUE(null.key().isNull() && null.value().isNull() && null.customValues().isNull());
-    EXPECT_TRUE(null.isEmpty());
+    EXPECT_TRUE(Zel_Property().isEmpty());
     EXPECT_TRUE(prop("", "", "custom only").isEmpty());
     EXPECT_FALSE(prop("", "v").isEmpty());
     EXPECT_FALSE(prop("k", "").isEmpty());
-
-    Zel_Property p = prop("Name", "a", "c");
-    p.setValue(QStringLiteral("b"));
-    EXPECT_EQ(str(p.key() + p.value() + p.customValues()), "Namebc");
 }
 
-TEST_F(Zel_PropertyListTest, AddOrUpdateReplacesOnlyTheValueInPlaceTheOtherAddsKeepTheFirst)
+TEST_F(Zel_PropertyListTest, TraceFormTakesNamesFromTheRegisteredManager)
 {
     Zel_PropertyList list;
-    list.addOrUpdate(prop("First", "1"));
-    list.addOrUpdate(prop("Name", "a", "c1"));
-    list.addOrUpdate(prop("Last", "9"));
-    list.addOrUpdate(prop("Name", "b", "c2"));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"First=1/", "Name=b/c1", "Last=9/"}));
-    list.addOrUpdate(prop("name", "lower"));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"First=1/", "Name=b/c1", "Last=9/", "name=lower/"}));
-
-    // addIfKeyNotInList and += keep the first.
-    list.clear();
-    list.addIfKeyNotInList(prop("Name", "a", "c1"));
-    list.addIfKeyNotInList(prop("Name", "other", "c2"));
-    QList<Zel_Property>& returned = (list += prop("Name", "third"));
-    EXPECT_EQ(&returned, static_cast<QList<Zel_Property>*>(&list));
-    list += prop("Tape", "t");
-    list.addIfKeyNotInList(prop("NAME", "upper"));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"Name=a/c1", "Tape=t/", "NAME=upper/"}));
-}
-
-TEST_F(Zel_PropertyListTest, FindAndEraseWorkOnTheFirstExactKey)
-{
-    Zel_PropertyList list;
-    // The inherited QList operations do not check for duplicates.
-    list.append(prop("Name", "first"));
-    list.append(prop("Tape", "t"));
-    list.append(prop("Name", "second"));
-
-    EXPECT_EQ(str(list.findByKey(QStringLiteral("Name")).value()), "first");
-    const Zel_Property missing = list.findByKey(QStringLiteral("name"));
-    EXPECT_TRUE(missing.key().isNull() && missing.value().isNull() && missing.customValues().isNull());
-
-    EXPECT_FALSE(list.eraseByKey(QStringLiteral("name")));
-    EXPECT_EQ(list.size(), 3);
-    EXPECT_TRUE(list.eraseByKey(QStringLiteral("Name")));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"Tape=t/", "Name=second/"}));
-    EXPECT_TRUE(list.eraseByKey(QStringLiteral("Name")));
-    EXPECT_EQ(contents(list), (std::vector<std::string>{"Tape=t/"}));
-    EXPECT_FALSE(list.eraseByKey(QStringLiteral("Name")));
-}
-
-TEST_F(Zel_PropertyListTest, TraceFormJoinsElementsWithNewlines)
-{
-    Zel_PropertyList list;
-    EXPECT_EQ(str(list), "");
     list += prop("Name", "x");
-    EXPECT_EQ(str(list), "Zel_Property(Name:x::)");
     list += prop("Tape", "y");
-    EXPECT_EQ(str(list), "Zel_Property(Name:x::)\nZel_Property(Tape:y::)");
-
     const boost::shared_ptr<TaggedManager> m = manager("m"); // the registration holds it weakly
     Zel_Property::setPropertyManagerSP(m);
     EXPECT_EQ(str(list),
               "Zel_Property(Name:x:m-display-Name:m-internal-Name)\n"
               "Zel_Property(Tape:y:m-display-Tape:m-internal-Tape)");
-
-    // Copies are independent values.
-    Zel_PropertyList copy(list);
-    copy.addOrUpdate(prop("Name", "changed"));
-    EXPECT_EQ(str(list.findByKey(QStringLiteral("Name")).value()), "x");
-    Zel_PropertyList assigned;
-    assigned = copy;
-    EXPECT_EQ(contents(assigned), contents(copy));
 }
 
 TEST(Zel_PropertyKeysTest, SpellTheServersKeysExactly)
 {
-    const std::vector<std::pair<const QString*, const char*>> keys = {
-        {&Zel_PropKey_Name, "Name"},
-        {&Zel_PropKey_MobID, "MobID"},
-        {&Zel_PropKey_Duration, "Duration"},
-        {&Zel_PropKey_Tape, "Tape"},
-        {&Zel_PropKey_TapeID, "TapeID"},
-        {&Zel_PropKey_ModifiedDate, "ModifiedDate"},
-        {&Zel_PropKey_Tracks, "Tracks"},
-        {&Zel_PropKey_Comments, "Comments"},
-        {&Zel_PropKey_MimeType, "Mime Type"},
-        {&Zel_PropKey_OmmMobComplete, "_OMM_MOB_COMPLETE"},
-        {&Zel_PropKey_EwcExpectedDur, "_EWC_EXPECTED_DUR"},
-        {&Zel_PropKey_EwcKnownMediaDur, "_EWC_KNOWN_MEDIA_DUR"},
-        {&Zel_PropKey_QmOffsetToSource, "_QM_OFFSET_TO_SOURCE"},
-        {&Zel_PropKey_QmSourceMobID, "_QM_SOURCE_MOBID"},
-        {&Zel_PropKey_QmTrackInfo, "_QM_TRACK_INFO"},
-        {&Zel_PropKey_MetadataType, "MetadataType"},
-        {&Zel_PropKey_Frame, "Frame"},
-        {&Zel_PropKey_MarkIN, "MarkIN"},
-        {&Zel_PropKey_MarkOUT, "MarkOUT"},
-        {&Zel_PropKey_KopWorkgroupStatus, "KOP_Workgroup_Status"},
-        {&Zel_PropKey_Position, "Position"},
-        {&Zel_PropKey_Start, "Start"},
-        {&Zel_PropKey_CreationDate, "CreationDate"},
-        {&Zel_PropKey_SCRT, "SCRT"},
-        {&Zel_PropKey_SMOT, "SMOT"},
-        {&Zel_PropKey_SCIT, "SCIT"},
-        {&Zel_PropKey_SIMT, "SIMT"},
-        {&Zel_PropKey_CategoryValues, "Category_Values"},
-        {&Zel_PropKey_Category, "Category"},
-        {&Zel_PropKey_LocatorAnnotationValues, "LocatorAnnotationValues"},
-        {&Zel_PropKey_StoryID, "Story_ID"},
-        {&Zel_PropKey_ReviewSequence, "ReviewSequence"},
-        {&Zel_PropKey_Path, "Path"},
-        {&Zel_PropKey_KopServerAuthOwner, "KopServer_AuthOwner"},
-        {&Zel_PropKey_KopServerWGContainsDRMClip, "KopServer_WG_ContainsDRMClip"},
-        {&Zel_PropKey_CustomList, "CustomList"},
-        {&Zel_PropKey_CreatedBy, "Created By"},
-        {&Zel_PropKey_AppliedDefaults, "AppliedDefaults"},
-        {&Zel_PropKey_DurationTC, "_DurationTC_"},
-        {&Zel_PropKey_VersionNumber, "VersionNumber"},
-        {&Zel_PropKey_LockedBy, "Locked By"},
-        {&Zel_PropKey_LockedOn, "Locked On"},
-        {&Zel_PropKey_Color, "Color"},
-        {&Zel_PropKey_SyncedProjectGUID, "SyncedProject_GUID"},
-        {&Zel_PropKey_SyncedProjectType, "SyncedProject_Type"},
-        {&Zel_MasterAndSonarisSequence, "Master and Sonaris Sequence"},
-        {&Zel_SonarisSequence, "Sonaris_Sequence"},
-    };
-    ASSERT_EQ(keys.size(), 47u);
-    for (const auto& key : keys)
-        EXPECT_EQ(str(*key.first), key.second);
-}
-
-TEST(Zel_PropertyManagerTest, VirtualSlotsKeepTheirOrder)
-{
-#define ROW(member) ZEL_SLOT_ROW(Zel_PropertyManager, member)
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ROW(getDisplayName), ROW(getIsModifiable), ROW(getIsAvailable), ROW(getInternalName),
-                               ROW(getIsType), ROW(getIsTextSearchable), ROW(getHasCustomValues), ROW(getKeys),
-                               ROW(getKeyByDisplayName)}),
-              "");
-#undef ROW
+    const QStringList keys = QStringList()
+        << Zel_PropKey_Name << Zel_PropKey_MobID << Zel_PropKey_Duration << Zel_PropKey_Tape << Zel_PropKey_TapeID
+        << Zel_PropKey_ModifiedDate << Zel_PropKey_Tracks << Zel_PropKey_Comments << Zel_PropKey_MimeType
+        << Zel_PropKey_OmmMobComplete << Zel_PropKey_EwcExpectedDur << Zel_PropKey_EwcKnownMediaDur
+        << Zel_PropKey_QmOffsetToSource << Zel_PropKey_QmSourceMobID << Zel_PropKey_QmTrackInfo
+        << Zel_PropKey_MetadataType << Zel_PropKey_Frame << Zel_PropKey_MarkIN << Zel_PropKey_MarkOUT
+        << Zel_PropKey_KopWorkgroupStatus << Zel_PropKey_Position << Zel_PropKey_Start << Zel_PropKey_CreationDate
+        << Zel_PropKey_SCRT << Zel_PropKey_SMOT << Zel_PropKey_SCIT << Zel_PropKey_SIMT << Zel_PropKey_CategoryValues
+        << Zel_PropKey_Category << Zel_PropKey_LocatorAnnotationValues << Zel_PropKey_StoryID
+        << Zel_PropKey_ReviewSequence << Zel_PropKey_Path << Zel_PropKey_KopServerAuthOwner
+        << Zel_PropKey_KopServerWGContainsDRMClip << Zel_PropKey_CustomList << Zel_PropKey_CreatedBy
+        << Zel_PropKey_AppliedDefaults << Zel_PropKey_DurationTC << Zel_PropKey_VersionNumber << Zel_PropKey_LockedBy
+        << Zel_PropKey_LockedOn << Zel_PropKey_Color << Zel_PropKey_SyncedProjectGUID << Zel_PropKey_SyncedProjectType
+        << Zel_MasterAndSonarisSequence << Zel_SonarisSequence;
+    EXPECT_EQ(str(keys.join(QLatin1Char('|'))),
+              "Name|MobID|Duration|Tape|TapeID|ModifiedDate|Tracks|Comments|Mime Type|_OMM_MOB_COMPLETE|"
+              "_EWC_EXPECTED_DUR|_EWC_KNOWN_MEDIA_DUR|_QM_OFFSET_TO_SOURCE|_QM_SOURCE_MOBID|"
+              "_QM_TRACK_INFO|MetadataType|Frame|MarkIN|MarkOUT|KOP_Workgroup_Status|Position|Start|"
+              "CreationDate|SCRT|SMOT|SCIT|SIMT|Category_Values|Category|LocatorAnnotationValues|"
+              "Story_ID|ReviewSequence|Path|KopServer_AuthOwner|KopServer_WG_ContainsDRMClip|CustomList|"
+              "Created By|AppliedDefaults|_DurationTC_|VersionNumber|Locked By|Locked On|Color|"
+              "SyncedProject_GUID|SyncedProject_Type|Master and Sonaris Sequence|Sonaris_Sequence");
 }

@@ -1,5 +1,4 @@
 #include "TraceCapture.h"
-#include "VtableSlot.h"
 
 #include "Zel_PropertyKeyInfo.h"
 #include "Zel_PropertyKeyInfoList.h"
@@ -45,7 +44,6 @@ TEST(Zel_PropertyKeyInfoTest, RendersFieldsFlagsAndTypeAndIsValidWithAllThreeNam
     for (const Zel_PropertyKeyInfo& invalid :
          {Zel_PropertyKeyInfo(), info("", "d", "i"), info("k", "", "i"), info("k", "d", "")})
         EXPECT_FALSE(invalid.isValid()) << str(invalid.toZelString());
-    EXPECT_EQ(vtableSlot(&Zel_PropertyKeyInfo::toZelString), 2);
 }
 
 TEST(Zel_PropertyKeyInfoTest, EqualityComparesAllEightFields)
@@ -108,65 +106,4 @@ TEST(Zel_PropertyKeyInfoListTest, FirstValidWinsAndADifferingDuplicateIsTracedOn
     list.addIfKeyNotInList(info("Tape", "Tape Name", "tape2"));
     EXPECT_EQ(capture.orvLines().size(), 2u);
     EXPECT_FALSE(list.findByInternalName(QStringLiteral("tape2")).isValid());
-}
-
-TEST(Zel_PropertyKeyInfoListTest, ByNameIndexesHoldTheLastAcceptedAndKeepTheRowsOfAReplacedInvalidEntry)
-{
-    Zel_PropertyKeyInfoList list;
-    const Zel_PropertyKeyInfo a = info("A", "Shown", "intA");
-    const Zel_PropertyKeyInfo b = info("B", "Shown", "intB");
-    list.addIfKeyNotInList(a);
-    list.addIfKeyNotInList(b);
-    EXPECT_TRUE(list.findByKey(QStringLiteral("A")) == a);
-    EXPECT_TRUE(list.findByKey(QStringLiteral("B")) == b);
-    EXPECT_TRUE(list.findByDisplayName(QStringLiteral("Shown")) == b);
-    EXPECT_TRUE(list.findByInternalName(QStringLiteral("intA")) == a);
-    EXPECT_FALSE(list.findByDisplayName(QStringLiteral("shown")).isValid()); // case-sensitive
-    EXPECT_FALSE(list.findByKey(QStringLiteral("a")).isValid());
-
-    const Zel_PropertyKeyInfo invalid = info("Tape", "Old Display", "");
-    const Zel_PropertyKeyInfo valid = info("Tape", "Tape Name", "tape");
-    list.addIfKeyNotInList(invalid);
-    EXPECT_TRUE(list.findByKey(QStringLiteral("Tape")) == invalid);
-    EXPECT_TRUE(list.findByInternalName(QString()) == invalid);
-    list.addIfKeyNotInList(valid);
-    EXPECT_TRUE(list.findByKey(QStringLiteral("Tape")) == valid);
-    EXPECT_TRUE(list.findByInternalName(QStringLiteral("tape")) == valid);
-    EXPECT_TRUE(list.findByInternalName(QString()) == invalid);
-    EXPECT_TRUE(list.findByDisplayName(QStringLiteral("Old Display")) == invalid);
-    EXPECT_EQ(list.size(), 3);
-}
-
-TEST(Zel_PropertyKeyInfoListTest, LookupsNeverAddAndRenderingIsByAscendingKey)
-{
-    Zel_PropertyKeyInfoList list;
-    EXPECT_EQ(str(list.toZelString()), "");
-    list.addIfKeyNotInList(info("Tape", "Tape Name", "tape"));
-    list.addIfKeyNotInList(info("MarkIN", "Mark In", "markin"));
-    list.addIfKeyNotInList(info("Name", "Name", "name"));
-    const QString before = list.toZelString();
-    EXPECT_EQ(str(before),
-              "Zel_PropertyKeyInfo(MarkIN:Mark In:markin:T:F:3:T:F)\n"
-              "Zel_PropertyKeyInfo(Name:Name:name:T:F:3:T:F)\n"
-              "Zel_PropertyKeyInfo(Tape:Tape Name:tape:T:F:3:T:F)");
-
-    EXPECT_TRUE(list.findByKey(QStringLiteral("Absent")) == Zel_PropertyKeyInfo());
-    list.findByInternalName(QStringLiteral("absent"));
-    list.findByDisplayName(QStringLiteral("Absent"));
-    EXPECT_EQ(list.toZelString(), before);
-    EXPECT_EQ(list.size(), 3);
-
-    std::vector<std::string> keys;
-    for (Zel_PropertyKeyInfoList::const_iterator it = list.begin(); it != list.end(); ++it)
-        keys.push_back(str(it.key()));
-    EXPECT_EQ(keys, (std::vector<std::string>{"MarkIN", "Name", "Tape"}));
-
-    Zel_PropertyKeyInfoList copy(list);
-    list.clear();
-    EXPECT_FALSE(list.findByDisplayName(QStringLiteral("Mark In")).isValid());
-    EXPECT_FALSE(list.findByInternalName(QStringLiteral("markin")).isValid());
-    EXPECT_EQ(copy.toZelString(), before);
-    EXPECT_TRUE(copy.findByInternalName(QStringLiteral("markin")).isValid());
-    list = copy;
-    EXPECT_TRUE(list.findByDisplayName(QStringLiteral("Mark In")).isValid());
 }

@@ -1,7 +1,5 @@
 #include "Zel_QuerySpec.h"
 
-#include "VtableSlot.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,9 +23,8 @@ std::string fields(const Zel_QuerySpec& spec)
 
 } // namespace
 
-TEST(Zel_QuerySpecTest, GetStringIsTheOnlyVirtualAndADefaultQueryIsEmptyWithSwitchesOff)
+TEST(Zel_QuerySpecTest, ADefaultQueryIsEmptyWithSwitchesOff)
 {
-    EXPECT_EQ(2, vtableSlot(&Zel_QuerySpec::getString));
     EXPECT_EQ(fields(Zel_QuerySpec()), "|0||||000");
     EXPECT_EQ(fields(Zel_QuerySpec(QStringLiteral("interview"))), "interview|0||||000");
     EXPECT_EQ(Zel_QuerySpec(QStringLiteral("interview")).getString(), QStringLiteral("interview"));

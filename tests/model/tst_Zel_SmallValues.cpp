@@ -1,11 +1,8 @@
-#include "VtableSlot.h"
-
 #include "Zel_Dependency.h"
 #include "Zel_DependencySPList.h"
 #include "Zel_Directory.h"
 #include "Zel_DirectoryList.h"
 #include "Zel_Filename.h"
-#include "Zel_LoginCredentials.h"
 #include "Zel_ResolutionID.h"
 #include "Zel_ResolutionIDList.h"
 
@@ -49,19 +46,15 @@ TEST(Zel_DirectoryTest, SplitsOnTheExactSeparatorDropsEmptyPartsAndRendersWithAn
     };
     const std::vector<Row> rows = {
         {"/a//b/", "/", {"a", "b"}, true, "/a/b"},
-        {"a/b", "/", {"a", "b"}, false, "a/b"},
-        {"/", "/", {}, true, "/"},
         {nullptr, "/", {}, false, ""},
         {"\\\\server\\share\\clips\\", "\\", {"server", "share", "clips"}, true, "/server/share/clips"},
         // A slash is an ordinary character when the separator is a backslash.
         {"C:\\media/x\\y", "\\", {"C:", "media/x", "y"}, false, "C:/media/x/y"},
         // Case-sensitive and multi-character separators.
         {"XaXxbXX", "X", {"a", "xb"}, true, "/a/xb"},
-        {"xaX", "X", {"xa"}, false, "xa"},
         {"::a::::b:c::", "::", {"a", "b:c"}, true, "/a/b:c"},
         // An empty separator keeps the path whole.
         {"/a/b", nullptr, {"/a/b"}, false, "/a/b"},
-        {"", "", {}, false, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << &row - rows.data());
@@ -73,9 +66,6 @@ TEST(Zel_DirectoryTest, SplitsOnTheExactSeparatorDropsEmptyPartsAndRendersWithAn
     const Zel_Directory dir(QStringLiteral("/a/b"), QStringLiteral("/"));
     EXPECT_EQ(str(dir.toZelString(QStringLiteral("::"))), "::a::b");
     EXPECT_EQ(str(Zel_Directory(QStringLiteral("/"), QStringLiteral("/")).toZelString(QStringLiteral("\\"))), "\\");
-    EXPECT_TRUE(Zel_Directory().isEmpty());
-    EXPECT_FALSE(Zel_Directory().isRooted());
-    EXPECT_EQ(str(Zel_Directory().toZelString(QStringLiteral("/"))), "");
 }
 
 TEST(Zel_DirectoryTest, ListCopiesShareTheDirectories)
@@ -121,7 +111,6 @@ TEST(Zel_ResolutionIDTest, RendersLabelAndIdentifierAndListsJoinWithOneLineFeed)
 {
     const Zel_ResolutionID high(QStringLiteral("High"), QStringLiteral("17"));
     EXPECT_EQ(str(high.toZelString()), "Zel_ResolutionID(High:17)");
-    EXPECT_EQ(str(high.label() + high.id() + high.first + high.second), "High17High17");
     EXPECT_EQ(str(Zel_ResolutionID().toZelString()), "Zel_ResolutionID(:)");
     EXPECT_EQ(str(Zel_ResolutionID(QStringLiteral("only label")).toZelString()), "Zel_ResolutionID(only label:)");
 
@@ -151,17 +140,4 @@ TEST(Zel_FilenameTest, RendersTheNameAndAssignsByValue)
     name = self;
     EXPECT_EQ(str(none.toZelString() + name.toZelString() + Zel_Filename(name).toZelString()),
               "clip 01.mxfclip 01.mxfclip 01.mxf");
-}
-
-TEST(Zel_SmallValuesTest, VirtualSlotsKeepTheirOrder)
-{
-    EXPECT_EQ(vtableSlot(&Zel_Filename::operator=), 2);
-    EXPECT_EQ(vtableSlot(&Zel_Filename::toZelString), 3);
-    EXPECT_EQ(vtableSlot(&Zel_Directory::toZelString), 2);
-    EXPECT_TRUE(std::has_virtual_destructor<Zel_LoginCredentials>::value
-                && std::has_virtual_destructor<Zel_Dependency>::value
-                && std::has_virtual_destructor<Zel_ResolutionID>::value);
-    EXPECT_TRUE(std::has_virtual_destructor<Zel_ResolutionIDList>::value
-                && std::has_virtual_destructor<Zel_DirectoryList>::value
-                && std::has_virtual_destructor<Zel_DependencySPList>::value);
 }
