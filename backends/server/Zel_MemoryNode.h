@@ -22,7 +22,7 @@
 #include "Zel_Node.h"
 
 #include <QDateTime>
-#include <QList>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
@@ -68,7 +68,7 @@ public:
         // The stored properties as the request saw them, in order (the
         // tree's own list, shared). getProperties() builds its list from
         // them (and the fields above) on first use.
-        QList<ZelMemory::Property> storedProperties;
+        QVector<ZelMemory::Property> storedProperties;
     };
 
     Zel_MemoryNode(const Snapshot& snapshot, const boost::shared_ptr<ZelMemory::Store>& store);

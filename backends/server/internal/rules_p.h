@@ -70,7 +70,7 @@ Zel_PropertyList nodeProperties(ReadTxn& txn, const Node& node);
 // The same list as nodeProperties() from a snapshot's parts: stored is the
 // node's stored properties, reservedBy is empty unless the node is reserved.
 Zel_PropertyList shownProperties(const QString& name, const QString& mimeType, const QString& mobId,
-                                 const QList<Property>& stored, const QString& reservedBy,
+                                 const QVector<Property>& stored, const QString& reservedBy,
                                  const QDateTime& reservedSince);
 
 // One node (and its subtree) in the form of the tree file (written by the

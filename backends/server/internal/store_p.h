@@ -42,6 +42,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include "Zel_MemoryLimits.h"
 #include "Zel_MemoryNode.h" // Property, which snapshots share
@@ -171,7 +172,8 @@ struct Node
     QString mimeType;
     QString masterMoniker;
     QString mobId;
-    QList<Property> properties; // server order; Name and Mime Type live above
+    // Server order, in one block that snapshots share; Name and Mime Type live above.
+    QVector<Property> properties;
     Reservation reservation;
     QMap<QString, std::uint32_t> permissions; // user (or "*") -> bits
     QList<Marker> locators;

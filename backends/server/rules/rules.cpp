@@ -99,7 +99,7 @@ const char* userSettingsTypeName(int type)
 }
 
 Zel_PropertyList shownProperties(const QString& name, const QString& mimeType, const QString& mobId,
-                                 const QList<Property>& stored, const QString& reservedBy,
+                                 const QVector<Property>& stored, const QString& reservedBy,
                                  const QDateTime& reservedSince)
 {
     Zel_PropertyList list;
