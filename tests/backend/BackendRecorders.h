@@ -612,8 +612,10 @@ protected:
 
 // In a BackendFixture test: declares the recorder var of type Rec and runs the
 // request that session->call makes for it (call names var as its callback).
+// NOLINTBEGIN(bugprone-macro-parentheses): var is the name being declared
 #define ZEL_ASK(Rec, var, call) \
     auto var = rec<Rec>();      \
     run(session->call)
+// NOLINTEND(bugprone-macro-parentheses)
 
 #endif

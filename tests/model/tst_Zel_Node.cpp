@@ -382,7 +382,7 @@ TEST(Zel_NodeListTest, EverySortByOrderIsAStableSortWithLessThatReadsEachNodeOnc
     for (const boost::shared_ptr<CountingNode>& n : counted)
         n->names = n->mimeTypes = n->monikers = 0;
     // The other forms, and copies that must keep the old order.
-    QList<boost::shared_ptr<Zel_Node>> plain(list);
+    QList<boost::shared_ptr<Zel_Node>> plain(list.begin(), list.end());
     std::vector<boost::shared_ptr<Zel_Node>> vector(list.begin(), list.end());
     const std::vector<const Zel_Node*> before = pointers(list);
     const Zel_NodeList copy = list; // shares the items until sorted
