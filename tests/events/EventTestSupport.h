@@ -77,8 +77,6 @@ public:
     std::function<void(RecordingListener&)> onEvent; // runs inside handleEvent, before the event is logged
     std::function<void()> onDestroy;                 // runs in the destructor
 
-    using Zel_EventListener::getMoniker;
-    using Zel_EventListener::getSessionSP;
     using Zel_EventListener::isEnabled;
 
 protected:

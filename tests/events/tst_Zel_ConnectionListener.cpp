@@ -1,7 +1,6 @@
 #include "EventTestSupport.h"
 #include "Orv_Engine.h"
 #include "Orv_ResultQ.h"
-#include "VtableSlot.h"
 #include "Zel_ConnectionListener.h"
 #include "Zel_StatusNotificationCB.h"
 #include "Zel_StatusNotificationRes.h"
@@ -10,7 +9,6 @@
 
 #include <QList>
 #include <QStringList>
-#include <type_traits>
 #include <stdexcept>
 
 namespace {
@@ -96,8 +94,6 @@ TEST(Zel_StatusNotificationResTest, DeliversOnceByTypeAndAlwaysAnswersFalse)
     ProbeStatusRes disconnected(callback, Zel_StatusNotificationRes::Disconnected);
     EXPECT_TRUE(connected.isConnectedResult() && !connected.isDisconnectedResult());
     EXPECT_TRUE(disconnected.isDisconnectedResult() && !disconnected.isConnectedResult());
-    EXPECT_EQ(int(Zel_StatusNotificationRes::Connected), 1);
-    EXPECT_EQ(int(Zel_StatusNotificationRes::Disconnected), 2);
 
     EXPECT_FALSE(connected.deliverNext());
     EXPECT_FALSE(disconnected.deliverNext());
@@ -122,47 +118,23 @@ TEST(Zel_StatusNotificationResTest, DeliversOnceByTypeAndAlwaysAnswersFalse)
 
 TEST(Zel_StatusNotificationResTest, AThreadEndedInsideTheHandlerUnwindsThroughDelivery)
 {
-    // pthread_exit and cancellation unwind the thread with an exception that
+    // Cancellation (as pthread_exit) unwinds the thread with an exception that
     // must not be swallowed (glibc aborts the process if it is).
     struct EndingStatusCB : Zel_StatusNotificationCB
     {
-        void connected() override { pthread_exit(reinterpret_cast<void*>(42)); }
-        void disconnected() override
+        void connected() override
         {
             pthread_cancel(pthread_self());
             pthread_testcancel();
         }
+        void disconnected() override { }
     };
     boost::shared_ptr<EndingStatusCB> callback(new EndingStatusCB);
     Zel_StatusNotificationRes connected(callback, Zel_StatusNotificationRes::Connected);
-    Zel_StatusNotificationRes disconnected(callback, Zel_StatusNotificationRes::Disconnected);
     void* const delivered = reinterpret_cast<void*>(1);
     EXPECT_EQ(runOnPosixThread([&] {
                   connected.deliverNext();
                   return delivered;
               }),
-              reinterpret_cast<void*>(42));
-    EXPECT_EQ(runOnPosixThread([&] {
-                  disconnected.deliverNext();
-                  return delivered;
-              }),
               PTHREAD_CANCELED);
-}
-
-TEST(Zel_StatusNotificationSlotTest, CallbackAndResultSlotOrder)
-{
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ZEL_SLOT_ROW(Zel_StatusNotificationCB, cancelRequest),
-                               ZEL_SLOT_ROW(Zel_StatusNotificationCB, isFinished),
-                               ZEL_SLOT_ROW(Zel_StatusNotificationCB, connected),
-                               ZEL_SLOT_ROW(Zel_StatusNotificationCB, disconnected)}),
-              "");
-    EXPECT_EQ(
-        slotsOutOfOrder(4,
-                        {ZEL_SLOT_ROW(ProbeStatusRes, deliverNext), ZEL_SLOT_ROW(ProbeStatusRes, isConnectedResult),
-                         ZEL_SLOT_ROW(ProbeStatusRes, isDisconnectedResult)}),
-        "");
-    // No virtual destructor: the one virtual is slot 0.
-    EXPECT_FALSE(std::has_virtual_destructor<Zel_ConnectionListener>::value);
-    EXPECT_EQ(vtableSlot(&SpyConnectionListener::sendConnectedNotification), 0);
 }

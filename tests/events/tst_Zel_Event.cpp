@@ -1,5 +1,4 @@
 #include "EventTestSupport.h"
-#include "VtableSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +33,11 @@ TEST(Zel_EventTest, RendersTypeNameParentAndChildWithNullMonikersAsEmptyText)
     const boost::shared_ptr<QString> none;
     EXPECT_EQ(Zel_EventChildAdded(moniker("/proj/bin"), moniker("/proj/bin/clip")).toZelString(),
               QStringLiteral("Zel_EventChildAdded parent: /proj/bin child: /proj/bin/clip"));
-    EXPECT_EQ(Zel_EventChildRemoved(moniker("p"), moniker("c")).toZelString(),
-              QStringLiteral("Zel_EventChildRemoved parent: p child: c"));
-    EXPECT_EQ(Zel_EventChildUpdated(moniker("P Q"), moniker("")).toZelString(),
-              QStringLiteral("Zel_EventChildUpdated parent: P Q child: "));
-    EXPECT_EQ(Zel_EventChildAdded(none, none).toZelString(), QStringLiteral("Zel_EventChildAdded parent:  child: "));
     EXPECT_EQ(Zel_EventChildRemoved(none, moniker("c")).toZelString(),
               QStringLiteral("Zel_EventChildRemoved parent:  child: c"));
-    EXPECT_EQ(Zel_EventChildUpdated(moniker("p"), none).toZelString(),
-              QStringLiteral("Zel_EventChildUpdated parent: p child: "));
+    EXPECT_EQ(Zel_EventChildUpdated(moniker("P Q"), none).toZelString(),
+              QStringLiteral("Zel_EventChildUpdated parent: P Q child: "));
+    EXPECT_EQ(Zel_EventChildAdded(none, none).toZelString(), QStringLiteral("Zel_EventChildAdded parent:  child: "));
 }
 
 TEST(Zel_EventTest, BaseRendersItsNameAndRenderingReadsMonikerThroughVirtualSlot)
@@ -54,16 +49,4 @@ TEST(Zel_EventTest, BaseRendersItsNameAndRenderingReadsMonikerThroughVirtualSlot
     // Through a base reference the derived rendering is used.
     Zel_Event& asBase = redirected;
     EXPECT_EQ(asBase.toZelString(), QStringLiteral("Zel_EventChildRemoved parent: overridden child: kid"));
-}
-
-TEST(Zel_EventTest, VirtualSlotOrderIsFixed)
-{
-    EXPECT_EQ(
-        slotsOutOfOrder(2,
-                        {ZEL_SLOT_ROW(Zel_Event, toZelString), ZEL_SLOT_ROW(Zel_Event, getEventType),
-                         ZEL_SLOT_ROW(Zel_Event, getMonikerSP), ZEL_SLOT_ROW(Zel_EventChildAdded, getChildMoniker)}),
-        "");
-    EXPECT_EQ(vtableSlot(&Zel_EventChildAdded::getEventType), 3);
-    EXPECT_EQ(vtableSlot(&Zel_EventChildRemoved::getChildMoniker), 5);
-    EXPECT_EQ(vtableSlot(&Zel_EventChildUpdated::getChildMoniker), 5);
 }

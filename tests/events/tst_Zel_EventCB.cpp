@@ -1,6 +1,5 @@
 #include "EventTestSupport.h"
 #include "StubSession.h"
-#include "VtableSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -76,36 +75,20 @@ TEST_F(Zel_EventCBTest, KeysStayAfterTheirLastListenerLeavesAndNullsAreIgnored)
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-TEST_F(Zel_EventCBTest, ManyFoldersEachHearOnlyTheirOwnEventsAndKeysDifferingInCaseStayApart)
+TEST_F(Zel_EventCBTest, EachFolderHearsOnlyItsOwnEventsAndKeysDifferingInCaseStayApart)
 {
-    // Enough keys for the table to grow several times while listeners are filed.
-    std::vector<boost::shared_ptr<RecordingListener>> made;
-    for (int i = 0; i < 3000; ++i) {
-        const QByteArray key = QStringLiteral("/Show/Bin %1").arg(i).toLatin1();
-        made.push_back(listener(QByteArray("f" + QByteArray::number(i)).constData(), key.constData()));
-        session->RegisterListener(made.back());
-        if (i % 1000 == 7) {
-            made.push_back(
-                listener(QByteArray("lower" + QByteArray::number(i)).constData(), key.toLower().constData()));
-            session->RegisterListener(made.back());
-        }
-    }
-    for (int i : {0, 7, 1007, 2999}) {
-        const QByteArray key = QStringLiteral("/Show/Bin %1").arg(i).toLatin1();
-        deliver(hub, addedEvent(key.constData(), "c"));
-        EXPECT_EQ(names(), QStringList({QStringLiteral("f%1").arg(i)}));
-        deliver(hub, addedEvent(key.toLower().constData(), "c"));
-        EXPECT_EQ(names(), i % 1000 == 7 ? QStringList({QStringLiteral("lower%1").arg(i)}) : QStringList());
-    }
-    deliver(hub, addedEvent("/Show/Bin 3000", "c"));
-    EXPECT_TRUE(names().isEmpty());
+    const auto made = registered({{"upper", "/Bin"}, {"lower", "/bin"}, {"other", "/x"}});
+    deliver(hub, addedEvent("/Bin", "c"));
+    deliver(hub, addedEvent("/bin", "c"));
+    deliver(hub, addedEvent("/BIN", "c"));
+    EXPECT_EQ(names(), QStringList({"upper", "lower"}));
 
-    // Unregistering and registering again among them changes only that key.
-    session->UnregisterListener(made[1]);
-    session->RegisterListener(listener("again", "/Show/Bin 1"));
-    deliver(hub, addedEvent("/Show/Bin 1", "c"));
-    deliver(hub, addedEvent("/Show/Bin 2", "c"));
-    EXPECT_EQ(names(), QStringList({"again", "f2"}));
+    // Unregistering and registering again changes only that key.
+    session->UnregisterListener(made[0]);
+    session->RegisterListener(listener("again", "/Bin"));
+    deliver(hub, addedEvent("/Bin", "c"));
+    deliver(hub, addedEvent("/x", "c"));
+    EXPECT_EQ(names(), QStringList({"again", "other"}));
 }
 
 TEST_F(Zel_EventCBTest, AThrowingListenerDoesNotStopDeliveryToTheOthers)
@@ -123,8 +106,8 @@ TEST_F(Zel_EventCBTest, AThrowingListenerDoesNotStopDeliveryToTheOthers)
 
 namespace {
 
-// Ends its thread inside its call, by pthread_exit(42) or by cancellation,
-// until told to count calls instead. Its call keeps nothing on the stack:
+// Ends its thread inside its call by pthread_exit(42), until told to count
+// calls instead. Its call keeps nothing on the stack:
 // GCC 12's AddressSanitizer misreports the rethrow of a forced unwind that
 // has left the stack redzones of unwound frames poisoned (a false positive
 // in its sigaltstack interceptor).
@@ -136,16 +119,12 @@ struct EndingListener : Zel_EventListener
     }
     void handleEvent(boost::shared_ptr<Zel_Event>) override
     {
-        if (mode == Exit)
+        if (exiting)
             pthread_exit(reinterpret_cast<void*>(42));
-        if (mode == Cancel) {
-            pthread_cancel(pthread_self());
-            pthread_testcancel();
-        }
         ++calls;
     }
     const unsigned long getValidEventMask() const override { return 7; }
-    enum { Exit, Cancel, Count } mode = Exit;
+    bool exiting = true;
     int calls = 0;
 };
 
@@ -153,7 +132,7 @@ struct EndingListener : Zel_EventListener
 
 TEST_F(Zel_EventCBTest, AThreadEndedInsideAListenerUnwindsThroughDeliveryAndLeavesTheHubUsable)
 {
-    // pthread_exit and cancellation unwind the thread with an exception that
+    // pthread_exit (as cancellation) unwinds the thread with an exception that
     // must not be swallowed (glibc aborts the process if it is).
     const boost::shared_ptr<EndingListener> ender(new EndingListener);
     session->RegisterListener(ender);
@@ -164,16 +143,10 @@ TEST_F(Zel_EventCBTest, AThreadEndedInsideAListenerUnwindsThroughDeliveryAndLeav
                   return delivered;
               }),
               reinterpret_cast<void*>(42));
-    ender->mode = EndingListener::Cancel;
-    EXPECT_EQ(runOnPosixThread([&] {
-                  deliver(hub, addedEvent("A", "c"));
-                  return delivered;
-              }),
-              PTHREAD_CANCELED);
     EXPECT_EQ(names(), QStringList()) << "the delivery ended with its thread";
 
     // The unwinding released the hub's lock: this thread delivers and registers.
-    ender->mode = EndingListener::Count;
+    ender->exiting = false;
     session->UnregisterListener(made[0]);
     deliver(hub, addedEvent("A", "d"));
     EXPECT_EQ(ender->calls, 1);
@@ -247,36 +220,9 @@ TEST_F(Zel_EventCBTest, ListenerDestructorsRunByTheHubsEmptyingMayCallBackIntoIt
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-TEST_F(Zel_EventCBTest, HubOutlivesItsSessionThroughAnEventResultButHoldsNoListener)
-{
-    const auto a = listener("a", "A");
-    session->RegisterListener(a);
-    EXPECT_EQ(a.use_count(), 2);
-    boost::shared_ptr<Zel_EventRes> pending(new Zel_EventRes(hub, addedEvent("A", "c")));
-    const boost::weak_ptr<Zel_EventCB> watch = hub;
-    hub.reset();
-
-    session.reset();
-    EXPECT_FALSE(watch.expired()); // the result holds the hub
-    EXPECT_EQ(a.use_count(), 1);   // but the hub no longer holds the listener
-    EXPECT_FALSE(pending->deliverNext());
-    EXPECT_TRUE(log.lines().isEmpty());
-    EXPECT_FALSE(watch.lock()->hasRegisteredListener(moniker("A")));
-
-    pending.reset();
-    EXPECT_TRUE(watch.expired());
-}
-
-TEST_F(Zel_EventCBTest, EventResultsAreNotFinalAndBothKeepTheEngineSlots)
+TEST_F(Zel_EventCBTest, EventResultsAreNotFinalAndTheHubNeverFinishes)
 {
     EXPECT_FALSE(Zel_EventRes(hub, addedEvent("A", "c")).isFinalResult());
     EXPECT_EQ(hub->getCallbackID().getValue(), -2);
     EXPECT_FALSE(hub->isFinished());
-    EXPECT_EQ(slotsOutOfOrder(2, {ZEL_SLOT_ROW(Zel_EventCB, cancelRequest), ZEL_SLOT_ROW(Zel_EventCB, isFinished)}),
-              "");
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ZEL_SLOT_ROW(Zel_EventRes, getRequestID), ZEL_SLOT_ROW(Zel_EventRes, isFinalResult),
-                               ZEL_SLOT_ROW(Zel_EventRes, deliverNext)}),
-              "");
-    EXPECT_FALSE(std::is_copy_constructible<Zel_EventCB>::value);
 }

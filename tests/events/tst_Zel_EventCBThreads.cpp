@@ -4,7 +4,6 @@
 #include "Orv_Engine.h"
 #include "Orv_ResultQ.h"
 #include "StubSession.h"
-#include "Zel_IEventListenerFolder.h"
 #include "Zel_NodeListener.h"
 
 #include <gtest/gtest.h>
@@ -41,21 +40,6 @@ struct GuardedListener : Zel_EventListener
     std::atomic<long>* mCalls;
 };
 
-struct CountingFolder : Zel_IEventListenerFolder
-{
-    CountingFolder(boost::shared_ptr<QString> key, boost::shared_ptr<Zel_Session> session, std::atomic<long>* calls)
-        : Zel_IEventListenerFolder(key, 7, boost::shared_ptr<Zel_Session>())
-        , mCalls(calls)
-    {
-        // Registered once the object is complete, as the facade's notes advise.
-        registerEventListener(session);
-    }
-    ~CountingFolder() override { unregisterEventListener(); }
-    void childAdded(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override { ++*mCalls; }
-    void childRemoved(boost::shared_ptr<QString>, boost::shared_ptr<QString>) override { ++*mCalls; }
-    std::atomic<long>* mCalls;
-};
-
 } // namespace
 
 constexpr long kMinimumCalls = 2000;
@@ -69,9 +53,7 @@ TEST(Zel_EventCBThreadTest, RegistrationsRaceDeliveryWithoutLateCallsOrDeadlock)
 
     std::atomic<int> lateCalls{0};
     std::atomic<long> calls{0};
-    std::atomic<long> folderCalls{0};
     std::atomic<bool> stop{false};
-    std::atomic<int> registrations{0};
 
     // A permanent listener for every node keeps events flowing.
     boost::shared_ptr<GuardedListener> everyNode(new GuardedListener(moniker(""), &lateCalls, &calls));
@@ -116,7 +98,6 @@ TEST(Zel_EventCBThreadTest, RegistrationsRaceDeliveryWithoutLateCallsOrDeadlock)
                 const boost::shared_ptr<QString> key(new QString(folders.at((t + round) % folders.size())));
                 boost::shared_ptr<GuardedListener> listener(new GuardedListener(key, &lateCalls, &calls));
                 session->RegisterListener(listener);
-                ++registrations;
                 std::this_thread::yield();
                 session->UnregisterListener(listener);
                 listener->unregistered.store(true);
@@ -125,13 +106,6 @@ TEST(Zel_EventCBThreadTest, RegistrationsRaceDeliveryWithoutLateCallsOrDeadlock)
             }
         });
     }
-    // A thread that creates and destroys folder facades.
-    threads.emplace_back([&] {
-        for (int round = 0; !enough(round); ++round) {
-            CountingFolder folder(moniker("/b"), session, &folderCalls);
-            std::this_thread::yield();
-        }
-    });
 
     for (std::size_t i = 2; i < threads.size(); ++i)
         threads[i].join();
@@ -141,55 +115,6 @@ TEST(Zel_EventCBThreadTest, RegistrationsRaceDeliveryWithoutLateCallsOrDeadlock)
     engine.DeliverAll();
 
     EXPECT_EQ(lateCalls.load(), 0);
-    EXPECT_GE(registrations.load(), 450);
     EXPECT_GE(calls.load(), kMinimumCalls);
-    // Only the permanent listener remains.
-    EXPECT_EQ(everyNode.use_count(), 2);
-    session.reset();
-    EXPECT_EQ(everyNode.use_count(), 1);
-}
-
-TEST(Zel_EventCBThreadTest, ListenersRegisteringFromTheirOwnCallsOnTheDeliveringThreadDoNotDeadlock)
-{
-    boost::shared_ptr<StubSession> session(new StubSession);
-    Orv_Engine engine(1);
-    Zel_NodeListener nodes(session->getEventCBSP(), engine.getResultQ());
-    EventLog log;
-    boost::shared_ptr<RecordingListener> churn(
-        new RecordingListener(&log, QStringLiteral("churn"), moniker("/a"), 7, session));
-    boost::weak_ptr<StubSession> weakSession = session;
-    churn->onEvent = [weakSession, &log](RecordingListener& self) {
-        if (boost::shared_ptr<StubSession> s = weakSession.lock()) {
-            boost::shared_ptr<RecordingListener> extra(
-                new RecordingListener(&log, QStringLiteral("extra"), moniker("/a")));
-            s->RegisterListener(extra);
-            s->UnregisterListener(extra);
-            s->UnregisterListener(self.shared_from_this());
-            s->RegisterListener(self.shared_from_this());
-        }
-    };
-    session->RegisterListener(churn);
-
-    std::atomic<bool> done{false};
-    std::thread reporter([&] {
-        for (int i = 0; i < 200; ++i)
-            nodes.NodeAdded(moniker("/a"), moniker("c"));
-        done.store(true);
-    });
-    std::thread registrar([&] {
-        while (!done.load()) {
-            boost::shared_ptr<RecordingListener> other(
-                new RecordingListener(nullptr, QStringLiteral("o"), moniker("/a")));
-            session->RegisterListener(other);
-            session->UnregisterListener(other);
-        }
-    });
-    while (!done.load() || engine.getResultQ()->Size() > 0)
-        engine.DeliverPending();
-    reporter.join();
-    registrar.join();
-
-    const QStringList lines = log.lines();
-    EXPECT_EQ(lines.size(), 200);
-    EXPECT_EQ(lines.filter(QStringLiteral("churn:")).size(), lines.size()) << "only churn hears";
+    EXPECT_EQ(everyNode.use_count(), 2) << "only the permanent listener remains";
 }

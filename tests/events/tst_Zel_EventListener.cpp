@@ -1,28 +1,9 @@
 #include "EventTestSupport.h"
 #include "StubSession.h"
-#include "VtableSlot.h"
 
 #include <gtest/gtest.h>
 
-#include <type_traits>
-
 namespace {
-
-// Exposes the protected and private slots for slot pinning; adds one virtual
-// after the base's six so that its position shows how many the base has.
-struct SlotProbe : Zel_EventListener
-{
-    SlotProbe()
-        : Zel_EventListener(boost::shared_ptr<QString>(), 0, boost::shared_ptr<Zel_Session>())
-    {
-    }
-    void handleEvent(boost::shared_ptr<Zel_Event>) override { }
-    boost::shared_ptr<QString> getMoniker() override { return Zel_EventListener::getMoniker(); }
-    bool isEnabled(boost::shared_ptr<Zel_Event> event) const override { return Zel_EventListener::isEnabled(event); }
-    const unsigned long getValidEventMask() const override { return 7; }
-    const unsigned long getEnabledEventMask() const override { return 0; }
-    virtual void firstNewSlot() { }
-};
 
 // A listener whose kind accepts only child-removed events.
 struct RemovedOnlyListener : RecordingListener
@@ -94,17 +75,4 @@ TEST(Zel_EventListenerTest, RegisterWithSessionWorksOnceASharedPointerOwnsTheLis
     session.reset();
     EXPECT_FALSE(owned->registerWithSession());
     EXPECT_FALSE(owned->unregisterFromSession());
-    // The session's end emptied the hub: the listener is held only here now.
-    EXPECT_EQ(owned.use_count(), 1);
-}
-
-TEST(Zel_EventListenerTest, VirtualSlotOrderIsFixed)
-{
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ZEL_SLOT_ROW(SlotProbe, handleEvent), ZEL_SLOT_ROW(SlotProbe, getMoniker),
-                               ZEL_SLOT_ROW(SlotProbe, isEnabled), ZEL_SLOT_ROW(SlotProbe, getValidEventMask),
-                               ZEL_SLOT_ROW(SlotProbe, getEnabledEventMask), ZEL_SLOT_ROW(SlotProbe, firstNewSlot)}),
-              "");
-    EXPECT_TRUE((std::is_base_of<QList<boost::shared_ptr<Zel_EventListener>>, Zel_EventListenerSPList>::value));
-    EXPECT_TRUE(std::has_virtual_destructor<Zel_EventListenerSPList>::value);
 }

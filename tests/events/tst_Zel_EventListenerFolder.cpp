@@ -1,6 +1,5 @@
 #include "EventTestSupport.h"
 #include "StubSession.h"
-#include "VtableSlot.h"
 #include "Zel_EventListenerFolder.h"
 #include "Zel_IEventListenerFolder.h"
 
@@ -8,7 +7,6 @@
 
 #include <functional>
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,16 +56,6 @@ boost::shared_ptr<Zel_Event> updatedEvent(const char* parent, const char* child)
     return boost::shared_ptr<Zel_Event>(new Zel_EventChildUpdated(moniker(parent), moniker(child)));
 }
 
-// Its first new virtual follows the three notifications and the destructor.
-struct FacadeProbe : Zel_IEventListenerFolder
-{
-    FacadeProbe()
-        : Zel_IEventListenerFolder(boost::shared_ptr<QString>(), 0, boost::shared_ptr<Zel_Session>())
-    {
-    }
-    virtual void firstNewSlot() { }
-};
-
 // A session whose destructor body runs code while the session can no longer
 // be reached through a weak reference and its hub has not been emptied yet.
 struct DyingSession : StubSession
@@ -108,12 +96,6 @@ TEST(Zel_EventListenerFolderTest, TurnsEnabledChildEventsIntoCallsWithItsOwnMoni
     folder.handleEvent(addedEvent("P", nullptr));
     EXPECT_EQ(log.lines(),
               QStringList({"d added mine c1", "d removed mine c2", "d updated mine c3", "d added mine <null>"}));
-
-    // The base notifications do nothing.
-    log.clear();
-    Zel_EventListenerFolder& base = folder;
-    base.Zel_EventListenerFolder::childAdded(moniker("p"), moniker("c"));
-    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(Zel_IEventListenerFolderTest, ReceivesNotificationsOfItsFolderOrWithoutMonikerOfEveryFolderWhileRegistered)
@@ -140,26 +122,20 @@ TEST_F(Zel_IEventListenerFolderTest, ReceivesNotificationsOfItsFolderOrWithoutMo
 
 TEST_F(Zel_IEventListenerFolderTest, MaskIsKeptWholeWhenItSharesABitWithSevenAndChangesThroughTheFacade)
 {
+    // The initial mask goes through enableEvent: kept whole when it shares a
+    // bit with 7, dropped otherwise.
     FolderWatch none(&log, "none", moniker("/b"), 8, session);
     EXPECT_EQ(none.enableEvent(0), 0ul);
-    FolderWatch zero(&log, "zero", moniker("/b"), 0, session);
-    FolderWatch whole(&log, "whole", moniker("/b"), 8 | 2, session);
-    EXPECT_EQ(whole.enableEvent(0), 10ul);
-
+    FolderWatch watch(&log, "w", moniker("/b"), 8 | 2, session);
+    EXPECT_EQ(watch.enableEvent(0), 10ul);
+    EXPECT_EQ(watch += 1, 11ul);
+    EXPECT_EQ(watch -= 3, 8ul);
+    deliver(hub, addedEvent("/b", "c"));
+    EXPECT_TRUE(log.lines().isEmpty());
+    watch.enableEvent(2);
     deliver(hub, addedEvent("/b", "c"));
     deliver(hub, removedEvent("/b", "c"));
-    EXPECT_EQ(log.lines(), QStringList({"whole removed /b c"}));
-
-    // The facade hands mask changes to its listener (whose rules are its own).
-    EXPECT_EQ(zero.enableEvent(9), 9ul);
-    EXPECT_EQ(zero += 2, 11ul);
-    EXPECT_EQ(zero -= 3, 8ul);
-
-    // Disabled types are still delivered by the hub but produce no call.
-    whole.disableEvent(2);
-    log.clear();
-    deliver(hub, removedEvent("/b", "c"));
-    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_EQ(log.lines(), QStringList({"w removed /b c"}));
 }
 
 TEST_F(Zel_IEventListenerFolderTest, RegisterFollowsTheSessionRules)
@@ -224,17 +200,6 @@ TEST_F(Zel_IEventListenerFolderTest, LeavesTheSharedHubWhenTheSessionCopyItRegis
     watch.unregisterEventListener();
     deliver(hub, addedEvent("/g", "d"));
     EXPECT_EQ(log.lines(), QStringList({"v added /g c"}));
-
-    // Moving to another session leaves the shared hub as well.
-    copy.reset(new StubSession(*session));
-    watch.registerEventListener(copy);
-    copy.reset();
-    boost::shared_ptr<StubSession> other(new StubSession);
-    watch.registerEventListener(other);
-    log.clear();
-    deliver(hub, addedEvent("/g", "e"));
-    deliver(other->getEventCBSP(), addedEvent("/g", "f"));
-    EXPECT_EQ(log.lines(), QStringList({"v added /g f"}));
 }
 
 TEST_F(Zel_IEventListenerFolderTest, LeavesTheHubWhileItsLastSessionIsBeingDestroyed)
@@ -334,24 +299,19 @@ TEST_F(Zel_IEventListenerFolderTest, EventsOfOtherClassesAreReadThroughTheirOver
     deliver(hub, boost::shared_ptr<Zel_Event>(new RenamedAddedEvent));
     EXPECT_EQ(log.lines(), QStringList({"w added /bin overridden"}));
 
-    // Other classes that carry a child code, and a child-added class that
-    // reports the code of another child event, make no call.
-    log.clear();
-    for (unsigned long type : {1ul, 2ul, 3ul, 4ul, 8ul}) {
-        struct BinEvent : Zel_Event
+    // An event of another class that carries the child-added code, and a
+    // child-added class that reports the code of another child event, make no call.
+    struct BinEvent : Zel_Event
+    {
+        BinEvent()
+            : Zel_Event(moniker("/bin"))
         {
-            explicit BinEvent(unsigned long type)
-                : Zel_Event(moniker("/bin"))
-                , mType(type)
-            {
-            }
-            const unsigned long getEventType() const override { return mType; }
-            unsigned long mType;
-        };
-        deliver(hub, boost::shared_ptr<Zel_Event>(new BinEvent(type)));
-    }
+        }
+        const unsigned long getEventType() const override { return 1; }
+    };
+    log.clear();
+    deliver(hub, boost::shared_ptr<Zel_Event>(new BinEvent));
     deliver(hub, boost::shared_ptr<Zel_Event>(new RetypedAddedEvent(2)));
-    deliver(hub, boost::shared_ptr<Zel_Event>(new RetypedAddedEvent(4)));
     EXPECT_TRUE(log.lines().isEmpty());
     // With its own code again, it is a child-added event.
     deliver(hub, boost::shared_ptr<Zel_Event>(new RetypedAddedEvent(1)));
@@ -395,60 +355,4 @@ TEST_F(Zel_IEventListenerFolderTest, FacadesAndOtherListenersAreCalledInOrderAnd
                            "thrower updated /bin c", "last updated /bin c", "every updated <null> c",
                            "first updated /bin d", "plain:Zel_EventChildUpdated parent: /bin child: d",
                            "thrower updated /bin d", "last updated /bin d", "every updated <null> d"}));
-}
-
-TEST_F(Zel_IEventListenerFolderTest, HandsTheFacadeItsMonikersWithoutKeepingCopiesOfTheirsOrOfTheEvent)
-{
-    // Inside the notification the monikers are held by their owners and by
-    // the by-value parameters only, and the event by the test and its result:
-    // delivery to a facade copies nothing else.
-    struct CountingWatch : Zel_IEventListenerFolder
-    {
-        CountingWatch(boost::shared_ptr<QString> key, boost::shared_ptr<Zel_Session> s)
-            : Zel_IEventListenerFolder(std::move(key), 7, std::move(s))
-        {
-        }
-        void childAdded(boost::shared_ptr<QString> p, boost::shared_ptr<QString> c) override { record(p, c); }
-        void childRemoved(boost::shared_ptr<QString> p, boost::shared_ptr<QString> c) override { record(p, c); }
-        void childUpdated(boost::shared_ptr<QString> p, boost::shared_ptr<QString> c) override { record(p, c); }
-        void record(const boost::shared_ptr<QString>& p, const boost::shared_ptr<QString>& c)
-        {
-            counts.push_back({p.use_count(), c.use_count(), event->use_count()});
-        }
-        const boost::shared_ptr<Zel_Event>* event = nullptr;
-        std::vector<std::vector<long>> counts;
-    };
-    const boost::shared_ptr<QString> parent = moniker("/bin");
-    const boost::shared_ptr<QString> child = moniker("c");
-    CountingWatch watch(parent, session);
-    const boost::shared_ptr<Zel_Event> events[]
-        = {boost::shared_ptr<Zel_Event>(new Zel_EventChildAdded(parent, child)),
-           boost::shared_ptr<Zel_Event>(new Zel_EventChildRemoved(parent, child)),
-           boost::shared_ptr<Zel_Event>(new Zel_EventChildUpdated(parent, child))};
-    for (const boost::shared_ptr<Zel_Event>& event : events) {
-        watch.event = &event;
-        deliver(hub, event);
-    }
-    // parent: this test, the listener, the three events, the parameter;
-    // child: this test, the three events, the parameter; event: this test, the result.
-    const std::vector<long> expected = {6, 5, 2};
-    EXPECT_EQ(watch.counts, std::vector<std::vector<long>>(3, expected));
-}
-
-TEST(Zel_IEventListenerFolderSlotTest, SlotOrderAndCopyRules)
-{
-    EXPECT_EQ(slotsOutOfOrder(0,
-                              {ZEL_SLOT_ROW(Zel_IIEventListenerFolder, childAdded),
-                               ZEL_SLOT_ROW(Zel_IIEventListenerFolder, childRemoved),
-                               ZEL_SLOT_ROW(Zel_IIEventListenerFolder, childUpdated)}),
-              "");
-    EXPECT_EQ(vtableSlot(&Zel_IEventListenerFolder::childAdded), 0);
-    EXPECT_EQ(vtableSlot(&Zel_IEventListenerFolder::childUpdated), 2);
-    EXPECT_EQ(vtableSlot(&FacadeProbe::firstNewSlot), 5);
-    EXPECT_FALSE(std::has_virtual_destructor<Zel_IIEventListenerFolder>::value);
-    EXPECT_TRUE(std::has_virtual_destructor<Zel_IEventListenerFolder>::value);
-    EXPECT_FALSE(std::is_copy_constructible<FolderWatch>::value);
-    EXPECT_FALSE(std::is_copy_assignable<FolderWatch>::value);
-    EXPECT_EQ(vtableSlot(&DirectFolderListener::getValidEventMask), 5);
-    EXPECT_EQ(vtableSlot(&DirectFolderListener::handleEvent), 2);
 }

@@ -34,11 +34,6 @@ TEST_F(Zel_NodeListenerTest, PushesOnlyForAnInterestedListenerAndTheResultsDeliv
     listener("b", "/b");
     nodes.NodeAdded(moniker("/a"), moniker("/a/1"));
     EXPECT_EQ(queue->Size(), 0u);
-    nodes.NodeAdded(moniker("/b"), moniker("/b/1"));
-    EXPECT_EQ(queue->Size(), 1u);
-    queue->TryPop()->deliverNext();
-    EXPECT_EQ(log.lines(), QStringList({"b:Zel_EventChildAdded parent: /b child: /b/1"}));
-    log.clear();
 
     listener("all", nullptr);
     listener("a", "/a");

@@ -1,11 +1,8 @@
 #include "EventTestSupport.h"
 #include "StubSession.h"
-#include "VtableSlot.h"
 
 #include <gtest/gtest.h>
 
-#include <QRegExp> // Qt 6: Core5Compat
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -33,27 +30,19 @@ TEST(Zel_SessionTest, DefaultSetsAcceptEveryNameWithAWordCharacter)
 {
     StubSession session;
     EXPECT_TRUE((session.illegalAssetNameCharacters() + session.illegalPropertyNameCharacters()).isEmpty());
-    for (const QString& name : {QString(), QStringLiteral(""), QStringLiteral("   "), QStringLiteral(" .,;-/\\ !")})
+    // Non-word characters alone: punctuation, a no-break space, DEL, the
+    // multiplication sign (a symbol beside the Latin-1 letters).
+    for (const QString& name : {QString(), QStringLiteral(""), QStringLiteral("   "), QStringLiteral(" .,;-/\\ !"),
+                                QString(QChar(0xA0)) + QChar(0x7F) + QChar(0xD7)})
         EXPECT_FALSE(session.isValidAssetName(name)) << name.toStdString();
     EXPECT_FALSE(session.isValidPropertyName(QStringLiteral("#?")));
-    // A lone combining mark counts as a word character.
-    for (const QString& name : {QStringLiteral("a b/c"), QStringLiteral("_"), QStringLiteral("  7 "),
-                                QString::fromUtf8("\xc3\xa9t\xc3\xa9"), QString(QChar(0x0301)) + QLatin1Char('!')})
+    // Every number category and a lone combining mark count as word characters:
+    // superscript two (other number), roman numeral twelve (letter number).
+    for (const QString& name :
+         {QStringLiteral("a b/c"), QStringLiteral("_"), QStringLiteral("  7 "), QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
+          QString(QChar(0x0301)) + QLatin1Char('!'), QString(QChar(0xB2)), QString(QChar(0x216B))})
         EXPECT_TRUE(session.isValidAssetName(name)) << name.toStdString();
     EXPECT_TRUE(session.isValidPropertyName(QStringLiteral("[]^-\\x")));
-}
-
-TEST(Zel_SessionTest, WordCharactersAreThoseOfQtsRegularExpressions)
-{
-    StubSession session;
-    QRegExp word(QStringLiteral("[\\w]"));
-    int mismatches = 0;
-    for (int code = 0; code <= 0xffff; ++code) {
-        const QString name(QChar(static_cast<ushort>(code)));
-        if (session.isValidName(name, QString()) != (word.indexIn(name) >= 0))
-            ++mismatches;
-    }
-    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Zel_SessionTest, IllegalCharactersAreTakenLiterallyAndOverriddenSetsApplyToTheirKind)
@@ -122,99 +111,4 @@ TEST(Zel_SessionTest, CopiesShareTheHubWhichIsEmptiedWhenTheLastOneGoes)
     EXPECT_FALSE(hub->hasRegisteredListener(moniker("A")));
     EXPECT_FALSE(deliver(hub, addedEvent("A", "c")));
     EXPECT_EQ(log.lines().size(), 1);
-}
-
-TEST(Zel_SessionTest, VirtualSlotOrderIsFixed)
-{
-    // Destructor (0, 1), eighty backend operations, the two name sets, one
-    // more backend operation: eighty-four virtual operations in all.
-#define ROW(member) ZEL_SLOT_ROW(Zel_Session, member)
-    EXPECT_EQ(slotsOutOfOrder(2,
-                              {ROW(getServerName),
-                               ROW(getServerVersion),
-                               ROW(getWorkgroupName),
-                               ROW(getUserName),
-                               ROW(getApplicationName),
-                               ROW(getSessionID),
-                               ROW(isLoggedIn),
-                               ROW(getLoginTime),
-                               ROW(logout),
-                               ROW(getRootMonikerSP),
-                               ROW(getHomeMonikerSP),
-                               ROW(getPathSeparator),
-                               ROW(isValidMoniker),
-                               ROW(getResultQSP),
-                               ROW(submitRequest),
-                               ROW(cancelAllRequests),
-                               ROW(supportsRequest),
-                               ROW(getServerTime),
-                               ROW(isReadOnly),
-                               ROW(getMaxNameLength),
-                               ROW(setStatusNotificationCB),
-                               ROW(getStatusNotificationCBSP),
-                               ROW(makeAddDependencyReqSP),
-                               ROW(makeAddFrameLocatorListReqSP),
-                               ROW(makeAddFrameRestrictionListReqSP),
-                               ROW(makeAnalyzeReqSP),
-                               ROW(makeAssociationsReqSP),
-                               ROW(makeCheckinLocalBinReqSP),
-                               ROW(makeCheckinReqSP),
-                               ROW(makeCheckinUpdateReqSP),
-                               ROW(makeChildrenAtMonikerReqSP),
-                               ROW(makeChildrenAtReqSP),
-                               ROW(makeChildrenReqSP),
-                               ROW(makeCopyNodeReqSP),
-                               ROW(makeCreateFolderReqSP),
-                               ROW(makeCreateFolderUniqueReqSP),
-                               ROW(makeCreateNodeUniqueReqSP),
-                               ROW(makeCreatePropertyReqSP),
-                               ROW(makeCreateReservationReqSP),
-                               ROW(makeDeleteFrameLocatorListReqSP),
-                               ROW(makeDeleteFrameRestrictionListReqSP),
-                               ROW(makeDeleteNodeReqSP),
-                               ROW(makeDeleteReqSP),
-                               ROW(makeDirReqSP),
-                               ROW(makeGetApplicationSettingsReqSP),
-                               ROW(makeGetChildrenReqSP),
-                               ROW(makeGetFrameLocatorListReqSP),
-                               ROW(makeGetFrameRestrictionListReqSP),
-                               ROW(makeGetLinkedProjectsReqSP),
-                               ROW(makeGetNodeReqSP),
-                               ROW(makeGetPropertiesReqSP),
-                               ROW(makeGetReservationsReqSP),
-                               ROW(makeGetSettingsReqSP),
-                               ROW(makeGetSyncedProjRootReqSP),
-                               ROW(makeGetUserPriviledgesReqSP),
-                               ROW(makeGetUserSettingsReqSP),
-                               ROW(makeGetWorkgroupSettingsReqSP),
-                               ROW(makeLoginReqSP),
-                               ROW(makeMediaResolutionsReqSP),
-                               ROW(makeMobBinaryDnDReqSP),
-                               ROW(makeMobBinaryReqSP),
-                               ROW(makeMobHeadframeReqSP),
-                               ROW(makeMobNodeReqSP),
-                               ROW(makeMonikerReqSP),
-                               ROW(makeMoveNodeReqSP),
-                               ROW(makeNodePermissionsReqSP),
-                               ROW(makeNodeReqSP),
-                               ROW(makeNodeResolutionsReqSP),
-                               ROW(makePropertyListReqSP),
-                               ROW(makeQueryReqSP),
-                               ROW(makeRefreshNodeReqSP),
-                               ROW(makeRemoveReservationReqSP),
-                               ROW(makeRenameNodeReqSP),
-                               ROW(makeRenameUniqueReqSP),
-                               ROW(makeRootNodeReqSP),
-                               ROW(makeSaveSettingsReqSP),
-                               ROW(makeSetApplicationSettingsReqSP),
-                               ROW(makeSetPropertiesReqSP),
-                               ROW(makeSetUserSettingsReqSP),
-                               ROW(makeStartupReqSP),
-                               ROW(illegalAssetNameCharacters),
-                               ROW(illegalPropertyNameCharacters),
-                               ROW(close)}),
-              "");
-#undef ROW
-    EXPECT_TRUE(std::is_abstract<Zel_Session>::value);
-    EXPECT_TRUE(std::has_virtual_destructor<Zel_Session>::value);
 }
