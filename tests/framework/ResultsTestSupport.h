@@ -4,31 +4,20 @@
 #ifndef ZEL_TESTS_RESULTSTESTSUPPORT_H
 #define ZEL_TESTS_RESULTSTESTSUPPORT_H
 
-#include "Zel_AssociationsCB.h"
 #include "Zel_CheckinCB.h"
 #include "Zel_CheckinUpdateCB.h"
 #include "Zel_ChildrenCB.h"
-#include "Zel_CreateFolderUniqueCB.h"
-#include "Zel_CreateReservationCB.h"
 #include "Zel_DeleteCB.h"
 #include "Zel_DependencyCB.h"
 #include "Zel_Error.h"
-#include "Zel_GetApplicationSettingsCB.h"
 #include "Zel_GetReservationsCB.h"
 #include "Zel_GetUserSettingsCB.h"
-#include "Zel_MediaResolutionsCB.h"
 #include "Zel_MobDesc.h"
 #include "Zel_MobID.h"
 #include "Zel_Node.h"
-#include "Zel_NodePermissionsCB.h"
 #include "Zel_NodeResolutionsCB.h"
-#include "Zel_RemoveReservationCB.h"
-#include "Zel_RenameUniqueCB.h"
 #include "Zel_ResultBoolCB.h"
 #include "Zel_ResultCB.h"
-#include "Zel_SetApplicationSettingsCB.h"
-#include "Zel_SetUserSettingsCB.h"
-#include "Zel_SettingsCB.h"
 #include "Zel_StartupCB.h"
 
 #include <QDateTime>
@@ -38,8 +27,6 @@
 
 #include <pthread.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -204,7 +191,7 @@ struct Recording : Logged<Base>
     void finished() override { this->mLog.call(__func__); }
 };
 
-// Callbacks whose succeeded receives one node, nothing, or one text.
+// Callbacks whose succeeded receives one node or nothing.
 template <class Base>
 struct NodeCB : Recording<Base>
 {
@@ -217,22 +204,10 @@ struct VoidCB : Recording<Base>
     using Recording<Base>::Recording;
     void succeeded() override { this->mLog.call(__func__); }
 };
-template <class Base>
-struct TextCB : Recording<Base>
-{
-    using Recording<Base>::Recording;
-    void succeeded(QString value) override { this->mLog.call(__func__, value); }
-};
-
 struct ResultBoolCB : Recording<Zel_ResultBoolCB>
 {
     using Recording::Recording;
     void succeeded(bool deleted) override { mLog.call(__func__, deleted); }
-};
-struct AssociationsCB : Recording<Zel_AssociationsCB>
-{
-    using Recording::Recording;
-    void succeeded(boost::shared_ptr<Zel_Directory> directory) override { mLog.call(__func__, directory); }
 };
 struct GetReservationsCB : Recording<Zel_GetReservationsCB>
 {
@@ -243,11 +218,6 @@ struct GetUserSettingsCB : Recording<Zel_GetUserSettingsCB>
 {
     using Recording::Recording;
     void succeeded(UserSettingsType type, QString value) override { mLog.call(__func__, long(type), value); }
-};
-struct NodePermissionsCB : Recording<Zel_NodePermissionsCB>
-{
-    using Recording::Recording;
-    void succeeded(boost::shared_ptr<Zel_NodePermissions> permissions) override { mLog.call(__func__, permissions); }
 };
 struct NodeResolutionsCB : Recording<Zel_NodeResolutionsCB>
 {

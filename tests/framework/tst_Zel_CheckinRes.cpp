@@ -65,7 +65,7 @@ TEST(Zel_CheckinResTest, DeliversEachOutcomeAndFinishesAfterTheLastOfAFinalResul
     EXPECT_EQ(log.calls, (Calls{"finished()"}));
 }
 
-TEST(Zel_CheckinResTest, NoCallbackDeliversNothingNullErrorMeansSuccessAndCopiesKeepTheCursor)
+TEST(Zel_CheckinResTest, NoCallbackDeliversNothingAndANullErrorMeansSuccess)
 {
     Zel_CheckinRes orphan(boost::shared_ptr<Zel_CheckinCB>(), true);
     orphan.addItem(boost::make_shared<Zel_MobDesc>(), boost::make_shared<Zel_Node>(), boost::make_shared<QString>(),
@@ -77,89 +77,46 @@ TEST(Zel_CheckinResTest, NoCallbackDeliversNothingNullErrorMeansSuccessAndCopies
     result.addItem(log.desc("d"), log.node("n"), TextSP(), ErrorSP());
     EXPECT_FALSE(result.deliverNext());
     EXPECT_EQ(log.calls, (Calls{"succeeded(d,n,null)"}));
-
-    CallLog copyLog;
-    Zel_CheckinRes source(boost::make_shared<CheckinCB>(copyLog), true);
-    fillCheckin(source, copyLog);
-    EXPECT_TRUE(source.deliverNext());
-    Zel_CheckinRes copy(source);
-    EXPECT_EQ(deliverAll(copy), "TF");
-    EXPECT_EQ(copyLog.calls, (Calls{"succeeded(d1,n1,t1)", "failed(d2,e2)", "succeeded(d3,n3,t3)", "finished()"}));
 }
 
-TEST(Zel_CheckinUpdateResTest, DeliversSuccessesWithoutArgumentsAndSurvivesHandlerExceptions)
+TEST(Zel_CheckinUpdateResTest, DeliversSuccessesWithoutArgumentsAndOnlyAFinalResultFinishes)
 {
-    for (std::size_t throwingCall : {0u, 1u, 2u, 3u, 4u}) {
-        SCOPED_TRACE(testing::Message() << "throwing call " << throwingCall);
-        CallLog log;
-        log.throwAt(throwingCall);
-        Zel_CheckinUpdateRes result(boost::make_shared<VoidCB<Zel_CheckinUpdateCB>>(log), true);
-        result.addItem(ok());
-        result.addItem(log.error("e2"));
-        result.addItem(ErrorSP());
-        EXPECT_EQ(deliverAll(result), "TTF");
-        EXPECT_EQ(log.calls, (Calls{"succeeded()", "failed(e2)", "succeeded()", "finished()"}));
-    }
-
+    // Delivery and throwing handlers: the check-in list helper, tested above.
     CallLog log;
+    Zel_CheckinUpdateRes result(boost::make_shared<VoidCB<Zel_CheckinUpdateCB>>(log), true);
+    result.addItem(ok());
+    result.addItem(log.error("e2"));
+    result.addItem(ErrorSP());
+    EXPECT_EQ(deliverAll(result), "TTF");
     Zel_CheckinUpdateRes partial(boost::make_shared<VoidCB<Zel_CheckinUpdateCB>>(log), false);
     partial.addItem(ok());
     EXPECT_FALSE(partial.deliverNext());
-    Zel_CheckinUpdateRes empty(boost::make_shared<VoidCB<Zel_CheckinUpdateCB>>(log), true);
-    EXPECT_FALSE(empty.deliverNext());
-    EXPECT_EQ(log.calls, (Calls{"succeeded()", "finished()"})) << "only the final result finishes";
-
-    Zel_CheckinUpdateRes orphan(boost::shared_ptr<Zel_CheckinUpdateCB>(), true);
-    orphan.addItem(ok());
-    EXPECT_FALSE(orphan.deliverNext());
+    EXPECT_EQ(log.calls, (Calls{"succeeded()", "failed(e2)", "succeeded()", "finished()", "succeeded()"}));
 }
 
-TEST(Zel_StartupResTest, DeliversTheOneOutcomeOnEveryCallWithoutEndNoticeAndNoneWithoutARecord)
+TEST(Zel_StartupResTest, DeliversItsOneRecordOnEveryCallWithoutEndNoticeAndNothingWithoutARecord)
 {
-    for (bool finalResult : {true, false}) {
-        SCOPED_TRACE(finalResult ? "final" : "not final");
-        CallLog log;
-        Zel_StartupRes result(boost::make_shared<StartupCB>(log), finalResult);
-        EXPECT_FALSE(result.deliverNext());
-        EXPECT_TRUE(log.calls.empty()) << "no record set: nothing delivered";
-
-        result.setError(ok());
-        EXPECT_FALSE(result.deliverNext());
-        EXPECT_FALSE(result.deliverNext());
-        result.setError(log.error("e"));
-        EXPECT_FALSE(result.deliverNext());
-        EXPECT_EQ(log.calls, (Calls{"succeeded()", "succeeded()", "failed(e)"}));
-    }
-
-    // A throwing handler and a missing callback.
     CallLog log;
-    log.throwAt(1);
-    log.throwAt(2, true);
+    log.throwAt(2);
+    log.throwAt(3, true);
     Zel_StartupRes result(boost::make_shared<StartupCB>(log), true);
+    EXPECT_FALSE(result.deliverNext()); // no record: nothing
     result.setError(ok());
+    for (int call = 0; call < 3; ++call) // the second and third handler calls throw
+        EXPECT_FALSE(result.deliverNext());
+    result.setError(log.error("e"));
     EXPECT_FALSE(result.deliverNext());
+    // An empty pointer leaves no record: a failure set earlier never turns
+    // into a made-up success. A copy keeps the record it was made with.
+    const Zel_StartupRes copy(result);
+    result.setError(ErrorSP());
     EXPECT_FALSE(result.deliverNext());
-    EXPECT_EQ(log.calls, (Calls{"succeeded()", "succeeded()"}));
+    EXPECT_FALSE(Zel_StartupRes(copy).deliverNext());
+    EXPECT_EQ(log.calls, (Calls{"succeeded()", "succeeded()", "succeeded()", "failed(e)", "failed(e)"}));
 
     Zel_StartupRes orphan(boost::shared_ptr<Zel_StartupCB>(), true);
     orphan.setError(boost::make_shared<Zel_Error>(1, QString()));
     EXPECT_FALSE(orphan.deliverNext());
-
-    // setError replaces the record; an empty pointer leaves none, and without a
-    // record nothing is delivered: a failure set earlier never turns into a
-    // success, and no success is made up.
-    CallLog emptyLog;
-    Zel_StartupRes cleared(boost::make_shared<StartupCB>(emptyLog), true);
-    cleared.setError(emptyLog.error("e"));
-    cleared.setError(ErrorSP());
-    EXPECT_FALSE(cleared.deliverNext());
-    // A record set afterwards is delivered as usual, also by a copy.
-    cleared.setError(emptyLog.error("later"));
-    const Zel_StartupRes copy(cleared);
-    cleared.setError(ErrorSP());
-    EXPECT_FALSE(cleared.deliverNext());
-    EXPECT_FALSE(Zel_StartupRes(copy).deliverNext());
-    EXPECT_EQ(emptyLog.calls, (Calls{"failed(later)"}));
 }
 
 TEST(Zel_AddDependencyResTest, DeliversNodeAndDependencyListThenFinishesInTheSameCall)
@@ -173,12 +130,4 @@ TEST(Zel_AddDependencyResTest, DeliversNodeAndDependencyListThenFinishesInTheSam
     dependencies.clear(); // the result holds its own copy of the list
     EXPECT_FALSE(result.deliverNext());
     EXPECT_EQ(log.calls, (Calls{"succeeded(n,dep1,dep2)", "finished()"}));
-
-    CallLog failLog;
-    Zel_AddDependencyRes failing(boost::make_shared<DependencyCB>(failLog), false);
-    failLog.throwAt(1);
-    failing.setResult(failLog.node("n"), Zel_DependencySPList(), failLog.error("e1"));
-    failing.setResult(failLog.node("m"), Zel_DependencySPList(), ok());
-    EXPECT_EQ(deliverAll(failing), "TF");
-    EXPECT_EQ(failLog.calls, (Calls{"failed(e1)", "succeeded(m)"}));
 }

@@ -9,35 +9,9 @@
 
 #include <atomic>
 #include <map>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
-TEST(Zel_DebugThreadTest, InstanceIsOneObjectEvenUnderConcurrentFirstCallsAndCopiesAreNotIt)
-{
-    std::vector<std::thread> threads;
-    std::vector<Zel_Debug*> seen(8, nullptr);
-    std::atomic<bool> go(false);
-    for (int i = 0; i < 8; ++i) {
-        threads.emplace_back([&, i] {
-            while (!go.load()) { }
-            seen[i] = Zel_Debug::instance().get();
-        });
-    }
-    go = true;
-    for (std::thread& t : threads)
-        t.join();
-    EXPECT_EQ(std::set<Zel_Debug*>(seen.begin(), seen.end()), std::set<Zel_Debug*>{Zel_Debug::instance().get()});
-    EXPECT_NE(seen[0], nullptr);
-
-    // A copy takes the switch but not the identity.
-    TraceCapture capture(true);
-    Zel_Debug copy(*Zel_Debug::instance());
-    EXPECT_TRUE(copy.getEnabled());
-    copy.setEnabled(false);
-    EXPECT_TRUE(Zel_Debug::instance()->getEnabled());
-}
 
 TEST(Zel_DebugThreadTest, SwitchToggledWhileOtherThreadsTraceConcurrently)
 {

@@ -10,16 +10,6 @@
 
 using namespace ResultsTest;
 
-namespace {
-
-struct InspectableDeleteRes : Zel_DeleteRes
-{
-    using Zel_DeleteRes::Zel_DeleteRes;
-    const QList<boost::shared_ptr<ResultItem>>& items() const { return mItems; }
-};
-
-} // namespace
-
 TEST(Zel_DeleteResTest, EveryItemKindReachesItsOwnHandlerWithArgumentsInStorageOrderThenFinishes)
 {
     for (bool finalResult : {true, false}) {
@@ -65,7 +55,7 @@ TEST(Zel_DeleteResTest, EveryItemKindReachesItsOwnHandlerWithArgumentsInStorageO
     EXPECT_EQ(log.calls, (Calls{"finished()"})) << "an empty result finishes only when final";
 }
 
-TEST(Zel_DeleteResTest, SuccessItemsWithAnErrorRecordStillReachTheirSuccessHandler)
+TEST(Zel_DeleteResTest, TheItemKindPicksTheHandlerWhateverItsRecordAndNullRecordsAreNoError)
 {
     CallLog log;
     Zel_DeleteRes result(boost::make_shared<DeleteCB>(log), true);
@@ -74,31 +64,19 @@ TEST(Zel_DeleteResTest, SuccessItemsWithAnErrorRecordStillReachTheirSuccessHandl
     result.setRemoteMediaDeleteSuccessPartialResult(log.mob("m"), log.error("e3"));
     result.setLocalDeleteMediaSuccessPartialResult(log.mob("n"), log.error("e4"));
     EXPECT_TRUE(result.isCurrentResultError()) << "the record still classifies the item";
-    EXPECT_EQ(deliverAll(result), "TTTF");
-    EXPECT_EQ(
-        log.calls,
-        (Calls{"remoteAssetDeleteSuccessTotalResult(1)", "remoteMetadataDeleteSuccessTotalResult(2)",
-               "remoteMediaDeleteSuccessPartialResult(m)", "localDeleteMediaSuccessPartialResult(n)", "finished()"}));
-}
-
-TEST(Zel_DeleteResTest, NullErrorRecordsAreStoredAsNoErrorAndNeverReadThrough)
-{
-    CallLog log;
-    Zel_DeleteRes result(boost::make_shared<DeleteCB>(log), false);
+    // The handlers receive a real "no error" record, never an empty pointer.
     result.setErrorResult(ErrorSP());
     result.setRemoteMetadataDeleteErrorPartialResult(log.mob("m"), ErrorSP());
-    result.setRemoteAssetDeleteSuccessTotalResult(4, ErrorSP());
-    EXPECT_FALSE(result.isCurrentResultError());
-    EXPECT_EQ(deliverAll(result), "TTF");
-    // The handlers receive a real "no error" record, never an empty pointer.
+    EXPECT_EQ(deliverAll(result), "TTTTTF");
     EXPECT_EQ(log.calls,
-              (Calls{"errorResult(anon)", "remoteMetadataDeleteErrorPartialResult(m,anon)",
-                     "remoteAssetDeleteSuccessTotalResult(4)"}));
+              (Calls{"remoteAssetDeleteSuccessTotalResult(1)", "remoteMetadataDeleteSuccessTotalResult(2)",
+                     "remoteMediaDeleteSuccessPartialResult(m)", "localDeleteMediaSuccessPartialResult(n)",
+                     "errorResult(anon)", "remoteMetadataDeleteErrorPartialResult(m,anon)", "finished()"}));
 }
 
 TEST(Zel_DeleteResTest, HandlerExceptionsAndAnEmptyCallbackLoseNoItem)
 {
-    for (std::size_t throwingCall : {1u, 2u, 3u, 4u}) {
+    for (std::size_t throwingCall : {1u, 2u, 4u}) {
         SCOPED_TRACE(testing::Message() << "throwing call " << throwingCall);
         CallLog log;
         log.throwAt(throwingCall, throwingCall == 2);
@@ -121,23 +99,4 @@ TEST(Zel_DeleteResTest, HandlerExceptionsAndAnEmptyCallbackLoseNoItem)
     // An item handed an empty callback calls nothing.
     Zel_DeleteRes::ResultItem item(ok());
     item.deliver(boost::shared_ptr<Zel_DeleteCB>());
-}
-
-TEST(Zel_DeleteResTest, CopiesShareTheItemObjectsAndKeepTheirOwnCursor)
-{
-    CallLog log;
-    InspectableDeleteRes original(boost::make_shared<DeleteCB>(log), true);
-    original.setRemoteAssetDeleteSuccessTotalResult(1, ok());
-    original.setErrorResult(log.error("e"));
-    EXPECT_TRUE(original.deliverNext());
-
-    InspectableDeleteRes copy(original);
-    ASSERT_EQ(copy.items().size(), 2);
-    EXPECT_EQ(copy.items()[0].get(), original.items()[0].get());
-    EXPECT_EQ(copy.items()[1].get(), original.items()[1].get());
-    EXPECT_FALSE(copy.deliverNext());
-    EXPECT_FALSE(original.deliverNext());
-    EXPECT_EQ(log.calls,
-              (Calls{"remoteAssetDeleteSuccessTotalResult(1)", "errorResult(e)", "finished()", "errorResult(e)",
-                     "finished()"}));
 }

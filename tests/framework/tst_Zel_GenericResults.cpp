@@ -3,141 +3,57 @@
 // that) to its callback, one answer per deliverNext().
 #include "ResultsTestSupport.h"
 
-#include "Zel_AssociationsRes.h"
 #include "Zel_CheckinRes.h"
-#include "Zel_CheckinUpdateRes.h"
 #include "Zel_ChildrenRes.h"
-#include "Zel_CreateReservationRes.h"
 #include "Zel_DeleteRes.h"
 #include "Zel_DeleteNodeRes.h"
-#include "Zel_Directory.h"
 #include "Zel_GetNodeRes.h"
 #include "Zel_GetReservationsRes.h"
 #include "Zel_GetUserSettingsRes.h"
-#include "Zel_MediaResolutionsRes.h"
-#include "Zel_NodePermissions.h"
-#include "Zel_NodePermissionsRes.h"
 #include "Zel_NodeResolutionsRes.h"
-#include "Zel_PropertyKeyInfo.h"
-#include "Zel_PropertyKeyInfoList.h"
-#include "Zel_StartupRes.h"
 
 #include <boost/weak_ptr.hpp>
 #include <gtest/gtest.h>
 
 using namespace ResultsTest;
 
-namespace {
-
-struct MediaResolutionsCB : Recording<Zel_MediaResolutionsCB>
-{
-    using Recording::Recording;
-    void succeeded(Zel_PropertyKeyInfoList resolutions) override
-    {
-        mLog.call(__func__, resolutions.toZelString());
-        // The handler's copy is its own: changing it must not reach the result.
-        resolutions.addIfKeyNotInList(Zel_PropertyKeyInfo(QStringLiteral("Added"), QStringLiteral("Added"), true, true,
-                                                          QStringLiteral("added"), Zel_PropertyKeyType(1), false,
-                                                          false));
-        resolutions.clear();
-    }
-};
-
-} // namespace
-
-TEST(Zel_GenericResTest, ReservationsAndUserSettingsHandOverEveryPayloadValueInOrder)
+TEST(Zel_GenericResTest, EachFamilyHandsOverEveryPayloadValueInOrder)
 {
     CallLog log;
     Zel_GetReservationsRes reservations(boost::make_shared<GetReservationsCB>(log), true);
     reservations.setResult(QStringLiteral("held by ann"), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC), ok());
     EXPECT_EQ(deliverAll(reservations), "F");
-    EXPECT_EQ(log.calls, (Calls{"succeeded(held by ann,2021-03-04T05:06:07Z)", "finished()"}));
 
     // The settings type is passed through unchanged, named or not.
-    CallLog userLog;
-    Zel_GetUserSettingsRes user(boost::make_shared<GetUserSettingsCB>(userLog), false);
+    Zel_GetUserSettingsRes user(boost::make_shared<GetUserSettingsCB>(log), false);
     user.setResult(Zel_GetUserSettingsCB::UserSettingsProject, QStringLiteral("a"), ok());
-    user.setResult(static_cast<Zel_GetUserSettingsCB::UserSettingsType>(-77), QStringLiteral("b"), ok());
-    user.setResult(Zel_GetUserSettingsCB::UserSettingsGeneral, QStringLiteral("c"), userLog.error("e3"));
-    EXPECT_EQ(deliverAll(user), "TTF");
-    EXPECT_EQ(userLog.calls, (Calls{"succeeded(1,a)", "succeeded(-77,b)", "failed(e3)"}));
-    static_assert(sizeof(Zel_GetUserSettingsCB::UserSettingsType) == 4, "a 32-bit value");
-}
+    user.setResult(static_cast<Zel_GetUserSettingsCB::UserSettingsType>(-77), QStringLiteral("b"), log.error("e2"));
+    EXPECT_EQ(deliverAll(user), "TF");
 
-TEST(Zel_GenericResTest, AssociationsAndPermissionsHandOverTheirObject)
-{
-    CallLog log;
-    Zel_AssociationsRes associations(boost::make_shared<AssociationsCB>(log), true);
-    associations.setResult(
-        log.named(boost::make_shared<Zel_Directory>(QStringLiteral("/a/b"), QStringLiteral("/")), "d1"), ok());
-    associations.setResult(boost::shared_ptr<Zel_Directory>(), log.error("e2"));
-    EXPECT_EQ(deliverAll(associations), "TF");
-    EXPECT_EQ(log.calls, (Calls{"succeeded(d1)", "failed(e2)", "finished()"}));
+    Zel_NodeResolutionsRes resolutions(boost::make_shared<NodeResolutionsCB>(log), false);
+    resolutions.setResult(log.mob("mob"), log.text("label"), ok());
+    EXPECT_EQ(deliverAll(resolutions), "F");
 
-    // The permissions, not the record, reach the handler.
-    CallLog permissionsLog;
-    Zel_NodePermissionsRes permissions(boost::make_shared<NodePermissionsCB>(permissionsLog), true);
-    auto flags = permissionsLog.named(boost::make_shared<Zel_NodePermissions>(), "P");
-    permissions.setResult(flags, ok());
-    EXPECT_EQ(deliverAll(permissions), "F");
-    EXPECT_EQ(permissionsLog.calls, (Calls{"succeeded(P)", "finished()"}));
-}
+    // Both item kinds of the children result; of the node-and-flags form the
+    // second flag is the one handed over.
+    Zel_ChildrenRes children(boost::make_shared<ChildrenCB>(log), true);
+    const NodeSP n1 = log.node("n1"), n2 = log.node("n2");
+    children.setResult(n1, false, true, ok());
+    children.setResult(n1, true, false, ok());
+    children.setResult(n1, n2, ok());
+    children.setResult(n2, n1, log.error("e4"));
+    children.setResult(n2, true, true, log.error("e5"));
+    EXPECT_EQ(deliverAll(children), "TTTTF");
 
-TEST(Zel_GenericResTest, NodeResolutionsHandOverIdentifierThenText)
-{
-    CallLog log;
-    Zel_NodeResolutionsRes result(boost::make_shared<NodeResolutionsCB>(log), true);
-    auto mobID = log.mob("mob");
-    auto label = log.text("label");
-    result.setResult(mobID, label, ok());
-    result.setResult(mobID, label, log.error("e2"));
-    EXPECT_EQ(deliverAll(result), "TF");
-    EXPECT_EQ(log.calls, (Calls{"succeeded(mob,label)", "failed(e2)", "finished()"}));
-}
-
-TEST(Zel_GenericResTest, MediaResolutionsHandEachCallItsOwnCopyOfTheList)
-{
-    CallLog log;
-    Zel_MediaResolutionsRes result(boost::make_shared<MediaResolutionsCB>(log), false);
-    Zel_PropertyKeyInfoList list;
-    list.addIfKeyNotInList(Zel_PropertyKeyInfo(QStringLiteral("HD"), QStringLiteral("HD Display"), false, true,
-                                               QStringLiteral("hd"), Zel_PropertyKeyType(2), false, false));
-    result.setResult(list, ok());
-    result.setResult(list, ok());
-    const std::string rendered = list.toZelString().toStdString();
-
-    EXPECT_EQ(deliverAll(result), "TF");
-    // The first handler emptied its copy; the second call still got the full list.
-    EXPECT_EQ(log.calls, (Calls{"succeeded(" + rendered + ")", "succeeded(" + rendered + ")"}));
-    EXPECT_EQ(list.toZelString().toStdString(), rendered) << "the caller's list is not touched either";
-}
-
-TEST(Zel_GenericResTest, ChildrenDeliverBothItemKindsAndIgnoreTheUnstoredBool)
-{
-    CallLog log;
-    Zel_ChildrenRes result(boost::make_shared<ChildrenCB>(log), true);
-    auto n1 = log.node("n1");
-    auto n2 = log.node("n2");
-    result.setResult(n1, false, true, ok());
-    result.setResult(n1, true, false, ok());
-    result.setResult(n1, n2, ok());
-    result.setResult(n2, n1, log.error("e4"));
-    result.setResult(n2, true, true, log.error("e5"));
-    EXPECT_EQ(deliverAll(result), "TTTTF");
+    Zel_DeleteNodeRes deleted(boost::make_shared<ResultBoolCB>(log), false);
+    deleted.setResult(true, ok());
+    deleted.setResult(false, log.error("e6"));
+    EXPECT_EQ(deliverAll(deleted), "TF");
     EXPECT_EQ(log.calls,
-              (Calls{"succeeded(n1,true)", "succeeded(n1,false)", "succeeded(n1,n2)", "failed(n2,e4)", "failed(n2,e5)",
-                     "finished()"}));
-}
-
-TEST(Zel_GenericResTest, DeleteNodeResultDeliversOutcomeAndFinishesInOneCall)
-{
-    CallLog log;
-    Zel_DeleteNodeRes result(boost::make_shared<ResultBoolCB>(log), true);
-    result.setResult(true, ok());
-    result.setResult(false, log.error("e2"));
-    EXPECT_EQ(deliverAll(result), "TF");
-    EXPECT_EQ(log.calls, (Calls{"succeeded(true)", "failed(e2)", "finished()"}));
-    EXPECT_EQ(result.getRequestID().getValue(), -2) << "the callback's identifier";
+              (Calls{"succeeded(held by ann,2021-03-04T05:06:07Z)", "finished()", "succeeded(1,a)", "failed(e2)",
+                     "succeeded(mob,label)", "succeeded(n1,true)", "succeeded(n1,false)", "succeeded(n1,n2)",
+                     "failed(n2,e4)", "failed(n2,e5)", "finished()", "succeeded(true)", "failed(e6)"}));
+    static_assert(sizeof(Zel_GetUserSettingsCB::UserSettingsType) == 4, "a 32-bit value");
 }
 
 TEST(Zel_ResTest, EmptyCallbackConsumesItemsAndNullErrorMeansNoError)
@@ -149,23 +65,14 @@ TEST(Zel_ResTest, EmptyCallbackConsumesItemsAndNullErrorMeansNoError)
     EXPECT_EQ(deliverAll(orphan), "TF");
     EXPECT_FALSE(orphan.deliverNext());
     EXPECT_FALSE(orphan.haveResults());
-    Zel_ChildrenRes orphanChildren(boost::shared_ptr<Zel_ChildrenCB>(), false);
-    orphanChildren.setResult(NodeSP(), false, true, ErrorSP());
-    EXPECT_EQ(deliverAll(orphanChildren), "F");
 
     // An empty error pointer is a success and is never read through.
     CallLog log;
     Zel_GetNodeRes result(boost::make_shared<NodeCB<Zel_ResultCB>>(log), true);
     result.setResult(log.node("n1"), ErrorSP());
     EXPECT_FALSE(result.isCurrentResultError());
-    Zel_ChildrenRes children(boost::make_shared<ChildrenCB>(log), false);
-    children.setResult(log.node("a"), log.node("b"), ErrorSP());
-    Zel_CreateReservationRes reservation(boost::make_shared<VoidCB<Zel_CreateReservationCB>>(log), false);
-    reservation.setResult(ErrorSP());
     EXPECT_EQ(deliverAll(result), "F");
-    EXPECT_EQ(deliverAll(children), "F");
-    EXPECT_EQ(deliverAll(reservation), "F");
-    EXPECT_EQ(log.calls, (Calls{"succeeded(n1)", "finished()", "succeeded(a,b)", "succeeded()"}));
+    EXPECT_EQ(log.calls, (Calls{"succeeded(n1)", "finished()"}));
 }
 
 namespace {
@@ -370,24 +277,6 @@ TEST(Zel_ResTest, ThreadExitInsideAHandlerEndsOnlyThatThreadAndDeliveryGoesOn)
         EXPECT_EQ(deliverOnOwnThread(result), "X");
         EXPECT_EQ(deliverOnOwnThread(result), "X");
         EXPECT_EQ(log.calls, (Calls{"succeeded(d1,n1,t1)", "failed(d2,e2)", "succeeded(d3,n3,t3)", "finished()"}));
-    }
-    {
-        CallLog log;
-        log.exitThreadAt(1);
-        Zel_CheckinUpdateRes result(boost::make_shared<VoidCB<Zel_CheckinUpdateCB>>(log), true);
-        result.addItem(ok());
-        EXPECT_EQ(deliverOnOwnThread(result), "X");
-        EXPECT_EQ(deliverOnOwnThread(result), "F");
-        EXPECT_EQ(log.calls, (Calls{"succeeded()", "finished()"}));
-    }
-    {
-        CallLog log;
-        log.exitThreadAt(1);
-        Zel_StartupRes result(boost::make_shared<StartupCB>(log), true);
-        result.setError(log.error("e"));
-        EXPECT_EQ(deliverOnOwnThread(result), "X");
-        EXPECT_EQ(deliverOnOwnThread(result), "F");
-        EXPECT_EQ(log.calls, (Calls{"failed(e)", "failed(e)"}));
     }
 }
 

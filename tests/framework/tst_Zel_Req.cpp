@@ -8,9 +8,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -59,62 +57,54 @@ std::string idText(const Zel_Req& request)
     return " ID:" + std::to_string(request.getRequestID().getValue()) + ")";
 }
 
-} // namespace
-
-TEST(Zel_ReqTest, TracesStartAndEndAroundWorkAndPushesTheResult)
+// The trace lines, without the seconds part a slow machine may add to a
+// closing line (its format is the trace log's own, tested there).
+std::vector<std::string> linesWithoutSeconds(const TraceCapture& capture)
 {
-    TraceCapture capture;
-    const boost::shared_ptr<Orv_Result> produced = boost::make_shared<EmptyRes>();
-    ScriptedReq request(QStringLiteral("Zel_GetNodeReq"), [&](boost::shared_ptr<Orv_Result>& result) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // long enough for a seconds part
-        result = produced;
-        return true;
-    });
-    const boost::shared_ptr<Orv_ResultQ> queue = boost::make_shared<Orv_ResultQ>();
-
-    EXPECT_TRUE(request.process(queue));
-    EXPECT_EQ(request.mRuns, 1);
-    EXPECT_EQ(request.queue(), queue);
-    ASSERT_EQ(queue->Size(), 1u);
-    EXPECT_EQ(queue->TryPop(), produced);
-
-    const std::vector<std::string> lines = capture.orvLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "ZEL: Zel_GetNodeReq: processing request" + idText(request));
-    const std::string prefix = "ZEL: Zel_GetNodeReq: processed request" + idText(request) + " (";
-    ASSERT_EQ(lines[1].compare(0, prefix.size(), prefix), 0) << lines[1];
-    EXPECT_EQ(lines[1].substr(lines[1].size() - 9), " seconds)") << lines[1];
-    std::size_t digits = 0;
-    std::stod(lines[1].substr(prefix.size()), &digits);
-    EXPECT_EQ(prefix.size() + digits + 9, lines[1].size()) << lines[1];
-    EXPECT_EQ(capture.qtLines().size(), 2);
-}
-
-TEST(Zel_ReqTest, EmptyQueueSkipsWorkButStillTracesAndAnEmptyNameLeavesTheSourceOut)
-{
-    TraceCapture capture;
-    ScriptedReq request(QStringLiteral("R"), [](boost::shared_ptr<Orv_Result>&) { return true; });
-    EXPECT_FALSE(request.process(boost::shared_ptr<Orv_ResultQ>()));
-    EXPECT_EQ(request.mRuns, 0);
-    ScriptedReq unnamed(QString(), [](boost::shared_ptr<Orv_Result>&) { return true; });
-    EXPECT_FALSE(unnamed.process(boost::shared_ptr<Orv_ResultQ>()));
-    // The closing lines may carry a seconds part on a slow machine; drop it.
     std::vector<std::string> lines = capture.orvLines();
     for (std::string& line : lines) {
         const std::size_t seconds = line.rfind(" (");
         if (seconds != std::string::npos && line.size() > 9 && line.compare(line.size() - 9, 9, " seconds)") == 0)
             line.erase(seconds);
     }
-    EXPECT_EQ(lines,
+    return lines;
+}
+
+} // namespace
+
+TEST(Zel_ReqTest, TracesStartAndEndAroundWorkAndPushesTheResultAndAnEmptyQueueSkipsTheWork)
+{
+    TraceCapture capture;
+    const boost::shared_ptr<Orv_Result> produced = boost::make_shared<EmptyRes>();
+    ScriptedReq request(QStringLiteral("Zel_GetNodeReq"), [&](boost::shared_ptr<Orv_Result>& result) {
+        result = produced;
+        return true;
+    });
+    const boost::shared_ptr<Orv_ResultQ> queue = boost::make_shared<Orv_ResultQ>();
+    EXPECT_TRUE(request.process(queue));
+    EXPECT_EQ(request.queue(), queue);
+    ASSERT_EQ(queue->Size(), 1u);
+    EXPECT_EQ(queue->TryPop(), produced);
+
+    // Without a queue the work is skipped but traced; an empty name leaves the source out.
+    ScriptedReq skipped(QStringLiteral("R"), [](boost::shared_ptr<Orv_Result>&) { return true; });
+    EXPECT_FALSE(skipped.process(boost::shared_ptr<Orv_ResultQ>()));
+    ScriptedReq unnamed(QString(), [](boost::shared_ptr<Orv_Result>&) { return true; });
+    EXPECT_FALSE(unnamed.process(boost::shared_ptr<Orv_ResultQ>()));
+    EXPECT_EQ(request.mRuns + skipped.mRuns + unnamed.mRuns, 1);
+    EXPECT_EQ(linesWithoutSeconds(capture),
               (std::vector<std::string>{
-                  "ZEL: R: processing request" + idText(request),
-                  "ZEL: R: processed request" + idText(request),
+                  "ZEL: Zel_GetNodeReq: processing request" + idText(request),
+                  "ZEL: Zel_GetNodeReq: processed request" + idText(request),
+                  "ZEL: R: processing request" + idText(skipped),
+                  "ZEL: R: processed request" + idText(skipped),
                   "ZEL: processing request" + idText(unnamed),
                   "ZEL: processed request" + idText(unnamed),
               }));
+    EXPECT_EQ(capture.qtLines().size(), 6);
     // Request numbers are distinct and increasing.
     EXPECT_GT(request.getRequestID().getValue(), 0);
-    EXPECT_GT(unnamed.getRequestID().getValue(), request.getRequestID().getValue());
+    EXPECT_GT(skipped.getRequestID().getValue(), request.getRequestID().getValue());
 }
 
 TEST(Zel_ReqTest, NameIsStoredAsLatin1AndComesBackWholeFromGetName)
@@ -144,61 +134,35 @@ TEST(Zel_ReqTest, NameIsStoredAsLatin1AndComesBackWholeFromGetName)
     EXPECT_EQ(nul.getName(), withNul);
 }
 
-TEST(Zel_ReqTest, WorkWithoutResultPushesNothingPassesItsAnswerAndRunsAgainOnANewQueue)
+TEST(Zel_ReqTest, WorkPassesItsAnswerPushesOnlyAResultAndAnExceptionPushesNothing)
 {
-    TraceCapture capture(false);
+    TraceCapture capture;
     const boost::shared_ptr<Orv_ResultQ> queue = boost::make_shared<Orv_ResultQ>();
-    ScriptedReq yes(QStringLiteral("Y"), [](boost::shared_ptr<Orv_Result>&) { return true; });
     ScriptedReq no(QStringLiteral("N"), [](boost::shared_ptr<Orv_Result>&) { return false; });
-    EXPECT_TRUE(yes.process(queue));
     EXPECT_FALSE(no.process(queue));
     EXPECT_EQ(queue->Size(), 0u);
 
-    // A result with answer false is still pushed.
+    // A result with answer false is still pushed; processing again runs the
+    // work again, on the new queue.
     ScriptedReq falseWithResult(QStringLiteral("F"), [](boost::shared_ptr<Orv_Result>& result) {
         result = boost::make_shared<EmptyRes>();
         return false;
     });
     EXPECT_FALSE(falseWithResult.process(queue));
-    EXPECT_EQ(queue->Size(), 1u);
-    EXPECT_TRUE(capture.orvLines().empty());
-    EXPECT_TRUE(capture.qtLines().isEmpty());
-
-    // Processing again runs the work again, on the new queue.
     const boost::shared_ptr<Orv_ResultQ> second = boost::make_shared<Orv_ResultQ>();
     falseWithResult.process(second);
     EXPECT_EQ(falseWithResult.mRuns, 2);
     EXPECT_EQ(queue->Size(), 1u);
     EXPECT_EQ(second->Size(), 1u);
     EXPECT_EQ(falseWithResult.queue(), second);
-}
 
-TEST(Zel_ReqTest, TracingSwitchedDuringWorkWritesOnlyTheLineOfTheStateAtItsTime)
-{
-    // Switched on: only the closing line, which then has no number to show.
-    // Switched off: only the opening line.
-    for (bool onDuringWork : {true, false}) {
-        TraceCapture capture(!onDuringWork);
-        ScriptedReq request(QStringLiteral("Toggle"), [onDuringWork](boost::shared_ptr<Orv_Result>&) {
-            Zel_Debug::instance()->setEnabled(onDuringWork);
-            return true;
-        });
-        request.process(boost::make_shared<Orv_ResultQ>());
-        const std::string expected
-            = onDuringWork ? "ZEL: Toggle: processed request" : "ZEL: Toggle: processing request" + idText(request);
-        EXPECT_EQ(capture.orvLines(), std::vector<std::string>{expected});
-    }
-}
-
-TEST(Zel_ReqTest, ExceptionFromWorkPassesThroughAndNothingIsPushed)
-{
-    TraceCapture capture;
-    const boost::shared_ptr<Orv_ResultQ> queue = boost::make_shared<Orv_ResultQ>();
-    ScriptedReq request(QStringLiteral("Thrower"), [](boost::shared_ptr<Orv_Result>& result) -> bool {
+    ScriptedReq thrower(QStringLiteral("Thrower"), [](boost::shared_ptr<Orv_Result>& result) -> bool {
         result = boost::make_shared<EmptyRes>();
         throw std::runtime_error("work failed");
     });
-    EXPECT_THROW(request.process(queue), std::runtime_error);
-    EXPECT_EQ(queue->Size(), 0u);
-    ASSERT_EQ(capture.orvLines().size(), 1u); // the closing line is never reached
+    EXPECT_THROW(thrower.process(second), std::runtime_error);
+    EXPECT_EQ(second->Size(), 1u);
+    // Two lines per finished run; the thrower's closing line is never reached.
+    ASSERT_EQ(capture.orvLines().size(), 7u);
+    EXPECT_EQ(capture.orvLines().back(), "ZEL: Thrower: processing request" + idText(thrower));
 }

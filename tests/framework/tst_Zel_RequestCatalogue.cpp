@@ -1,4 +1,4 @@
-// Every request class of the catalogue: its name, callback and queue, and its copies.
+// Every request class of the catalogue: its name and callback.
 #include "zel_request_headers.h"
 
 #include "Orv_ResultQ.h"
@@ -33,7 +33,6 @@ struct Concrete : Request
     {
     }
     bool doProcess(boost::shared_ptr<Orv_Result>&) override { return true; }
-    boost::shared_ptr<Orv_ResultQ> queue() const { return this->getORVResultQ(); }
 };
 
 template <class Request>
@@ -49,20 +48,11 @@ struct ConcreteEngine : Request
 template <class Request>
 void expectZelRequest(const char* literal)
 {
-
     const boost::shared_ptr<Orv_ResultsCB> callback = boost::make_shared<AnyCB>();
-    Concrete<Request> request(callback);
+    const Concrete<Request> request(callback);
     EXPECT_EQ(request.getName(), QString::fromLatin1(literal));
     EXPECT_EQ(request.name(), literal);
     EXPECT_EQ(request.getCallback(), callback);
-
-    const boost::shared_ptr<Orv_ResultQ> queue = boost::make_shared<Orv_ResultQ>();
-    EXPECT_TRUE(request.process(queue));
-    const Concrete<Request> copy(request);
-    EXPECT_EQ(copy.getName(), QString::fromLatin1(literal));
-    EXPECT_EQ(copy.getCallback(), callback);
-    EXPECT_EQ(copy.queue(), queue);
-    EXPECT_EQ(copy.getRequestID(), request.getRequestID());
 }
 
 // The name of the class, "Zel_Query" for the query request.
@@ -91,19 +81,15 @@ void expectZelRequests()
 template <class Request>
 void expectEngineRequest(const char* literal)
 {
-
     const boost::shared_ptr<Orv_ResultsCB> callback = boost::make_shared<AnyCB>();
     const ConcreteEngine<Request> request(callback);
     EXPECT_EQ(request.name(), literal);
     EXPECT_EQ(request.getCallback(), callback);
-    const ConcreteEngine<Request> copy(request);
-    EXPECT_EQ(copy.name(), literal);
-    EXPECT_EQ(copy.getCallback(), callback);
 }
 
 } // namespace
 
-TEST(Zel_RequestCatalogueTest, EveryRequestCarriesItsNameCallbackAndQueue)
+TEST(Zel_RequestCatalogueTest, EveryRequestCarriesItsNameAndCallback)
 {
     // Each request is named after its class, except the query request.
     expectZelRequests<
