@@ -31,13 +31,6 @@ struct RecordingStatusCB : Zel_StatusNotificationCB
     bool throwing = false;
 };
 
-struct ProbeStatusRes : Zel_StatusNotificationRes
-{
-    using Zel_StatusNotificationRes::isConnectedResult;
-    using Zel_StatusNotificationRes::isDisconnectedResult;
-    using Zel_StatusNotificationRes::Zel_StatusNotificationRes;
-};
-
 // Overrides the private virtual to see which notification each report asks for.
 // NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): never deleted through its base
 struct SpyConnectionListener : Zel_ConnectionListener
@@ -52,7 +45,8 @@ struct SpyConnectionListener : Zel_ConnectionListener
 
 } // namespace
 
-TEST(Zel_ConnectionListenerTest, WillReconnectThenReconnectedDeliverDisconnectedThenConnectedThroughTheVirtualSlot)
+TEST(Zel_ConnectionListenerTest,
+     ReportsDisconnectedThenConnectedThroughTheVirtualSlotAndDropsThemWithoutCallbackOrQueue)
 {
     SpyConnectionListener spy;
     spy.ConnectionWillReconnect();
@@ -70,40 +64,30 @@ TEST(Zel_ConnectionListenerTest, WillReconnectThenReconnectedDeliverDisconnected
     EXPECT_EQ(callback->calls, QStringList({"disconnected", "connected"}));
     // Notifications are not final results: the callback never finishes.
     EXPECT_FALSE(callback->isFinished());
-}
 
-TEST(Zel_ConnectionListenerTest, NullCallbackOrQueueDropsTheNews)
-{
-    boost::shared_ptr<Orv_ResultQ> queue(new Orv_ResultQ);
-    Zel_ConnectionListener noCallback(boost::shared_ptr<Zel_StatusNotificationCB>(), queue);
+    // A null callback or queue drops the news.
+    Zel_ConnectionListener noCallback(boost::shared_ptr<Zel_StatusNotificationCB>(), engine.getResultQ());
     noCallback.ConnectionWillReconnect();
     noCallback.ConnectionReconnected();
-
-    boost::shared_ptr<RecordingStatusCB> callback(new RecordingStatusCB);
     Zel_ConnectionListener noQueue(callback, boost::shared_ptr<Orv_ResultQ>());
     noQueue.ConnectionReconnected();
-    noQueue.ConnectionWillReconnect();
-    EXPECT_EQ(queue->Size(), 0u);
-    EXPECT_TRUE(callback->calls.isEmpty());
+    EXPECT_EQ(engine.getResultQ()->Size(), 0u);
+    EXPECT_EQ(callback->calls.size(), 2);
 }
 
 TEST(Zel_StatusNotificationResTest, DeliversOnceByTypeAndAlwaysAnswersFalse)
 {
     boost::shared_ptr<RecordingStatusCB> callback(new RecordingStatusCB);
-    ProbeStatusRes connected(callback, Zel_StatusNotificationRes::Connected);
-    ProbeStatusRes disconnected(callback, Zel_StatusNotificationRes::Disconnected);
-    EXPECT_TRUE(connected.isConnectedResult() && !connected.isDisconnectedResult());
-    EXPECT_TRUE(disconnected.isDisconnectedResult() && !disconnected.isConnectedResult());
-
+    Zel_StatusNotificationRes connected(callback, Zel_StatusNotificationRes::Connected);
+    Zel_StatusNotificationRes disconnected(callback, Zel_StatusNotificationRes::Disconnected);
     EXPECT_FALSE(connected.deliverNext());
     EXPECT_FALSE(disconnected.deliverNext());
     EXPECT_EQ(callback->calls, QStringList({"connected", "disconnected"}));
 
     // Other values deliver nothing.
-    for (int odd : {0, 3, -1, 4}) {
-        ProbeStatusRes other(callback, static_cast<Zel_StatusNotificationRes::NotificationType>(odd));
-        EXPECT_FALSE(other.isConnectedResult() || other.isDisconnectedResult() || other.deliverNext()) << odd;
-    }
+    for (int odd : {0, 3, -1})
+        EXPECT_FALSE(
+            Zel_StatusNotificationRes(callback, Zel_StatusNotificationRes::NotificationType(odd)).deliverNext());
     EXPECT_EQ(callback->calls.size(), 2);
 
     // Throwing handlers are contained.

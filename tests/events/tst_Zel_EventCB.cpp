@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(Zel_EventCBTest, KeysStayAfterTheirLastListenerLeavesAndNullsAreIgnored)
+TEST_F(Zel_EventCBTest, KeysStayAfterTheirLastListenerLeavesNullsAreIgnoredAndTheHubNeverFinishes)
 {
     const auto a = listener("a", "A");
     EXPECT_FALSE(hub->hasRegisteredListener(moniker("A")));
@@ -73,6 +73,10 @@ TEST_F(Zel_EventCBTest, KeysStayAfterTheirLastListenerLeavesAndNullsAreIgnored)
     Zel_EventRes noHub(boost::shared_ptr<Zel_EventCB>(), addedEvent("A", "c"));
     EXPECT_FALSE(noHub.deliverNext());
     EXPECT_TRUE(log.lines().isEmpty());
+    // Event results are not final and the hub never finishes: it is no request's callback.
+    EXPECT_FALSE(noHub.isFinalResult());
+    EXPECT_FALSE(hub->isFinished());
+    EXPECT_EQ(hub->getCallbackID().getValue(), -2);
 }
 
 TEST_F(Zel_EventCBTest, EachFolderHearsOnlyItsOwnEventsAndKeysDifferingInCaseStayApart)
@@ -218,11 +222,4 @@ TEST_F(Zel_EventCBTest, ListenerDestructorsRunByTheHubsEmptyingMayCallBackIntoIt
     EXPECT_EQ(other.use_count(), 1);
     deliver(hub, addedEvent("A", "c"));
     EXPECT_TRUE(log.lines().isEmpty());
-}
-
-TEST_F(Zel_EventCBTest, EventResultsAreNotFinalAndTheHubNeverFinishes)
-{
-    EXPECT_FALSE(Zel_EventRes(hub, addedEvent("A", "c")).isFinalResult());
-    EXPECT_EQ(hub->getCallbackID().getValue(), -2);
-    EXPECT_FALSE(hub->isFinished());
 }

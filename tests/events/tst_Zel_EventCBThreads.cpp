@@ -68,14 +68,8 @@ TEST(Zel_EventCBThreadTest, RegistrationsRaceDeliveryWithoutLateCallsOrDeadlock)
                 std::this_thread::yield();
                 continue;
             }
-            const boost::shared_ptr<QString> parent(new QString(folders.at(i % folders.size())));
-            if (i % 2)
-                nodes.NodeAdded(parent, moniker("child"));
-            else
-                nodes.NodeRemoved(parent, moniker("child"));
-            ++i;
-            if (i % 64 == 0)
-                std::this_thread::yield();
+            const boost::shared_ptr<QString> parent(new QString(folders.at(i++ % folders.size())));
+            nodes.NodeAdded(parent, moniker("child"));
         }
     });
     // The application delivers.

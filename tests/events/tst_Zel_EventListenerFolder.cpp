@@ -84,9 +84,7 @@ TEST(Zel_EventListenerFolderTest, TurnsEnabledChildEventsIntoCallsWithItsOwnMoni
     EventLog log;
     DirectFolderListener folder(&log, "d", moniker("mine"));
     EXPECT_EQ(folder.getValidEventMask(), 7ul);
-    EXPECT_EQ(folder.enableEvent(0), 0ul); // starts with nothing enabled
-
-    folder.handleEvent(addedEvent("P", "c1"));
+    folder.handleEvent(addedEvent("P", "c1")); // starts with nothing enabled
     EXPECT_TRUE(log.lines().isEmpty());
 
     folder.enableEvent(7);

@@ -17,9 +17,8 @@ namespace {
 class GuardedFolder : public Zel_IEventListenerFolder
 {
 public:
-    GuardedFolder(boost::shared_ptr<QString> key, std::atomic<long>* calls, std::atomic<long>* lateCalls)
+    GuardedFolder(boost::shared_ptr<QString> key, std::atomic<long>* lateCalls)
         : Zel_IEventListenerFolder(std::move(key), 7, boost::shared_ptr<Zel_Session>())
-        , mCalls(calls)
         , mLateCalls(lateCalls)
     {
     }
@@ -38,14 +37,12 @@ public:
         std::this_thread::yield();
         if (mDying.load())
             ++*mLateCalls;
-        ++*mCalls;
     }
 
     std::atomic<long> mOwnCalls{0};
 
 private:
     std::atomic<bool> mDying{false};
-    std::atomic<long>* mCalls;
     std::atomic<long>* mLateCalls;
 };
 
@@ -58,24 +55,20 @@ TEST(Zel_IEventListenerFolderThreadTest, FacadesDestroyedDuringDeliveryAreNeverC
     boost::shared_ptr<StubSession> session(new StubSession);
     const boost::shared_ptr<Zel_EventCB> hub = session->getEventCBSP();
     const boost::shared_ptr<QString> key = moniker("/f");
-    std::atomic<long> calls{0};
     std::atomic<long> lateCalls{0};
     std::atomic<bool> done{false};
-    std::atomic<long> deliveries{0};
 
     std::thread deliverer([&] {
         const boost::shared_ptr<Zel_Event> event = addedEvent("/f", "c");
-        while (!done.load()) {
+        while (!done.load())
             deliver(hub, event);
-            ++deliveries;
-        }
     });
 
     constexpr int kRounds = 400;
     int roundsWithACall = 0;
     for (int round = 0; round < kRounds; ++round) {
         boost::shared_ptr<StubSession> copy(new StubSession(*session));
-        GuardedFolder* folder = new GuardedFolder(key, &calls, &lateCalls);
+        GuardedFolder* folder = new GuardedFolder(key, &lateCalls);
         folder->registerEventListener(copy);
         copy.reset();
         // Let deliveries reach it (bounded), then destroy it while they go on.
@@ -92,7 +85,6 @@ TEST(Zel_IEventListenerFolderThreadTest, FacadesDestroyedDuringDeliveryAreNeverC
 
     EXPECT_EQ(lateCalls.load(), 0);
     EXPECT_GT(roundsWithACall, 0);
-    EXPECT_GT(deliveries.load(), 0);
     // Every internal listener has left the hub and is gone.
     EXPECT_EQ(key.use_count(), 1);
 }

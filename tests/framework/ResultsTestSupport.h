@@ -54,21 +54,18 @@ public:
         mNames[object.get()] = name;
         return object;
     }
-    NodeSP node(const std::string& name)
+    // An object of type T made from its name (and further arguments), registered under the name.
+    template <class T, class... More>
+    boost::shared_ptr<T> make(const std::string& name, More... more)
     {
-        return named(boost::make_shared<Zel_Node>(QString::fromStdString(name)), name);
+        return named(boost::make_shared<T>(QString::fromStdString(name), more...), name);
     }
-    MobIDSP mob(const std::string& name)
-    {
-        return named(boost::make_shared<Zel_MobID>(QString::fromStdString(name)), name);
-    }
-    TextSP text(const std::string& name)
-    {
-        return named(boost::make_shared<QString>(QString::fromStdString(name)), name);
-    }
+    NodeSP node(const std::string& name) { return make<Zel_Node>(name); }
+    MobIDSP mob(const std::string& name) { return make<Zel_MobID>(name); }
+    TextSP text(const std::string& name) { return make<QString>(name); }
     boost::shared_ptr<Zel_MobDesc> desc(const std::string& name)
     {
-        return named(boost::make_shared<Zel_MobDesc>(QString::fromStdString(name), QString(), QString()), name);
+        return make<Zel_MobDesc>(name, QString(), QString());
     }
     // An error record (code 7 unless told).
     ErrorSP error(const std::string& name, int code = 7)

@@ -42,6 +42,8 @@ TEST(Zel_DebugTest, FormatsSourceTextAndSecondsExactlyAndWritesNothingWhileOff)
         {nullptr, nullptr, -1500, "ZEL: (-1.5 seconds)"},
         {"S", "t", 1, "ZEL: S: t (0.001 seconds)"},
         {"S", "t", 123456789, "ZEL: S: t (123457 seconds)"},
+        // Percent signs and Latin-1 verbatim: no format string is involved.
+        {"%1", "bin %s %d %% %n 100%\xE9", 0, "ZEL: %1: bin %s %d %% %n 100%\xE9"},
     };
     {
         TraceCapture off(false);
@@ -58,19 +60,5 @@ TEST(Zel_DebugTest, FormatsSourceTextAndSecondsExactlyAndWritesNothingWhileOff)
     const QStringList qtLines = capture.qtLines();
     ASSERT_EQ(qtLines.size(), static_cast<int>(expected.size()));
     for (int i = 0; i < qtLines.size(); ++i)
-        EXPECT_EQ(stripStamp(qtLines[i]).toStdString(), expected[i]) << "line " << i;
-}
-
-TEST(Zel_DebugTest, WritesPercentSignsAndLatin1Verbatim)
-{
-    TraceCapture capture;
-    const QString text = QStringLiteral("bin %s %d %% %n 100%") + QChar(0xE9);
-    Zel_Debug::instance()->debug(QStringLiteral("%1"), text, 0);
-
-    ASSERT_EQ(capture.orvLines().size(), 1u);
-    const QByteArray expectedLatin1 = (QStringLiteral("ZEL: %1: ") + text).toLatin1();
-    EXPECT_EQ(capture.orvLines()[0], expectedLatin1.toStdString());
-    EXPECT_EQ(static_cast<unsigned char>(capture.orvLines()[0].back()), 0xE9u);
-    ASSERT_EQ(capture.qtLines().size(), 1);
-    EXPECT_TRUE(capture.qtLines()[0].endsWith(QStringLiteral("ZEL: %1: bin %s %d %% %n 100%") + QChar(0xE9)));
+        EXPECT_EQ(stripStamp(qtLines[i]).toLatin1().toStdString(), expected[i]) << "line " << i;
 }

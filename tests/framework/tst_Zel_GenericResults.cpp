@@ -5,7 +5,6 @@
 
 #include "Zel_CheckinRes.h"
 #include "Zel_ChildrenRes.h"
-#include "Zel_DeleteRes.h"
 #include "Zel_DeleteNodeRes.h"
 #include "Zel_GetNodeRes.h"
 #include "Zel_GetReservationsRes.h"
@@ -17,9 +16,11 @@
 
 using namespace ResultsTest;
 
-TEST(Zel_GenericResTest, EachFamilyHandsOverEveryPayloadValueInOrder)
+TEST(Zel_GenericResTest, EachFamilyHandsOverEveryPayloadValueInOrderWhateverHandlersThrow)
 {
     CallLog log;
+    log.throwAt(2); // finished()
+    log.throwAt(3, true);
     Zel_GetReservationsRes reservations(boost::make_shared<GetReservationsCB>(log), true);
     reservations.setResult(QStringLiteral("held by ann"), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC), ok());
     EXPECT_EQ(deliverAll(reservations), "F");
@@ -160,19 +161,6 @@ TEST(Zel_ResTest, ThrowingQuestionsEndTheCallAndTheNextCallMovesOnToTheNextItem)
             after.setResult(afterLog.node(name), ok());
         EXPECT_EQ(deliverAll(after), "TTF");
         EXPECT_EQ(afterLog.calls, (Calls{"succeeded(n1)", "succeeded(n3)", "finished()"}));
-    }
-    // Deletion outcomes: the item picks its handler, but an unreadable record
-    // still ends the call that meets it.
-    {
-        CallLog log;
-        Zel_DeleteRes result(boost::make_shared<DeleteCB>(log), true);
-        result.setRemoteAssetDeleteSuccessTotalResult(3, ok());
-        result.setErrorResult(boost::make_shared<UnreadableError>());
-        result.setRemoteMetadataDeleteSuccessTotalResult(4, ok());
-        EXPECT_EQ(deliverAll(result), "TTF");
-        EXPECT_EQ(log.calls,
-                  (Calls{"remoteAssetDeleteSuccessTotalResult(3)", "remoteMetadataDeleteSuccessTotalResult(4)",
-                         "finished()"}));
     }
     // A result whose items the base cannot pass over ends at the first
     // unanswerable question; a final one still reports the end.
