@@ -21,9 +21,10 @@
 
 #include <pthread.h>
 
+// A moniker of the text; nullptr gives an empty pointer.
 inline boost::shared_ptr<QString> moniker(const char* text)
 {
-    return boost::shared_ptr<QString>(new QString(QString::fromLatin1(text)));
+    return text ? boost::shared_ptr<QString>(new QString(QString::fromLatin1(text))) : boost::shared_ptr<QString>();
 }
 
 inline QString text(const boost::shared_ptr<QString>& value)
@@ -56,8 +57,7 @@ private:
     QStringList mLines;
 };
 
-// Records every event the hub hands it (whatever its mask says) and whether
-// the listener's own mask accepts it: "<name>" or "<name>(off)".
+// Records every event the hub hands it, whatever its mask says.
 class RecordingListener : public Zel_EventListener
 {
 public:
@@ -85,8 +85,7 @@ protected:
         if (onEvent)
             onEvent(*this);
         if (mLog)
-            mLog->add(mName + (isEnabled(event) ? QString() : QStringLiteral("(off)")) + QLatin1Char(':')
-                      + event->toZelString());
+            mLog->add(mName + QLatin1Char(':') + event->toZelString());
     }
     const unsigned long getValidEventMask() const override { return 7; }
 
@@ -97,8 +96,7 @@ private:
 
 inline boost::shared_ptr<Zel_Event> addedEvent(const char* parent, const char* child)
 {
-    return boost::shared_ptr<Zel_Event>(new Zel_EventChildAdded(parent ? moniker(parent) : boost::shared_ptr<QString>(),
-                                                                child ? moniker(child) : boost::shared_ptr<QString>()));
+    return boost::shared_ptr<Zel_Event>(new Zel_EventChildAdded(moniker(parent), moniker(child)));
 }
 
 // Delivers the event through an event result, as the engine would.

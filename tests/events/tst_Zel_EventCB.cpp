@@ -14,8 +14,8 @@ protected:
     // A listener under the key (nullptr: an empty key pointer).
     boost::shared_ptr<RecordingListener> listener(const char* name, const char* key, unsigned long mask = 7)
     {
-        return boost::shared_ptr<RecordingListener>(new RecordingListener(
-            &log, QString::fromLatin1(name), key ? moniker(key) : boost::shared_ptr<QString>(), mask, session));
+        return boost::shared_ptr<RecordingListener>(
+            new RecordingListener(&log, QString::fromLatin1(name), moniker(key), mask, session));
     }
     // Makes and registers listeners; the names are also their keys' labels.
     using Rows = std::initializer_list<std::pair<const char*, const char*>>;

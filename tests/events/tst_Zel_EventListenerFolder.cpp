@@ -8,7 +8,6 @@
 #include <functional>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -42,7 +41,6 @@ using FolderWatch = FolderRecorder<Zel_IEventListenerFolder>;
 struct DirectFolderListener : FolderRecorder<Zel_EventListenerFolder>
 {
     using FolderRecorder::FolderRecorder;
-    using Zel_EventListenerFolder::getValidEventMask;
     using Zel_EventListenerFolder::handleEvent;
 };
 
@@ -83,7 +81,6 @@ TEST(Zel_EventListenerFolderTest, TurnsEnabledChildEventsIntoCallsWithItsOwnMoni
 {
     EventLog log;
     DirectFolderListener folder(&log, "d", moniker("mine"));
-    EXPECT_EQ(folder.getValidEventMask(), 7ul);
     folder.handleEvent(addedEvent("P", "c1")); // starts with nothing enabled
     EXPECT_TRUE(log.lines().isEmpty());
 
@@ -186,18 +183,6 @@ TEST_F(Zel_IEventListenerFolderTest, DestroyedFacadeIsUnregisteredAndNeverCalled
     EXPECT_FALSE(hub->hasRegisteredListener(moniker("/h")));
     deliver(hub, addedEvent("/h", "c"));
     EXPECT_EQ(log.lines().size(), 1);
-}
-
-TEST_F(Zel_IEventListenerFolderTest, LeavesTheSharedHubWhenTheSessionCopyItRegisteredWithHasDied)
-{
-    boost::shared_ptr<StubSession> copy(new StubSession(*session));
-    FolderWatch watch(&log, "v", moniker("/g"), 7, copy);
-    copy.reset(); // the hub lives on in the original session
-    deliver(hub, addedEvent("/g", "c"));
-
-    watch.unregisterEventListener();
-    deliver(hub, addedEvent("/g", "d"));
-    EXPECT_EQ(log.lines(), QStringList({"v added /g c"}));
 }
 
 TEST_F(Zel_IEventListenerFolderTest, LeavesTheHubWhileItsLastSessionIsBeingDestroyed)

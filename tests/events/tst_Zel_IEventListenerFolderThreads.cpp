@@ -64,9 +64,8 @@ TEST(Zel_IEventListenerFolderThreadTest, FacadesDestroyedDuringDeliveryAreNeverC
             deliver(hub, event);
     });
 
-    constexpr int kRounds = 400;
     int roundsWithACall = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < 400; ++round) {
         boost::shared_ptr<StubSession> copy(new StubSession(*session));
         GuardedFolder* folder = new GuardedFolder(key, &lateCalls);
         folder->registerEventListener(copy);

@@ -8,20 +8,11 @@
 namespace {
 
 // A backend session with its own illegal characters.
-class StrictSession : public StubSession
+struct StrictSession : StubSession
 {
-public:
-    StrictSession(const QString& assetChars, const QString& propertyChars)
-        : mAsset(assetChars)
-        , mProperty(propertyChars)
-    {
-    }
-    const QString illegalAssetNameCharacters() const override { return mAsset; }
-    const QString illegalPropertyNameCharacters() const override { return mProperty; }
-
-private:
-    QString mAsset;
-    QString mProperty;
+    const QString illegalAssetNameCharacters() const override { return asset; }
+    const QString illegalPropertyNameCharacters() const override { return property; }
+    QString asset, property;
 };
 
 } // namespace
@@ -64,7 +55,9 @@ TEST(Zel_SessionTest, IllegalCharactersAreTakenLiterallyAndOverriddenSetsApplyTo
         EXPECT_EQ(stub.isValidName(QString::fromLatin1(row.name), QString::fromLatin1(row.illegal)), row.valid)
             << row.name << " with " << row.illegal;
 
-    StrictSession strict(QStringLiteral("/\\:"), QStringLiteral(".-]"));
+    StrictSession strict;
+    strict.asset = QStringLiteral("/\\:");
+    strict.property = QStringLiteral(".-]");
     Zel_Session& session = strict;
     for (const char* name : {"a/b", "a\\b", "c:"})
         EXPECT_FALSE(session.isValidAssetName(QString::fromLatin1(name))) << name;

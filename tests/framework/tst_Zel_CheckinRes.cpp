@@ -13,16 +13,6 @@ using namespace ResultsTest;
 
 namespace {
 
-// Three items, the second an error.
-void fillCheckin(Zel_CheckinRes& result, CallLog& log)
-{
-    result.addItem(log.desc("d1"), log.node("n1"), log.text("t1"), ok());
-    result.addItem(log.desc("d2"), log.node("n2"), log.text("t2"), log.error("e2"));
-    result.addItem(log.desc("d3"), log.node("n3"), log.text("t3"), ok());
-}
-
-const Calls kCheckinCalls{"succeeded(d1,n1,t1)", "failed(d2,e2)", "succeeded(d3,n3,t3)"};
-
 struct DependencyCB : Recording<Zel_DependencyCB>
 {
     using Recording::Recording;
@@ -49,9 +39,11 @@ TEST(Zel_CheckinResTest, DeliversEachOutcomeAndFinishesAfterTheLastOfAFinalResul
                 CallLog log;
                 log.throwAt(throwingCall, foreign);
                 Zel_CheckinRes result(boost::make_shared<CheckinCB>(log), finalResult);
-                fillCheckin(result, log);
+                result.addItem(log.desc("d1"), log.node("n1"), log.text("t1"), ok());
+                result.addItem(log.desc("d2"), log.node("n2"), log.text("t2"), log.error("e2"));
+                result.addItem(log.desc("d3"), log.node("n3"), log.text("t3"), ok());
                 EXPECT_EQ(deliverAll(result), "TTF");
-                Calls expected = kCheckinCalls;
+                Calls expected{"succeeded(d1,n1,t1)", "failed(d2,e2)", "succeeded(d3,n3,t3)"};
                 if (finalResult)
                     expected.push_back("finished()");
                 EXPECT_EQ(log.calls, expected);

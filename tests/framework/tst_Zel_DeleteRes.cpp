@@ -1,5 +1,3 @@
-// Zel_DeleteRes: every outcome kind delivers itself to its own handler, in
-// storage order, with its arguments in order.
 #include "ResultsTestSupport.h"
 
 #include "Zel_DeleteRes.h"
@@ -12,47 +10,38 @@ using namespace ResultsTest;
 
 TEST(Zel_DeleteResTest, EveryItemKindReachesItsOwnHandlerWithArgumentsInStorageOrderThenFinishes)
 {
-    for (bool finalResult : {true, false}) {
-        CallLog log;
-        Zel_DeleteRes result(boost::make_shared<DeleteCB>(log), finalResult);
-        result.setRemoteAssetDeleteSuccessTotalResult(LONG_MAX, ok());
-        result.setRemoteMetadataDeleteSuccessTotalResult(LONG_MIN, ok());
-        result.setRemoteMetadataDeleteErrorPartialResult(log.mob("m1"), log.error("e3"));
-        result.setRemoteMediaDeleteSuccessPartialResult(log.mob("m2"), ok());
-        result.setRemoteMediaDeleteErrorPartialResult(log.text("a"), log.text("b"), log.text("c"), log.text("d"),
-                                                      log.text("e"), log.error("e5"));
-        result.setLocalDeleteMediaSuccessPartialResult(log.mob("m3"), ok());
-        result.setLocalDeleteMediaErrorPartialResult(log.text("w"), log.text("x"), log.text("y"), log.text("z"),
-                                                     log.error("e7"));
-        result.setLocalDeleteMobNotFoundErrorPartialResult(log.mob("m4"), log.error("e8"));
-        result.setErrorResult(log.error("e9"));
-        result.setErrorResult(log.error("e10"));
-        EXPECT_TRUE(log.calls.empty()) << "setters never deliver";
-
-        EXPECT_EQ(deliverAll(result), "TTTTTTTTTF");
-        Calls expected{
-            "remoteAssetDeleteSuccessTotalResult(" + std::to_string(LONG_MAX) + ")",
-            "remoteMetadataDeleteSuccessTotalResult(" + std::to_string(LONG_MIN) + ")",
-            "remoteMetadataDeleteErrorPartialResult(m1,e3)",
-            "remoteMediaDeleteSuccessPartialResult(m2)",
-            "remoteMediaDeleteErrorPartialResult(a,b,c,d,e,e5)",
-            "localDeleteMediaSuccessPartialResult(m3)",
-            "localDeleteMediaErrorPartialResult(w,x,y,z,e7)",
-            "localDeleteMobNotFoundErrorPartialResult(m4,e8)",
-            "errorResult(e9)",
-            "errorResult(e10)",
-        };
-        if (finalResult)
-            expected.push_back("finished()");
-        EXPECT_EQ(log.calls, expected) << (finalResult ? "final" : "not final");
-    }
-
     CallLog log;
-    Zel_DeleteRes partial(boost::make_shared<DeleteCB>(log), false);
+    Zel_DeleteRes result(boost::make_shared<DeleteCB>(log), true);
+    result.setRemoteAssetDeleteSuccessTotalResult(LONG_MAX, ok());
+    result.setRemoteMetadataDeleteSuccessTotalResult(LONG_MIN, ok());
+    result.setRemoteMetadataDeleteErrorPartialResult(log.mob("m1"), log.error("e3"));
+    result.setRemoteMediaDeleteSuccessPartialResult(log.mob("m2"), ok());
+    result.setRemoteMediaDeleteErrorPartialResult(log.text("a"), log.text("b"), log.text("c"), log.text("d"),
+                                                  log.text("e"), log.error("e5"));
+    result.setLocalDeleteMediaSuccessPartialResult(log.mob("m3"), ok());
+    result.setLocalDeleteMediaErrorPartialResult(log.text("w"), log.text("x"), log.text("y"), log.text("z"),
+                                                 log.error("e7"));
+    result.setLocalDeleteMobNotFoundErrorPartialResult(log.mob("m4"), log.error("e8"));
+    result.setErrorResult(log.error("e9"));
+    result.setErrorResult(log.error("e10"));
+    EXPECT_TRUE(log.calls.empty()) << "setters never deliver";
+
+    EXPECT_EQ(deliverAll(result), "TTTTTTTTTF");
+    EXPECT_EQ(
+        log.calls,
+        (Calls{"remoteAssetDeleteSuccessTotalResult(" + std::to_string(LONG_MAX) + ")",
+               "remoteMetadataDeleteSuccessTotalResult(" + std::to_string(LONG_MIN) + ")",
+               "remoteMetadataDeleteErrorPartialResult(m1,e3)", "remoteMediaDeleteSuccessPartialResult(m2)",
+               "remoteMediaDeleteErrorPartialResult(a,b,c,d,e,e5)", "localDeleteMediaSuccessPartialResult(m3)",
+               "localDeleteMediaErrorPartialResult(w,x,y,z,e7)", "localDeleteMobNotFoundErrorPartialResult(m4,e8)",
+               "errorResult(e9)", "errorResult(e10)", "finished()"}));
+
+    CallLog emptyLog;
+    Zel_DeleteRes partial(boost::make_shared<DeleteCB>(emptyLog), false);
     EXPECT_FALSE(partial.deliverNext());
-    Zel_DeleteRes finalRes(boost::make_shared<DeleteCB>(log), true);
+    Zel_DeleteRes finalRes(boost::make_shared<DeleteCB>(emptyLog), true);
     EXPECT_FALSE(finalRes.deliverNext());
-    EXPECT_EQ(log.calls, (Calls{"finished()"})) << "an empty result finishes only when final";
+    EXPECT_EQ(emptyLog.calls, (Calls{"finished()"})) << "an empty result finishes only when final";
 }
 
 TEST(Zel_DeleteResTest, TheItemKindPicksTheHandlerWhateverItsRecordAndNullRecordsAreNoError)

@@ -1,6 +1,5 @@
-// The delivery protocol of Zel_Res and the generic results built on it: each
-// stores its payload with an error record and hands the payload (and only
-// that) to its callback, one answer per deliverNext().
+// The delivery protocol of Zel_Res and the generic results built on it: one
+// stored answer per deliverNext(), its payload (only that) to the callback.
 #include "ResultsTestSupport.h"
 
 #include "Zel_CheckinRes.h"
@@ -94,17 +93,10 @@ struct ThrowingQuestionsRes : Zel_GetNodeRes
         , mVerdictThrowsAt(verdictThrowsAt)
     {
     }
-    bool haveResults() override
-    {
-        if (mCursor == mHaveResultsThrowsAt)
-            throw 1;
-        return Zel_GetNodeRes::haveResults();
-    }
+    bool haveResults() override { return mCursor == mHaveResultsThrowsAt ? throw 1 : Zel_GetNodeRes::haveResults(); }
     bool isCurrentResultError() override
     {
-        if (mCursor == mVerdictThrowsAt)
-            throw 2;
-        return Zel_GetNodeRes::isCurrentResultError();
+        return mCursor == mVerdictThrowsAt ? throw 2 : Zel_GetNodeRes::isCurrentResultError();
     }
     quint64 mHaveResultsThrowsAt, mVerdictThrowsAt;
 };
@@ -184,26 +176,13 @@ struct ReplacingRes : Zel_GetNodeRes
         , mAllErrors(allErrors)
     {
     }
-    bool haveResults() override
-    {
-        mLog.record("haveResults");
-        return Zel_GetNodeRes::haveResults();
-    }
+    bool haveResults() override { return mLog.record("haveResults"), Zel_GetNodeRes::haveResults(); }
     bool isCurrentResultError() override
     {
-        mLog.record("isCurrentResultError");
-        return mAllErrors || Zel_GetNodeRes::isCurrentResultError();
+        return mLog.record("isCurrentResultError"), mAllErrors || Zel_GetNodeRes::isCurrentResultError();
     }
-    void doFailed() override
-    {
-        mLog.record("doFailed");
-        Zel_GetNodeRes::doFailed();
-    }
-    void doSucceeded() override
-    {
-        mLog.record("doSucceeded");
-        Zel_GetNodeRes::doSucceeded();
-    }
+    void doFailed() override { mLog.record("doFailed"), Zel_GetNodeRes::doFailed(); }
+    void doSucceeded() override { mLog.record("doSucceeded"), Zel_GetNodeRes::doSucceeded(); }
     void doFinished() override { mLog.record("doFinished"); }
     CallLog& mLog;
     bool mAllErrors;

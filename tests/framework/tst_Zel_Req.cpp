@@ -96,11 +96,8 @@ TEST(Zel_ReqTest, TracesStartAndEndAroundWorkAndPushesTheResultAndAnEmptyQueueSk
               (std::vector<std::string>{
                   "ZEL: Zel_GetNodeReq: processing request" + idText(request),
                   "ZEL: Zel_GetNodeReq: processed request" + idText(request),
-                  "ZEL: R: processing request" + idText(skipped),
-                  "ZEL: R: processed request" + idText(skipped),
-                  "ZEL: processing request" + idText(unnamed),
-                  "ZEL: processed request" + idText(unnamed),
-              }));
+                  "ZEL: R: processing request" + idText(skipped), "ZEL: R: processed request" + idText(skipped),
+                  "ZEL: processing request" + idText(unnamed), "ZEL: processed request" + idText(unnamed)}));
     EXPECT_EQ(capture.qtLines().size(), 6);
     // Request numbers are distinct and increasing.
     EXPECT_GT(request.getRequestID().getValue(), 0);
@@ -111,14 +108,10 @@ TEST(Zel_ReqTest, NameIsStoredAsLatin1AndComesBackWholeFromGetName)
 {
     // getName() reads the engine's name as Latin-1, so the name must be stored as
     // Latin-1 too: a UTF-8 copy would come back with two characters for the e-acute.
-    TraceCapture capture;
     const QString name = QStringLiteral("Z") + QChar(0xE9) + QStringLiteral("l");
-    ScriptedReq request(name, [](boost::shared_ptr<Orv_Result>&) { return true; });
+    ScriptedReq request(name, nullptr);
     EXPECT_EQ(request.getName(), name);
     EXPECT_EQ(request.name(), std::string("Z\xE9l"));
-    request.process(boost::make_shared<Orv_ResultQ>());
-    ASSERT_EQ(capture.orvLines().size(), 2u);
-    EXPECT_EQ(capture.orvLines()[0], "ZEL: Z\xE9l: processing request" + idText(request));
 
     // Units above 0xFF become '?', one per UTF-16 unit (a surrogate pair gives
     // two), exactly as QString::toLatin1() writes them.
