@@ -17,7 +17,7 @@ protected:
         return boost::shared_ptr<RecordingListener>(
             new RecordingListener(&log, QString::fromLatin1(name), moniker(key), mask, session));
     }
-    // Makes and registers listeners; the names are also their keys' labels.
+    // Makes and registers listeners from {name, key} rows.
     using Rows = std::initializer_list<std::pair<const char*, const char*>>;
     std::vector<boost::shared_ptr<RecordingListener>> registered(Rows rows)
     {

@@ -18,8 +18,8 @@ using namespace ResultsTest;
 TEST(Zel_GenericResTest, EachFamilyHandsOverEveryPayloadValueInOrderWhateverHandlersThrow)
 {
     CallLog log;
-    log.throwAt(2); // finished()
-    log.throwAt(3, true);
+    log.throwAt(2);       // finished()
+    log.throwAt(3, true); // succeeded(1,a), with an int
     Zel_GetReservationsRes reservations(boost::make_shared<GetReservationsCB>(log), true);
     reservations.setResult(QStringLiteral("held by ann"), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC), ok());
     EXPECT_EQ(deliverAll(reservations), "F");
