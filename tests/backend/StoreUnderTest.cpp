@@ -51,9 +51,8 @@ private:
 };
 
 #ifdef ZEL_TEST_SQL_STORES
-// A SQL store (a fresh SQLite file or PostgreSQL database), opened by its URL
-// as applications open it, holding a copy of the tree. What the tests read of
-// the whole store (its JSON form, counts, paths) is read through the store.
+// A SQL store (a fresh SQLite file or PostgreSQL database) opened by its URL
+// as applications open it; what the tests read of it is read through it.
 class SqlStore : public StoreUnderTest
 {
 public:
@@ -111,10 +110,7 @@ public:
         return mStore && mStore->importJson(json, QStringLiteral("tree.json"), false, error);
     }
 
-    ~SqlStore() override { mStore.reset(); }
-
-    // Where the store lives: a scratch database or folder, for the store
-    // that loaded the tree (none for one opened again on it).
+    // Where the store that loaded the tree lives (none for one opened again).
 #ifdef ZEL_TEST_POSTGRESQL_STORE
     std::unique_ptr<StoreTest::ScratchDatabase> database; // dropped after the store
 #else
@@ -132,22 +128,19 @@ private:
 std::vector<StoreKind> storeKinds()
 {
 #ifdef ZEL_TEST_POSTGRESQL_STORE
-    return {
-        StoreKind{"PostgreSQL",
-                  [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
-                      std::unique_ptr<SqlStore> store(new SqlStore);
-                      store->database.reset(new StoreTest::ScratchDatabase);
-                      if (!store->load(store->database->urlText(), json, error))
-                          return nullptr;
-                      return std::unique_ptr<StoreUnderTest>(store.release());
-                  },
-                  [] {
-                      return StoreTest::postgresqlUrl().isEmpty()
-                          ? QStringLiteral("no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (run the tests "
-                                           "under scripts/test.sh, which starts one)")
-                          : QString();
-                  }},
+    const auto load = [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
+        std::unique_ptr<SqlStore> store(new SqlStore);
+        store->database.reset(new StoreTest::ScratchDatabase);
+        if (!store->load(store->database->urlText(), json, error))
+            return nullptr;
+        return store;
     };
+    return {StoreKind{"PostgreSQL", load, [] {
+                          return StoreTest::postgresqlUrl().isEmpty()
+                              ? QStringLiteral("no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (run the "
+                                               "tests under scripts/test.sh, which starts one)")
+                              : QString();
+                      }}};
 #else
     std::vector<StoreKind> kinds{
         StoreKind{"Memory",
@@ -158,19 +151,16 @@ std::vector<StoreKind> storeKinds()
                           return nullptr;
                       return std::unique_ptr<StoreUnderTest>(new MemoryStore(tree));
                   },
-                  nullptr},
-    };
+                  nullptr}};
 #ifdef ZEL_TEST_SQL_STORES
-    kinds.push_back(StoreKind{"SQLite",
-                              [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
-                                  std::unique_ptr<SqlStore> store(new SqlStore);
-                                  store->folder.reset(new QTemporaryDir);
-                                  const QString path = store->folder->filePath(QStringLiteral("store.zel"));
-                                  if (!store->load(QStringLiteral("sqlite:") + path, json, error))
-                                      return nullptr;
-                                  return std::unique_ptr<StoreUnderTest>(store.release());
-                              },
-                              nullptr});
+    const auto load = [](const QByteArray& json, QString* error) -> std::unique_ptr<StoreUnderTest> {
+        std::unique_ptr<SqlStore> store(new SqlStore);
+        store->folder.reset(new QTemporaryDir);
+        if (!store->load(QStringLiteral("sqlite:") + store->folder->filePath(QStringLiteral("store.zel")), json, error))
+            return nullptr;
+        return store;
+    };
+    kinds.push_back(StoreKind{"SQLite", load, nullptr});
 #endif
     return kinds;
 #endif

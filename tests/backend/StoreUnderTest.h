@@ -1,11 +1,7 @@
-// The stores the backend's end-to-end tests run against.
-//
-// The end-to-end tests of the server rules are one conformance suite: each
-// test runs once per kind of store (GoogleTest value-parameterised over
-// storeKinds()), on a store loaded from a tree file's JSON text, and must
-// pass unchanged on every kind. A kind of store takes part by adding its
-// entry to storeKinds() (StoreUnderTest.cpp): how to load a tree into a fresh
-// store, and how to open a session on it.
+// The stores the backend's end-to-end tests run against: one conformance
+// suite, each test run once per kind of store (value-parameterised over
+// storeKinds()) on a store loaded from a tree file's JSON text, passing
+// unchanged on every kind.
 #ifndef STOREUNDERTEST_H
 #define STOREUNDERTEST_H
 
@@ -32,7 +28,6 @@ class StoreUnderTest
 {
 public:
     virtual ~StoreUnderTest();
-    // A new session on the store, its requests run by engine.
     virtual boost::shared_ptr<Zel_MemorySession> newSession(Orv_Engine* engine, const QString& applicationName) = 0;
     // The whole store in the tree file's form (the same text for the same tree).
     virtual QByteArray toJson() = 0;
@@ -40,14 +35,13 @@ public:
     virtual int nodeCount() = 0;
     // The moniker of the node at a path of names below the root; empty if none.
     virtual QString monikerAt(const QString& path) = 0;
-    // The store itself, through the storage interface of the server rules.
+    // The store through the storage interface of the server rules.
     virtual ZelMemory::Store& records() = 0;
     // The clock of the store's transactions from now on.
     virtual void setClock(std::function<QDateTime()> clock) = 0;
     // A new store object on what this one has stored, sharing no cache with
-    // it: a SQL store opened again on the same file or database, the
-    // in-memory tree loaded again from its tree file's text. It must not
-    // outlive this one.
+    // it (a SQL store opened again, the memory tree loaded again from its
+    // text). It must not outlive this one.
     virtual std::unique_ptr<StoreUnderTest> reopen() = 0;
 };
 
@@ -58,12 +52,11 @@ struct StoreKind
     // A fresh store holding the tree of the JSON text; null, with *error,
     // when the text is refused.
     std::function<std::unique_ptr<StoreUnderTest>(const QByteArray& json, QString* error)> load;
-    // Why the kind cannot run here (no database server), or empty: the tests
-    // of such a kind are skipped with this message, never passed.
+    // Why the kind cannot run here (no database server), or empty: its tests
+    // are then skipped with this message, never passed.
     std::function<QString()> unavailable;
 };
 
-// Skips the current test, saying why, when its kind of store cannot run here.
 #define SKIP_UNAVAILABLE_STORE(kind)                                                \
     do {                                                                            \
         const QString why_ = (kind).unavailable ? (kind).unavailable() : QString(); \
@@ -71,8 +64,7 @@ struct StoreKind
             GTEST_SKIP() << why_.toStdString();                                     \
     } while (false)
 
-// Every kind of store the conformance suite runs against in this program:
-// memory and SQLite, or (in the programs built with
+// Memory and SQLite, or (in the programs built with
 // ZEL_TEST_POSTGRESQL_STORE, labelled postgresql) PostgreSQL.
 std::vector<StoreKind> storeKinds();
 

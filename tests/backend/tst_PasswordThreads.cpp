@@ -3,7 +3,6 @@
 #include "password_p.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -14,11 +13,10 @@ TEST(PasswordThreadsTest, ThreadsSavingTheSameUserAtOnceGetOneHash)
 {
     const QString user = QStringLiteral("racer");
     const QString password = QStringLiteral("same-for-all");
-    const int count = 3;
-    std::vector<QString> hashes(count);
-    std::vector<int> matches(count, -1);
+    std::vector<QString> hashes(3);
+    std::vector<int> matches(3, -1);
     std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < 3; ++i) {
         threads.emplace_back([&, i] {
             hashes[i] = ZelMemory::storedPasswordHash(user, password);
             matches[i] = ZelMemory::passwordMatches(hashes[i], password) ? 1 : 0;
@@ -26,8 +24,8 @@ TEST(PasswordThreadsTest, ThreadsSavingTheSameUserAtOnceGetOneHash)
     }
     for (std::thread& thread : threads)
         thread.join();
-    for (int i = 0; i < count; ++i) {
-        EXPECT_TRUE(ZelMemory::isPasswordHash(hashes[i])) << hashes[i].toStdString();
+    EXPECT_TRUE(ZelMemory::isPasswordHash(hashes[0])) << hashes[0].toStdString();
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(hashes[0], hashes[i]);
         EXPECT_EQ(1, matches[i]);
     }

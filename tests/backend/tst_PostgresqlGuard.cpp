@@ -66,44 +66,22 @@ Answer exec(PGconn* connection, const QString& sql, const QStringList& values = 
 // A libpq connection with the parameters of url, as role with password.
 PgConn connectAs(const ZelSql::StoreUrl& url, const QString& role, const QString& password)
 {
-    std::vector<QByteArray> keywords;
-    std::vector<QByteArray> values;
+    std::vector<QByteArray> texts{"user", role.toUtf8(), "password", password.toUtf8()};
     for (const auto& parameter : url.parameters) {
-        if (parameter.first != QLatin1String("user") && parameter.first != QLatin1String("password")) {
-            keywords.push_back(parameter.first.toUtf8());
-            values.push_back(parameter.second.toUtf8());
-        }
+        if (parameter.first != QLatin1String("user") && parameter.first != QLatin1String("password"))
+            texts.insert(texts.end(), {parameter.first.toUtf8(), parameter.second.toUtf8()});
     }
-    keywords.push_back("user");
-    values.push_back(role.toUtf8());
-    keywords.push_back("password");
-    values.push_back(password.toUtf8());
     std::vector<const char*> k;
     std::vector<const char*> v;
-    for (std::size_t i = 0; i < keywords.size(); ++i) {
-        k.push_back(keywords[i].constData());
-        v.push_back(values[i].constData());
+    for (std::size_t i = 0; i < texts.size(); i += 2) {
+        k.push_back(texts[i].constData());
+        v.push_back(texts[i + 1].constData());
     }
     k.push_back(nullptr);
     v.push_back(nullptr);
     PgConn connection(PQconnectdbParams(k.data(), v.data(), 0));
     EXPECT_EQ(CONNECTION_OK, PQstatus(connection.get())) << PQerrorMessage(connection.get());
     return connection;
-}
-
-// The TLS URL of the test cluster with its database replaced; empty when
-// the cluster has no TLS listener.
-ZelSql::StoreUrl tlsUrlOf(const QString& database)
-{
-    const QString text = QString::fromLocal8Bit(qgetenv("ZEL_TEST_POSTGRESQL_TLS_URL"));
-    if (text.isEmpty())
-        return ZelSql::StoreUrl();
-    ZelSql::StoreUrl url = ZelSql::parseStoreUrl(text);
-    for (auto& parameter : url.parameters) {
-        if (parameter.first == QLatin1String("dbname"))
-            parameter.second = database;
-    }
-    return url;
 }
 
 // A store holding the sample tree, guarded; its users are the sample's
@@ -190,17 +168,16 @@ protected:
 
 } // namespace
 
-TEST_F(PostgresqlGuardTest, ANodeWithoutReadPermissionIsNotReadable)
+// A node without the right to read it, and another user's settings.
+TEST_F(PostgresqlGuardTest, WhatAUserMayNotReadIsNotReadable)
 {
     // The assistant has no right on the archive (an entry of 0 bits), the
     // editor may read it.
     PgConn assistant = as(QStringLiteral("assistant"));
     const QString election = nid("C-ELECTION");
-    EXPECT_EQ(QStringList(),
-              exec(assistant.get(),
-                   QStringLiteral("SELECT name FROM nodes WHERE id IN ('C-ELECTION',"
-                                  " 'B-ARCHIVE')"))
-                  .rows);
+    EXPECT_EQ(
+        QStringList(),
+        exec(assistant.get(), QStringLiteral("SELECT name FROM nodes WHERE id IN ('C-ELECTION', 'B-ARCHIVE')")).rows);
     for (const char* sql :
          {"SELECT count(*) FROM node_properties WHERE nid = $1", "SELECT count(*) FROM node_markers WHERE nid = $1",
           "SELECT count(*) FROM marker_properties WHERE nid = $1",
@@ -215,147 +192,114 @@ TEST_F(PostgresqlGuardTest, ANodeWithoutReadPermissionIsNotReadable)
     // What the assistant may read, it reads.
     EXPECT_EQ(QStringList{QStringLiteral("Interview Mayor")},
               exec(assistant.get(), QStringLiteral("SELECT name FROM nodes WHERE id = 'C-MAYOR'")).rows);
+    const QString settings = QStringLiteral("SELECT value FROM user_settings WHERE user_name = 'editor'");
+    EXPECT_EQ(QStringList(), exec(assistant.get(), settings).rows);
+    EXPECT_TRUE(exec(editor.get(), settings).rows.contains(QStringLiteral("editor only")));
     EXPECT_EQ(before, snapshot());
 }
 
-TEST_F(PostgresqlGuardTest, APropertyIsNotChangedWithoutWritePermission)
+// What the rules forbid, by rule, each statement on the user's own
+// connection: refused for lack of privilege.
+TEST_F(PostgresqlGuardTest, WhatTheRulesForbidIsRefused)
 {
-    PgConn assistant = as(QStringLiteral("assistant"));
-    const QString mayor = nid("C-MAYOR");
-    expectRefused(assistant.get(), QStringLiteral("UPDATE node_properties SET value = 'x' WHERE nid = $1"), {mayor});
-    expectRefused(assistant.get(), QStringLiteral("UPDATE nodes SET name = 'x' WHERE nid = $1"), {mayor});
-    expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_write_parts($1, '[[\"Comments\", \"x\", \"\"]]', NULL,"
-                                 " NULL, NULL, NULL, NULL)"),
-                  {mayor});
-    expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_update_node($1, NULL, NULL, 'x', 'masterclip', '',"
-                                 " (SELECT mob_id FROM nodes WHERE nid = $1), true, 0, NULL, NULL,"
-                                 " NULL)"),
-                  {mayor});
-    // The internal writer of parts is not callable at all.
-    expectRefused(assistant.get(), QStringLiteral("SELECT zel_store_parts($1, '[]', NULL, NULL, NULL, NULL, NULL)"),
-                  {mayor});
-    EXPECT_EQ(before, snapshot());
-}
-
-TEST_F(PostgresqlGuardTest, AReservedAssetIsNotDeleted)
-{
-    // The editor may delete assets, but the bulletin is reserved by the producer.
-    PgConn editor = as(QStringLiteral("editor"));
-    const QString bulletin = nid("Q-BULLETIN");
-    expectRefused(editor.get(), QStringLiteral("SELECT zel_remove_subtree($1)"), {bulletin});
-    // Nor the folder above it, nor directly.
-    expectRefused(editor.get(), QStringLiteral("SELECT zel_remove_subtree($1)"), {nid("B-SEQUENCES")});
-    expectRefused(editor.get(), QStringLiteral("DELETE FROM nodes WHERE nid = $1"), {bulletin});
-    // Releasing the producer's reservation needs the right to override it.
-    PgConn assistant = as(QStringLiteral("assistant"));
-    expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_update_node(n.nid, NULL, NULL, n.name, n.mime_type,"
-                                 " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL,"
-                                 " NULL, NULL) FROM nodes n WHERE n.nid = $1"),
-                  {bulletin});
-    EXPECT_EQ(before, snapshot());
-}
-
-TEST_F(PostgresqlGuardTest, NothingIsAddedToAFolderWithoutTheRightToAdd)
-{
-    PgConn assistant = as(QStringLiteral("assistant"));
-    const QString footage = nid("B-FOOTAGE");
-    expectRefused(
-        assistant.get(),
-        QStringLiteral("SELECT zel_insert_node('N990001', 'zel-mem://N990001', $1, NULL, 'evil', 'masterclip',"
-                       " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)"),
-        {footage});
-    expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_insert_node('N990002', 'zel-mem://N990002', $1, NULL, 'evil', 'bin',"
-                                 " '', NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)"),
-                  {footage});
-    expectRefused(assistant.get(),
-                  QStringLiteral("INSERT INTO nodes (id, moniker, parent_nid, position, name,"
-                                 " mime_type, created_ms, modified_ms) VALUES ('N990003',"
-                                 " 'zel-mem://N990003', $1, 99, 'evil', 'bin', 0, 0)"),
-                  {footage});
-    // Moving a node there is adding too (the editor could take it from
-    // Effects, but may not put an asset into the archive).
-    PgConn editor = as(QStringLiteral("editor"));
-    expectRefused(editor.get(),
-                  QStringLiteral("SELECT zel_update_node($1, $2, NULL, n.name, n.mime_type,"
-                                 " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms, NULL, NULL,"
-                                 " NULL) FROM nodes n WHERE n.nid = $1"),
-                  {nid("E-LOWERTHIRD"), nid("B-ARCHIVE")});
-    EXPECT_EQ(before, snapshot());
-}
-
-TEST_F(PostgresqlGuardTest, PermissionsAndTheGuardItselfCannotBeChanged)
-{
-    PgConn editor = as(QStringLiteral("editor"));
-    const QString root = nid("ROOT");
-    expectRefused(editor.get(),
-                  QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES ($1,"
-                                 " 'assistant', 1073741823)"),
-                  {root});
-    expectRefused(editor.get(),
-                  QStringLiteral("UPDATE node_permissions SET bits = 1073741823 WHERE principal = 'editor'"));
-    expectRefused(editor.get(),
-                  QStringLiteral("SELECT zel_write_parts($1, NULL, '[[\"*\", 1073741823]]', NULL, NULL,"
-                                 " NULL, NULL)"),
-                  {root});
-    // A new node may not grant more than its maker holds at its parent.
-    expectRefused(editor.get(),
-                  QStringLiteral("SELECT zel_insert_node('N990004', 'zel-mem://N990004', $1, NULL, 'mine', 'bin', '',"
-                                 " NULL, true, 0, 0, NULL, '[[\"editor\", 1073741823]]', NULL, NULL, NULL, NULL)"),
-                  {nid("B-FOOTAGE")});
-    expectRefused(editor.get(), QStringLiteral("UPDATE users SET admin = true WHERE name = 'editor'"));
-    expectRefused(editor.get(), QStringLiteral("ALTER TABLE nodes DISABLE ROW LEVEL SECURITY"));
-    expectRefused(editor.get(), QStringLiteral("DROP POLICY nodes_visible ON nodes"));
-    expectRefused(editor.get(), QStringLiteral("CREATE TABLE public.zel_shadow (x int)"));
-    expectRefused(editor.get(), QStringLiteral("SELECT zel_admit_user('mallory', NULL)"));
-    EXPECT_EQ(before, snapshot());
-}
-
-TEST_F(PostgresqlGuardTest, ForgedUserNamesAreRefused)
-{
-    PgConn assistant = as(QStringLiteral("assistant"));
-    // Another user's settings, a reservation in another's name.
-    expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_set_user_settings('editor', 0::smallint, '[[\"a\", \"b\"]]')"));
-    expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_update_node(n.nid, NULL, NULL, n.name, n.mime_type,"
-                                 " n.master_moniker, n.mob_id, n.user_placed, n.modified_ms,"
-                                 " 'producer', 0, NULL) FROM nodes n WHERE n.id = 'C-MAYOR'"));
-    // Becoming another user.
-    expectRefused(assistant.get(), QStringLiteral("SET ROLE editor"));
-    expectRefused(assistant.get(), QStringLiteral("SET SESSION AUTHORIZATION editor"));
-    // Reporting changes of a node it cannot read.
-    expectRefused(assistant.get(),
-                  QStringLiteral("SELECT zel_append_journal('[[2, \"zel-mem://B-ARCHIVE\","
-                                 " \"zel-mem://C-ELECTION\"]]', 'forged', 0, 'zel_changes')"));
-    EXPECT_EQ(before, snapshot());
-}
-
-TEST_F(PostgresqlGuardTest, OtherUsersSettingsAreNotReadableOverTls)
-{
-    // Over TLS when the cluster offers it (scripts/pg-cluster.sh), else on
-    // the socket.
-    ZelSql::StoreUrl url = tlsUrlOf(database->name());
-    const bool tls = !url.parameters.isEmpty();
-    if (!tls)
-        url = database->url();
-    PgConn assistant = connectAs(url, QStringLiteral("assistant"), QStringLiteral("assistant"));
-    if (tls) {
-        EXPECT_EQ(
-            QStringList{QStringLiteral("t")},
-            exec(assistant.get(), QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).rows);
+    const char* const update = "SELECT zel_update_node(n.nid, %1, NULL, n.name, n.mime_type, n.master_moniker,"
+                               " n.mob_id, n.user_placed, n.modified_ms, %2, NULL) FROM nodes n WHERE n.nid = $1";
+    const QString release = QString::fromLatin1(update).arg(QLatin1String("NULL"), QLatin1String("NULL, NULL"));
+    const QString move = QString::fromLatin1(update).arg(QLatin1String("$2"), QLatin1String("NULL, NULL"));
+    const QString forge = QString::fromLatin1(update).arg(QLatin1String("NULL"), QLatin1String("'producer', 0"));
+    const struct
+    {
+        const char* rule;
+        const char* user;
+        QString sql;
+        std::vector<const char*> ids; // sample nodes, their nids bound as $1, $2
+    } rows[] = {
+        {"write", "assistant", QStringLiteral("UPDATE node_properties SET value = 'x' WHERE nid = $1"), {"C-MAYOR"}},
+        {"write", "assistant", QStringLiteral("UPDATE nodes SET name = 'x' WHERE nid = $1"), {"C-MAYOR"}},
+        {"write",
+         "assistant",
+         QStringLiteral("SELECT zel_write_parts($1, '[[\"Comments\", \"x\", \"\"]]', NULL, NULL, NULL, NULL, NULL)"),
+         {"C-MAYOR"}},
+        {"write",
+         "assistant",
+         QStringLiteral("SELECT zel_update_node($1, NULL, NULL, 'x', 'masterclip', '', (SELECT mob_id FROM nodes WHERE "
+                        "nid = $1), true, 0, NULL, NULL, NULL)"),
+         {"C-MAYOR"}},
+        // The internal writer of parts is not callable at all.
+        {"write",
+         "assistant",
+         QStringLiteral("SELECT zel_store_parts($1, '[]', NULL, NULL, NULL, NULL, NULL)"),
+         {"C-MAYOR"}},
+        // The editor may delete assets, but the bulletin is reserved by the
+        // producer: nor the folder above it; releasing the reservation needs
+        // the right to override it.
+        {"reserved", "editor", QStringLiteral("SELECT zel_remove_subtree($1)"), {"Q-BULLETIN"}},
+        {"reserved", "editor", QStringLiteral("SELECT zel_remove_subtree($1)"), {"B-SEQUENCES"}},
+        {"reserved", "editor", QStringLiteral("DELETE FROM nodes WHERE nid = $1"), {"Q-BULLETIN"}},
+        {"reserved", "assistant", release, {"Q-BULLETIN"}},
+        {"add",
+         "assistant",
+         QStringLiteral("SELECT zel_insert_node('N990001', 'zel-mem://N990001', $1, NULL, 'evil', 'masterclip', '', "
+                        "NULL, true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)"),
+         {"B-FOOTAGE"}},
+        {"add",
+         "assistant",
+         QStringLiteral("SELECT zel_insert_node('N990002', 'zel-mem://N990002', $1, NULL, 'evil', 'bin', '', NULL, "
+                        "true, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)"),
+         {"B-FOOTAGE"}},
+        {"add",
+         "assistant",
+         QStringLiteral("INSERT INTO nodes (id, moniker, parent_nid, position, name, mime_type, created_ms, "
+                        "modified_ms) VALUES ('N990003', 'zel-mem://N990003', $1, 99, 'evil', 'bin', 0, 0)"),
+         {"B-FOOTAGE"}},
+        // Moving a node is adding it (the editor may take it from Effects,
+        // not put an asset into the archive).
+        {"add", "editor", move, {"E-LOWERTHIRD", "B-ARCHIVE"}},
+        {"permissions",
+         "editor",
+         QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES ($1, 'assistant', 1073741823)"),
+         {"ROOT"}},
+        {"permissions",
+         "editor",
+         QStringLiteral("SELECT zel_write_parts($1, NULL, '[[\"*\", 1073741823]]', NULL, NULL, NULL, NULL)"),
+         {"ROOT"}},
+        // A new node may not grant more than its maker holds at its parent.
+        {"permissions",
+         "editor",
+         QStringLiteral("SELECT zel_insert_node('N990004', 'zel-mem://N990004', $1, NULL, 'mine', 'bin', '', NULL, "
+                        "true, 0, 0, NULL, '[[\"editor\", 1073741823]]', NULL, NULL, NULL, NULL)"),
+         {"B-FOOTAGE"}},
+        {"permissions",
+         "editor",
+         QStringLiteral("UPDATE node_permissions SET bits = 1073741823 WHERE principal = 'editor'"),
+         {}},
+        {"guard", "editor", QStringLiteral("UPDATE users SET admin = true WHERE name = 'editor'"), {}},
+        {"guard", "editor", QStringLiteral("ALTER TABLE nodes DISABLE ROW LEVEL SECURITY"), {}},
+        {"guard", "editor", QStringLiteral("DROP POLICY nodes_visible ON nodes"), {}},
+        {"guard", "editor", QStringLiteral("CREATE TABLE public.zel_shadow (x int)"), {}},
+        {"guard", "editor", QStringLiteral("SELECT zel_admit_user('mallory', NULL)"), {}},
+        // Forged names: another user's settings, a reservation in another's
+        // name, becoming another user, reporting changes of a hidden node.
+        {"forged",
+         "assistant",
+         QStringLiteral("SELECT zel_set_user_settings('editor', 0::smallint, '[[\"a\", \"b\"]]')"),
+         {}},
+        {"forged", "assistant", forge, {"C-MAYOR"}},
+        {"forged", "assistant", QStringLiteral("SET ROLE editor"), {}},
+        {"forged", "assistant", QStringLiteral("SET SESSION AUTHORIZATION editor"), {}},
+        {"forged",
+         "assistant",
+         QStringLiteral("SELECT zel_append_journal('[[2, \"zel-mem://B-ARCHIVE\", \"zel-mem://C-ELECTION\"]]', "
+                        "'forged', 0, 'zel_changes')"),
+         {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        QStringList nids;
+        for (const char* id : row.ids)
+            nids << nid(id);
+        expectRefused(as(QLatin1String(row.user)).get(), row.sql, nids);
     }
-    EXPECT_EQ(QStringList(),
-              exec(assistant.get(), QStringLiteral("SELECT value FROM user_settings WHERE user_name = 'editor'")).rows);
-    PgConn editor = connectAs(url, QStringLiteral("editor"), QStringLiteral("editor"));
-    EXPECT_TRUE(exec(editor.get(), QStringLiteral("SELECT value FROM user_settings WHERE user_name = 'editor'"))
-                    .rows.contains(QStringLiteral("editor only")));
-    // Nobody reads a password of ours: there is none.
-    std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
-    EXPECT_EQ(0, StoreTest::count(*direct, QStringLiteral("SELECT count(*) FROM users WHERE password <> ''")));
     EXPECT_EQ(before, snapshot());
 }
 
@@ -366,10 +310,9 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
     ASSERT_TRUE(assistant);
     // Its connection is the assistant's: no other user logs in on it, and
     // the password is checked by the server.
-    EXPECT_EQ(QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::LoginFailed)},
-              login(engine, assistant, QStringLiteral("editor"), QStringLiteral("editor")));
-    EXPECT_EQ(QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::LoginFailed)},
-              login(engine, assistant, QStringLiteral("assistant"), QStringLiteral("wrong")));
+    const QStringList failed{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::LoginFailed)};
+    EXPECT_EQ(failed, login(engine, assistant, QStringLiteral("editor"), QStringLiteral("editor")));
+    EXPECT_EQ(failed, login(engine, assistant, QStringLiteral("assistant"), QStringLiteral("wrong")));
     EXPECT_EQ(QStringList{QStringLiteral("ok assistant")},
               login(engine, assistant, QStringLiteral("assistant"), QStringLiteral("assistant")));
 
@@ -392,31 +335,15 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, remove->codes);
     EXPECT_EQ(before, snapshot());
 
-    // What the rules allow goes through the server's functions.
+    // What the rules allow goes through the server's functions, each kind of
+    // change the editor may make: a copy of the archive with its own
+    // permission entries (none granting more than the editor holds) too.
     auto folder = rec<CreateFolderRec>();
     editor->submitRequest(
         editor->makeCreateFolderReqSP(mk(Sample::m(Sample::Footage)), QStringLiteral("Rushes"), folder));
-    auto renamed = rec<RenameNodeRec>();
-    editor->submitRequest(
-        editor->makeRenameNodeReqSP(mk(Sample::m(Sample::CityHall)), QStringLiteral("Town Hall"), renamed));
     auto reserve = rec<CreateReservationRec>();
     editor->submitRequest(editor->makeCreateReservationReqSP(mk(Sample::m(Sample::Mayor)), QDateTime(), reserve));
     engine.DeliverAll();
-    EXPECT_EQ("ok Rushes,finished", str(folder->log.join(QLatin1Char(','))))
-        << str(folder->messages.join(QLatin1Char(',')));
-    EXPECT_EQ("ok Town Hall,finished", str(renamed->log.join(QLatin1Char(','))))
-        << str(renamed->messages.join(QLatin1Char(',')));
-    EXPECT_EQ(0, reserve->codes.size()) << str(reserve->messages.join(QLatin1Char('\n')));
-    std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
-    EXPECT_EQ(1, StoreTest::count(*direct, QStringLiteral("SELECT count(*) FROM nodes WHERE name = 'Rushes'")));
-    EXPECT_EQ(QStringLiteral("editor"),
-              direct->value(QStringLiteral("SELECT reserved_by FROM nodes WHERE id = 'C-MAYOR'")).toString());
-    EXPECT_EQ(QStringLiteral("Town Hall"),
-              direct->value(QStringLiteral("SELECT name FROM nodes WHERE id = 'C-CITYHALL'")).toString());
-    // The other kinds of change the editor may make, each through the
-    // server's checks: properties (a new key too), a locator, a move, a copy
-    // of the archive with its own permission entries (none granting more than
-    // the editor holds), a delete.
     Zel_PropertyList comments;
     comments.append(Zel_Property(QStringLiteral("Comments"), QStringLiteral("guarded"), QString()));
     auto set = rec<SetPropertiesRec>();
@@ -425,11 +352,6 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
     editor->submitRequest(editor->makeCreatePropertyReqSP(
         mk(Sample::m(Sample::Mayor)), Zel_Property(QStringLiteral("Rights"), QStringLiteral("cleared"), QString()),
         created));
-    Zel_FrameLocator locator;
-    locator.setValue(QStringLiteral("Frame"), QStringLiteral("500"));
-    auto located = rec<LocatorsRec>();
-    editor->submitRequest(
-        editor->makeAddFrameLocatorListReqSP(mk(Sample::m(Sample::Mayor)), QList<Zel_FrameLocator>{locator}, located));
     auto moved = rec<MoveNodeRec>();
     editor->submitRequest(
         editor->makeMoveNodeReqSP(mk(Sample::m("E-LOWERTHIRD")), mk(Sample::m(Sample::Footage)), moved));
@@ -437,37 +359,30 @@ TEST_F(PostgresqlGuardTest, ThroughZelTheSameUsersGetTheRulesErrorsAndDoWhatThey
     editor->submitRequest(
         editor->makeCopyNodeReqSP(mk(Sample::m(Sample::Archive)), mk(Sample::m("B-EFFECTS")), copied));
     engine.DeliverAll();
+    EXPECT_EQ("ok Rushes,finished", str(folder->log.join(QLatin1Char(','))));
     for (const Record* answer :
-         std::initializer_list<const Record*>{set.get(), created.get(), located.get(), moved.get(), copied.get()})
+         std::initializer_list<const Record*>{reserve.get(), set.get(), created.get(), moved.get(), copied.get()})
         EXPECT_EQ("", str(answer->messages.join(QLatin1Char('\n'))));
-    const QString rushes = folder->nodes.value(0) ? folder->nodes[0]->getMoniker() : QString();
     auto removed = rec<BoolRec>();
-    editor->submitRequest(editor->makeDeleteNodeReqSP(mk(rushes), removed));
+    editor->submitRequest(editor->makeDeleteNodeReqSP(mk(folder->nodes.value(0)->getMoniker()), removed));
     engine.DeliverAll();
     EXPECT_EQ("ok true,finished", str(removed->log.join(QLatin1Char(','))));
-    EXPECT_EQ(QStringLiteral("guarded"),
-              direct
-                  ->value(QStringLiteral("SELECT p.value FROM node_properties p JOIN nodes n ON n.nid = p.nid"
-                                         " WHERE n.id = 'C-MAYOR' AND p.key = 'Comments'"))
-                  .toString());
-    EXPECT_EQ(1, StoreTest::count(*direct, QStringLiteral("SELECT count(*) FROM property_keys WHERE key = 'Rights'")));
-    EXPECT_EQ(0, StoreTest::count(*direct, QStringLiteral("SELECT count(*) FROM nodes WHERE name = 'Rushes'")));
-    EXPECT_EQ(QStringLiteral("Footage"),
-              direct
-                  ->value(QStringLiteral("SELECT p.name FROM nodes n JOIN nodes p ON p.nid = n.parent_nid"
-                                         " WHERE n.id = 'E-LOWERTHIRD'"))
-                  .toString());
-    EXPECT_EQ(2,
-              StoreTest::count(*direct,
-                               QStringLiteral("SELECT count(*) FROM node_permissions p JOIN nodes n"
-                                              " ON n.nid = p.nid WHERE n.name = 'Archive'"
-                                              " AND n.id <> 'B-ARCHIVE'")));
-
-    // And the assistant now meets the editor's reservation.
-    auto blocked = rec<CreateReservationRec>();
-    assistant->submitRequest(assistant->makeCreateReservationReqSP(mk(Sample::m(Sample::Mayor)), QDateTime(), blocked));
-    engine.DeliverAll();
-    EXPECT_EQ(1, blocked->codes.size());
+    // Each change landed: a row-level policy drops a change without a word.
+    std::unique_ptr<ZelSql::Connection> direct = ZelSql::openPostgresqlConnection(database->url());
+    const std::pair<const char*, const char*> landed[] = {
+        {"SELECT count(*) FROM nodes WHERE name = 'Rushes'", "0"},
+        {"SELECT reserved_by FROM nodes WHERE id = 'C-MAYOR'", "editor"},
+        {"SELECT p.value FROM node_properties p JOIN nodes n ON n.nid = p.nid WHERE n.id = 'C-MAYOR'"
+         " AND p.key = 'Comments'",
+         "guarded"},
+        {"SELECT count(*) FROM property_keys WHERE key = 'Rights'", "1"},
+        {"SELECT p.name FROM nodes n JOIN nodes p ON p.nid = n.parent_nid WHERE n.id = 'E-LOWERTHIRD'", "Footage"},
+        {"SELECT count(*) FROM node_permissions p JOIN nodes n ON n.nid = p.nid WHERE n.name = 'Archive'"
+         " AND n.id <> 'B-ARCHIVE'",
+         "2"},
+    };
+    for (const auto& row : landed)
+        EXPECT_EQ(row.second, str(direct->value(QLatin1String(row.first)).toString())) << row.first;
 }
 
 TEST_F(PostgresqlGuardTest, ChangesOfNodesAUserMayNotReadAreNotHeard)

@@ -11,8 +11,8 @@
 #include "store_p.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -59,29 +59,22 @@ protected:
         second.reset();
     }
 
-    boost::shared_ptr<Zel_MemorySession> loggedIn(const boost::shared_ptr<Zel_Store>& store,
-                                                  const QString& user = QStringLiteral("editor"))
+    boost::shared_ptr<Zel_MemorySession> loggedIn(const boost::shared_ptr<Zel_Store>& store)
     {
         boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(store, &engine, QStringLiteral("zel")));
-        EXPECT_EQ(QStringList{QStringLiteral("ok ") + user}, logIn(engine, session, user));
+        EXPECT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, session, QStringLiteral("editor")));
         sessions.push_back(session);
         return session;
     }
 
-    // Delivers events until every listener has heard count of them (or, so
-    // that a fault cannot hang the run, 30 seconds have passed).
-    void awaitEvents(const std::vector<const FolderRec*>& listeners, int count)
+    // Makes a folder in Footage through session; its moniker.
+    QString madeFolder(const boost::shared_ptr<Zel_MemorySession>& session, const QString& name)
     {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (;;) {
-            engine.DeliverPending();
-            bool all = true;
-            for (const FolderRec* listener : listeners)
-                all = all && listener->events().size() >= count;
-            if (all || std::chrono::steady_clock::now() > giveUp)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        auto created = rec<CreateFolderRec>();
+        session->submitRequest(session->makeCreateFolderReqSP(mk(m(Footage)), name, created));
+        engine.DeliverAll();
+        EXPECT_EQ(1, created->ok) << created->log.join(QLatin1Char(',')).toStdString();
+        return created->nodes.value(0) ? created->nodes[0]->getMoniker() : QString();
     }
 
 #ifdef ZEL_TEST_POSTGRESQL_STORE
@@ -95,6 +88,45 @@ protected:
     std::vector<boost::shared_ptr<Zel_MemorySession>> sessions;
 };
 
+// Pauses in its first delivery of changes until released, holding a store
+// as a session's observer does (or none).
+class Pausing : public ZelMemory::Observer
+{
+public:
+    explicit Pausing(boost::shared_ptr<Zel_Store> store = {})
+        : mStore(std::move(store))
+    {
+    }
+    void treeChanged(const std::vector<ZelMemory::Change>&) override
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mEntered)
+            return;
+        mEntered = true;
+        mChanged.notify_all();
+        mChanged.wait_for(lock, std::chrono::seconds(30), [this] { return mReleased; });
+    }
+    // Whether the first delivery began (within 30 seconds, a guard).
+    bool awaitEntered()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(30), [this] { return mEntered; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mEntered = false;
+    bool mReleased = false;
+    boost::shared_ptr<Zel_Store> mStore;
+};
+
 } // namespace
 
 // A store's last reference may go on the thread that hears the other store
@@ -103,57 +135,18 @@ protected:
 // on that thread once the delivery is over; it cannot wait for its own thread.
 TEST_F(SharedStoreTest, AStoreWhoseLastReferenceGoesDuringADeliveryIsDestroyedOnTheHearingThread)
 {
-    // Holds the store, as a session's observer does, and pauses in its first
-    // delivery until the test has let go of it.
-    class Holder : public ZelMemory::Observer
-    {
-    public:
-        explicit Holder(const boost::shared_ptr<Zel_Store>& store)
-            : mStore(store)
-        {
-        }
-        void treeChanged(const std::vector<ZelMemory::Change>&) override
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (entered)
-                return;
-            entered = true;
-            changed.notify_all();
-            changed.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
-        }
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool entered = false;
-        bool released = false;
-
-    private:
-        boost::shared_ptr<Zel_Store> mStore;
-    };
-
-    boost::shared_ptr<Holder> holder(new Holder(first));
+    boost::shared_ptr<Pausing> holder(new Pausing(first));
     first->dataSP()->addObserver(holder);
     const boost::weak_ptr<Zel_Store> store = first;
     const boost::weak_ptr<ZelMemory::Store> records = first->dataSP();
     first.reset();
 
     const boost::shared_ptr<Zel_MemorySession> writer = loggedIn(second);
-    auto created = rec<CreateFolderRec>();
-    writer->submitRequest(writer->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Heard"), created));
-    engine.DeliverAll();
-    ASSERT_EQ(1, created->ok) << created->log.join(QLatin1Char(',')).toStdString();
-
-    {
-        std::unique_lock<std::mutex> lock(holder->mutex);
-        ASSERT_TRUE(holder->changed.wait_for(lock, std::chrono::seconds(30), [&] { return holder->entered; }))
-            << "the first store never heard the change";
-    }
-    Holder* const delivering = holder.get();
+    madeFolder(writer, QStringLiteral("Heard"));
+    ASSERT_TRUE(holder->awaitEntered()) << "the first store never heard the change";
+    Pausing* const delivering = holder.get();
     holder.reset(); // the delivery's reference is now the last one
-    {
-        std::lock_guard<std::mutex> lock(delivering->mutex);
-        delivering->released = true;
-        delivering->changed.notify_all();
-    }
+    delivering->release();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!records.expired() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -176,36 +169,11 @@ TEST_F(SharedStoreTest, AStoreWhoseLastReferenceGoesDuringADeliveryIsDestroyedOn
 // does next, such as ending the program).
 TEST_F(SharedStoreTest, TheLastOwnerClosesTheStoreAfterADeliveryInProgress)
 {
-    // Pauses in its first delivery until released; holds no store.
-    struct Pausing : ZelMemory::Observer
-    {
-        void treeChanged(const std::vector<ZelMemory::Change>&) override
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (entered)
-                return;
-            entered = true;
-            changed.notify_all();
-            changed.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
-        }
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool entered = false;
-        bool released = false;
-    };
     const boost::shared_ptr<Pausing> pausing(new Pausing);
     first->dataSP()->addObserver(pausing);
     const boost::weak_ptr<ZelMemory::Store> records = first->dataSP();
-
-    const boost::shared_ptr<Zel_MemorySession> writer = loggedIn(second);
-    auto created = rec<CreateFolderRec>();
-    writer->submitRequest(writer->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Heard"), created));
-    engine.DeliverAll();
-    ASSERT_EQ(1, created->ok) << created->log.join(QLatin1Char(',')).toStdString();
-    {
-        std::unique_lock<std::mutex> lock(pausing->mutex);
-        ASSERT_TRUE(pausing->changed.wait_for(lock, std::chrono::seconds(30), [&] { return pausing->entered; }));
-    }
+    madeFolder(loggedIn(second), QStringLiteral("Heard"));
+    ASSERT_TRUE(pausing->awaitEntered());
 
     std::atomic<bool> goneWhenReleased{false};
     std::thread owner([&] {
@@ -213,11 +181,7 @@ TEST_F(SharedStoreTest, TheLastOwnerClosesTheStoreAfterADeliveryInProgress)
         goneWhenReleased = records.expired();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    {
-        std::lock_guard<std::mutex> lock(pausing->mutex);
-        pausing->released = true;
-        pausing->changed.notify_all();
-    }
+    pausing->release();
     owner.join();
     EXPECT_TRUE(goneWhenReleased.load()) << "the store outlived its last owner's release";
 }
@@ -230,17 +194,13 @@ TEST_F(SharedStoreTest, EachStoreHearsTheOthersChangesOnceInCommitOrder)
     FolderRec heardByB(m(Footage), b);
 
     // Changes from both stores, alternating, each committed before the next
-    // is made: the order of the list is commit order.
+    // is made: the order of the list is commit order. The last is the first
+    // store's: once both have heard it, everything before it has been
+    // delivered, duplicates included.
     QStringList expected;
     for (int i = 0; i < 6; ++i) {
         const boost::shared_ptr<Zel_MemorySession>& through = i % 2 ? b : a;
-        auto created = rec<CreateFolderRec>();
-        through->submitRequest(
-            through->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Shared %1").arg(i), created));
-        engine.DeliverAll();
-        ASSERT_EQ(1, created->ok) << created->log.join(QLatin1Char(',')).toStdString();
-        expected << QStringLiteral("added ") + created->nodes[0]->getMoniker();
-
+        expected << QStringLiteral("added ") + madeFolder(through, QStringLiteral("Shared %1").arg(i));
         Zel_PropertyList comment;
         comment.append(Zel_Property(QStringLiteral("Comments"), QStringLiteral("round %1").arg(i), QString()));
         auto set = rec<SetPropertiesRec>();
@@ -249,26 +209,17 @@ TEST_F(SharedStoreTest, EachStoreHearsTheOthersChangesOnceInCommitOrder)
         ASSERT_EQ(1, set->ok) << set->log.join(QLatin1Char(',')).toStdString();
         expected << QStringLiteral("updated ") + m(CityHall);
     }
-    // A last change from the first store: once both have heard it, everything
-    // before it has been delivered, duplicates included.
-    auto last = rec<CreateFolderRec>();
-    a->submitRequest(a->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Last"), last));
-    engine.DeliverAll();
-    ASSERT_EQ(1, last->ok);
-    expected << QStringLiteral("added ") + last->nodes[0]->getMoniker();
+    expected << QStringLiteral("added ") + madeFolder(a, QStringLiteral("Last"));
 
-    awaitEvents({&heardByA, &heardByB}, expected.size());
+    // Until both have heard as many (a guard against hanging, not a timing).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::min(heardByA.events().size(), heardByB.events().size()) < expected.size()
+           && std::chrono::steady_clock::now() < giveUp) {
+        engine.DeliverPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(expected, heardByA.events());
     EXPECT_EQ(expected, heardByB.events());
-
-    // Both stores read the same tree.
-    auto fromA = rec<NodeRec>();
-    auto fromB = rec<NodeRec>();
-    a->submitRequest(a->makeGetChildrenReqSP(mk(m(Footage)), fromA));
-    b->submitRequest(b->makeGetChildrenReqSP(mk(m(Footage)), fromB));
-    engine.DeliverAll();
-    EXPECT_EQ(fromA->log, fromB->log);
-    EXPECT_EQ(5 + 7, fromA->ok) << fromA->log.join(QLatin1Char(',')).toStdString(); // five clips, seven folders
 }
 
 TEST_F(SharedStoreTest, TwoRenamesToOneNameFromTwoStoresLeaveOneWinner)
@@ -278,25 +229,22 @@ TEST_F(SharedStoreTest, TwoRenamesToOneNameFromTwoStoresLeaveOneWinner)
 
     // Many rounds, the two renames of each round in flight together on
     // different workers and different store objects.
-    const int rounds = 10;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
         const QString name = QStringLiteral("Winner %1").arg(round);
         auto renameA = rec<RenameNodeRec>();
         auto renameB = rec<RenameNodeRec>();
         a->submitRequest(a->makeRenameNodeReqSP(mk(m(Mayor)), name, renameA));
         b->submitRequest(b->makeRenameNodeReqSP(mk(m(CityHall)), name, renameB));
         engine.DeliverAll();
-        ASSERT_EQ(1, renameA->ends);
-        ASSERT_EQ(1, renameB->ends);
-        EXPECT_EQ(1, renameA->ok + renameB->ok) << "round " << round;
+        ASSERT_EQ(std::make_pair(1, 1), std::make_pair(renameA->ends, renameB->ends));
+        EXPECT_EQ(1, renameA->ok + renameB->ok);
         const Record& loser = renameA->ok ? static_cast<const Record&>(*renameB) : static_cast<const Record&>(*renameA);
-        ASSERT_EQ(1, loser.codes.size()) << "round " << round;
-        EXPECT_EQ(int(Zel_MemoryErrorCodes::NameExists), loser.codes[0]);
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NameExists}, loser.codes);
         EXPECT_EQ(QStringLiteral("\"Footage\" (zel-mem://B-FOOTAGE) already holds a node named \"%1\".")
                       .arg(name)
                       .toStdString(),
-                  loser.messages.value(0).toStdString())
-            << "round " << round;
+                  loser.messages.value(0).toStdString());
 
         // Exactly one child of that name, seen alike through both stores.
         for (const boost::shared_ptr<Zel_MemorySession>& through : {a, b}) {

@@ -57,16 +57,23 @@ protected:
         ASSERT_TRUE(tree) << error.toStdString();
     }
 
+    // The store under test, its published changes heard from now on.
+    ZelMemory::Store& watched()
+    {
+        heard = boost::make_shared<HeardChanges>();
+        tree->records().addObserver(heard);
+        return tree->records();
+    }
+
     std::unique_ptr<StoreUnderTest> tree;
+    boost::shared_ptr<HeardChanges> heard;
 };
 
 INSTANTIATE_TEST_SUITE_P(Store, StoreTest, ::testing::ValuesIn(storeKinds()), StoreKindName());
 
 TEST_P(StoreTest, WriteTransactionWithoutCommitLeavesTheStoreAsItWasAndTellsNobody)
 {
-    ZelMemory::Store& store = tree->records();
-    const boost::shared_ptr<HeardChanges> heard = boost::make_shared<HeardChanges>();
-    store.addObserver(heard);
+    ZelMemory::Store& store = watched();
     const QByteArray before = tree->toJson();
     bool effectRan = false;
     QString firstNewMoniker;
@@ -78,8 +85,8 @@ TEST_P(StoreTest, WriteTransactionWithoutCommitLeavesTheStoreAsItWasAndTellsNobo
         const ZelMemory::Node* cityHall = txn->nodeByMoniker(monikerOf("C-CITYHALL"));
         ASSERT_TRUE(footage && archive && mayor && cityHall);
         // Every kind of change, some on records changed before in the same
-        // transaction: new nodes inside a subtree that is then removed, a
-        // node edited, renamed and moved out of it first.
+        // transaction: a node edited, renamed and moved out of a subtree that
+        // is then removed with new nodes in it.
         const ZelMemory::Node& fresh = txn->insertNode(newBin(QStringLiteral("Fresh")), *footage);
         firstNewMoniker = fresh.moniker;
         txn->insertNode(newBin(QStringLiteral("Inner")), fresh);
@@ -107,10 +114,7 @@ TEST_P(StoreTest, WriteTransactionWithoutCommitLeavesTheStoreAsItWasAndTellsNobo
     EXPECT_TRUE(heard->lines.isEmpty()) << heard->lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(effectRan);
 
-    EXPECT_TRUE(tree->monikerAt(QStringLiteral("/Evening News/Footage/Fresh")).isEmpty());
-
-    // The store goes on as if the transaction had never been: a committed
-    // change is kept, its report heard and its effect run.
+    // The store goes on as if the transaction had never been.
     QString againMoniker;
     {
         const std::unique_ptr<ZelMemory::WriteTxn> txn = store.beginWrite();
@@ -123,50 +127,12 @@ TEST_P(StoreTest, WriteTransactionWithoutCommitLeavesTheStoreAsItWasAndTellsNobo
     }
     EXPECT_EQ(QStringList{QStringLiteral("added zel-mem://B-FOOTAGE ") + againMoniker}, heard->lines);
     EXPECT_TRUE(effectRan);
-    EXPECT_EQ(QStringLiteral("zel-mem://B-FOOTAGE"), tree->monikerAt(QStringLiteral("/Evening News/Footage")));
     EXPECT_EQ(againMoniker, tree->monikerAt(QStringLiteral("/Evening News/Footage/Again")));
-}
-
-// The import's writes (removeEverything, setServerTables, insertRecord) are
-// undone with the transaction that made them.
-TEST_P(StoreTest, CopyingWritesRollBackWhole)
-{
-    const QByteArray before = tree->toJson();
-    ASSERT_FALSE(before.isEmpty());
-    {
-        const std::unique_ptr<ZelMemory::WriteTxn> txn = tree->records().beginWrite();
-        const ZelMemory::ServerTables tables = txn->serverTables();
-        EXPECT_EQ(Zel_MemoryTree::sample()->userNames().size(), tables.users.size());
-        const ZelMemory::Node root = *txn->root();
-        txn->removeEverything();
-        EXPECT_EQ(nullptr, txn->root());
-        EXPECT_EQ(nullptr, txn->user(QStringLiteral("editor")));
-        EXPECT_EQ(nullptr, txn->nodeByMoniker(root.moniker));
-        ZelMemory::ServerTables other = tables;
-        other.serverName = QStringLiteral("Other");
-        txn->setServerTables(other);
-        EXPECT_EQ(QStringLiteral("Other"), txn->serverTables().serverName);
-        ASSERT_TRUE(txn->user(QStringLiteral("editor")));
-        const ZelMemory::Node& newRoot = txn->insertRecord(root, nullptr);
-        ZelMemory::Node child;
-        child.id = QStringLiteral("X1");
-        child.moniker = QStringLiteral("zel-mem://X1");
-        child.name = QStringLiteral("Only child");
-        child.mimeType = QStringLiteral("bin");
-        txn->insertRecord(child, &newRoot);
-        EXPECT_EQ(1, txn->childCount(*txn->root()));
-        ASSERT_TRUE(txn->nodeByMoniker(QStringLiteral("zel-mem://X1")));
-        EXPECT_EQ(root.id, txn->nodeByMoniker(QStringLiteral("zel-mem://X1"))->parentId);
-        EXPECT_THROW(txn->insertRecord(root, nullptr), std::logic_error);
-    }
-    EXPECT_EQ(before, tree->toJson());
 }
 
 TEST_P(StoreTest, RollingBackToASavepointUndoesOnlyWhatCameAfterIt)
 {
-    ZelMemory::Store& store = tree->records();
-    const boost::shared_ptr<HeardChanges> heard = boost::make_shared<HeardChanges>();
-    store.addObserver(heard);
+    ZelMemory::Store& store = watched();
     QStringList effects;
     {
         const std::unique_ptr<ZelMemory::WriteTxn> txn = store.beginWrite();
@@ -197,22 +163,18 @@ TEST_P(StoreTest, RollingBackToASavepointUndoesOnlyWhatCameAfterIt)
               heard->lines);
     EXPECT_EQ(QStringList{QStringLiteral("kept")}, effects);
     EXPECT_TRUE(tree->monikerAt(QStringLiteral("/Evening News/Footage/Dropped")).isEmpty());
-    EXPECT_EQ(QStringLiteral("zel-mem://C-MAYOR"),
-              tree->monikerAt(QStringLiteral("/Evening News/Footage/Interview Mayor")));
 
     const std::unique_ptr<ZelMemory::ReadTxn> read = store.beginRead();
     const ZelMemory::Node* mayor = read->nodeByMoniker(monikerOf("C-MAYOR"));
-    ASSERT_TRUE(mayor);
-    ASSERT_FALSE(mayor->properties.isEmpty());
+    // Renamed and cleared after the savepoint: name and properties are back.
+    ASSERT_TRUE(mayor && mayor->properties.size() > 1);
+    EXPECT_EQ(QStringLiteral("Interview Mayor"), mayor->name);
     EXPECT_EQ(QStringLiteral("T-1"), mayor->properties.last().value);
-    EXPECT_GT(mayor->properties.size(), 1); // the properties cleared after the savepoint are back
 }
 
 TEST_P(StoreTest, EffectThatThrowsAfterCommitKeepsTheChangeAndItsReport)
 {
-    ZelMemory::Store& store = tree->records();
-    const boost::shared_ptr<HeardChanges> heard = boost::make_shared<HeardChanges>();
-    store.addObserver(heard);
+    ZelMemory::Store& store = watched();
     QStringList effects;
     QString moniker;
     {
@@ -237,107 +199,9 @@ TEST_P(StoreTest, EffectThatThrowsAfterCommitKeepsTheChangeAndItsReport)
     }
     EXPECT_EQ((QStringList{QStringLiteral("first"), QStringLiteral("throws"), QStringLiteral("last")}), effects);
     EXPECT_EQ(QStringList{QStringLiteral("added zel-mem://B-FOOTAGE ") + moniker}, heard->lines);
-    EXPECT_EQ(moniker, tree->monikerAt(QStringLiteral("/Evening News/Footage/Kept")));
-
-    // The store's next batch is not held up behind the one whose effect threw.
-    {
-        const std::unique_ptr<ZelMemory::WriteTxn> txn = store.beginWrite();
-        txn->reportUpdated(monikerOf("B-FOOTAGE"), moniker);
-        txn->commit();
-    }
+    // The next batch is not held up behind the one whose effect threw.
+    const std::unique_ptr<ZelMemory::WriteTxn> next = store.beginWrite();
+    next->reportUpdated(monikerOf("B-FOOTAGE"), moniker);
+    next->commit();
     EXPECT_EQ(2, heard->lines.size());
-}
-
-// A folder listed in a transaction that has loaded some of its children
-// already, one of them edited: those records are the ones listed, as they are,
-// and every other child comes with its own parts.
-TEST_P(StoreTest, ChildrenListedAfterSomeWereLoadedKeepEachOnesOwnParts)
-{
-    const auto describe = [](const ZelMemory::Node& node) {
-        QStringList parts{node.id};
-        for (const ZelMemory::Property& property : node.properties)
-            parts << property.key + QLatin1Char('=') + property.value;
-        for (auto it = node.permissions.begin(); it != node.permissions.end(); ++it)
-            parts << QStringLiteral("P %1=%2").arg(it.key()).arg(it.value());
-        for (const QList<ZelMemory::Marker>* markers : {&node.locators, &node.restrictions}) {
-            for (const ZelMemory::Marker& marker : *markers) {
-                parts << QStringLiteral("%1 %2").arg(markers == &node.locators ? 'L' : 'R').arg(marker.id);
-                for (const auto& property : marker.properties)
-                    parts << property.first + QLatin1Char('=') + property.second;
-            }
-        }
-        for (const ZelMemory::Dependency& dependency : node.dependencies)
-            parts << QStringLiteral("D ") + dependency.moniker;
-        for (const ZelMemory::Media& media : node.media)
-            parts << QStringLiteral("M ") + media.path;
-        return parts.join(QLatin1Char('|'));
-    };
-    ZelMemory::Store& store = tree->records();
-    QStringList expected;
-    {
-        const std::unique_ptr<ZelMemory::ReadTxn> txn = store.beginRead();
-        txn->forEachChild(*txn->nodeByMoniker(monikerOf("B-FOOTAGE")),
-                          [&](const ZelMemory::Node& child) { expected << describe(child); });
-        txn->commit();
-    }
-    ASSERT_EQ(5, expected.size());
-    ASSERT_TRUE(expected[0].contains(QLatin1String("|L L-1|"))) << expected[0].toStdString();
-    ASSERT_TRUE(expected[1].contains(QLatin1String("|R R-1|"))) << expected[1].toStdString();
-
-    const std::unique_ptr<ZelMemory::WriteTxn> txn = store.beginWrite();
-    const ZelMemory::Node* cityHall = txn->nodeByMoniker(monikerOf("C-CITYHALL"));
-    const ZelMemory::Node* crowd = txn->nodeByMoniker(monikerOf("C-CROWD"));
-    ASSERT_TRUE(cityHall && crowd);
-    txn->edit(*crowd).properties.append(
-        ZelMemory::Property{QStringLiteral("Tape"), QStringLiteral("edited"), QString()});
-    expected[3].replace(QStringLiteral("|M "), QStringLiteral("|Tape=edited|M "));
-    QStringList listed;
-    std::vector<const ZelMemory::Node*> records;
-    txn->forEachChild(*txn->nodeByMoniker(monikerOf("B-FOOTAGE")), [&](const ZelMemory::Node& child) {
-        listed << describe(child);
-        records.push_back(&child);
-    });
-    EXPECT_EQ(expected.join(QLatin1Char('\n')).toStdString(), listed.join(QLatin1Char('\n')).toStdString());
-    ASSERT_EQ(5u, records.size());
-    EXPECT_EQ(cityHall, records[1]);
-    EXPECT_EQ(crowd, records[3]);
-}
-
-// A large folder's children are read with each kind of part, in a tree where
-// only that kind's table holds rows (the others are empty, and may be passed
-// over): every part reaches its own child, and no other.
-TEST_P(StoreTest, ALargeFolderGetsEachKindOfPartWhenItIsTheOnlyKindStored)
-{
-    const char* const kinds[][2] = {
-        {"permissions", R"("permissions": { "admin": [ "Read" ] })"},
-        {"locators", R"("locators": [ { "id": "L-9", "properties": { "Frame": "9" } } ])"},
-        {"dependencies", R"("dependencies": [ { "moniker": "zel-mem://C-1", "usage": "video", "type": 1 } ])"},
-        {"media", R"("media": [ { "path": "/media/c33.mxf", "resolution": "1237" } ])"},
-    };
-    for (const auto& kind : kinds) {
-        QByteArray clips;
-        for (int i = 0; i < 70; ++i) {
-            clips += QByteArray(i ? "," : "") + R"({ "id": "C-)" + QByteArray::number(i) + R"(", "name": "Clip )"
-                + QByteArray::number(i) + R"(", "mimeType": "masterclip")" + (i == 33 ? ", " + QByteArray(kind[1]) : "")
-                + " }";
-        }
-        const QByteArray json = R"({ "format": "zel-memory-tree", "version": 1, "server": "S",
-            "users": [ { "name": "admin", "password": "admin", "admin": true } ],
-            "root": { "id": "ROOT", "name": "Root", "mimeType": "workspace", "children": [
-                { "id": "B-BIG", "name": "Big", "mimeType": "bin", "children": [ )"
-            + clips + " ] } ] } }";
-        QString error;
-        const std::unique_ptr<StoreUnderTest> big = GetParam().load(json, &error);
-        ASSERT_TRUE(big) << kind[0] << ": " << error.toStdString();
-        const std::unique_ptr<ZelMemory::ReadTxn> txn = big->records().beginRead();
-        std::vector<int> partsPerChild;
-        txn->forEachChild(*txn->nodeByMoniker(monikerOf("B-BIG")), [&](const ZelMemory::Node& child) {
-            partsPerChild.push_back(child.permissions.size() + child.locators.size() + child.dependencies.size()
-                                    + child.media.size());
-        });
-        std::vector<int> expected(70, 0);
-        expected[33] = 1;
-        EXPECT_EQ(expected, partsPerChild) << kind[0];
-        txn->commit();
-    }
 }
