@@ -88,7 +88,7 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
     EXPECT_EQ(okLog({"Interview Mayor", "Mayor Soundbite"}), query->log);
 }
 
-TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
+TEST_P(Zel_MemorySessionTest, PropertiesPermissionsAndResolutions)
 {
     ZEL_ASK(PropertiesRec, list, makePropertyListReqSP(mk(m(Mayor)), list));
     EXPECT_EQ(QStringLiteral("Name"), list->last.value(0).key());
