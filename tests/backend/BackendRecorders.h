@@ -4,80 +4,11 @@
 #ifndef ZEL_TESTS_BACKENDRECORDERS_H
 #define ZEL_TESTS_BACKENDRECORDERS_H
 
-#include "Orv_Engine.h"
-#include "Zel_MemoryError.h"
-#include "Zel_MemoryErrorCodes.h"
-#include "Zel_MemorySession.h"
-#include "Zel_MemoryTree.h"
+// Every class of the library and of the in-memory backend (submitting a
+// request needs its complete type).
+#include "zel/ZelMemory.h"
+
 #include "StoreUnderTest.h"
-
-// Every request class: submitting one needs its complete type.
-#include "zel_request_headers.h"
-
-#include "Zel_AnalyzeCB.h"
-#include "Zel_AssociationsCB.h"
-#include "Zel_CheckinCB.h"
-#include "Zel_CheckinUpdateCB.h"
-#include "Zel_ChildrenAtCB.h"
-#include "Zel_ChildrenAtMonikerCB.h"
-#include "Zel_ChildrenCB.h"
-#include "Zel_ConditionalSetPropertiesCB.h"
-#include "Zel_CopyNodeCB.h"
-#include "Zel_CreateFolderCB.h"
-#include "Zel_CreateFolderUniqueCB.h"
-#include "Zel_CreatePropertyCB.h"
-#include "Zel_CreateReservationCB.h"
-#include "Zel_DeleteCB.h"
-#include "Zel_Dependency.h"
-#include "Zel_DependencyCB.h"
-#include "Zel_DirCB.h"
-#include "Zel_Directory.h"
-#include "Zel_Error.h"
-#include "Zel_FrameLocator.h"
-#include "Zel_FrameLocatorListCB.h"
-#include "Zel_FrameRestrictionListCB.h"
-#include "Zel_GetApplicationSettingsCB.h"
-#include "Zel_GetReservationsCB.h"
-#include "Zel_GetSettingsCB.h"
-#include "Zel_GetUserSettingsCB.h"
-#include "Zel_IEventListenerFolder.h"
-#include "Zel_LoginCB.h"
-#include "Zel_MediaResolutionsCB.h"
-#include "Zel_MobBinaryCB.h"
-#include "Zel_MobBinaryDnDCB.h"
-#include "Zel_MobDesc.h"
-#include "Zel_MobDescList.h"
-#include "Zel_MobHeadframeCB.h"
-#include "Zel_MobID.h"
-#include "Zel_MobIDList.h"
-#include "Zel_MobNodeCB.h"
-#include "Zel_MonikerCB.h"
-#include "Zel_MoveNodeCB.h"
-#include "Zel_Node.h"
-#include "Zel_NodeCB.h"
-#include "Zel_NodePermissions.h"
-#include "Zel_NodePermissionsCB.h"
-#include "Zel_NodeResolutionsCB.h"
-#include "Zel_Property.h"
-#include "Zel_PropertyKeyInfoList.h"
-#include "Zel_PropertyList.h"
-#include "Zel_PropertyListCB.h"
-#include "Zel_QueryCB.h"
-#include "Zel_QuerySpec.h"
-#include "Zel_RefreshNodeCB.h"
-#include "Zel_RemoveReservationCB.h"
-#include "Zel_RenameNodeCB.h"
-#include "Zel_RenameUniqueCB.h"
-#include "Zel_ResultBoolCB.h"
-#include "Zel_ResultCB.h"
-#include "Zel_RootNodeCB.h"
-#include "Zel_SaveSettingsCB.h"
-#include "Zel_SetApplicationSettingsCB.h"
-#include "Zel_SetPropertiesCB.h"
-#include "Zel_SetUserSettingsCB.h"
-#include "Zel_SettingsCB.h"
-#include "Zel_StartupCB.h"
-#include "Zel_StatusNotificationCB.h"
 
 #include <QByteArray>
 #include <QString>
@@ -88,7 +19,6 @@
 
 #include <initializer_list>
 #include <memory>
-
 #include <mutex>
 #include <string>
 
@@ -162,11 +92,6 @@ inline QStringList failLog(int code)
         finish();                       \
     }
 
-struct NodeRec : Zel_ResultCB, Record
-{
-    void succeeded(NodeSP node) override { succeededNode(node); }
-    ZEL_TEST_FAILED_FINISHED
-};
 struct BoolRec : Zel_ResultBoolCB, Record
 {
     void succeeded(bool value) override { Record::succeeded(value ? QStringLiteral("true") : QStringLiteral("false")); }
@@ -183,6 +108,7 @@ ZEL_TEST_NODE_REC(CreateFolderRec, Zel_CreateFolderCB)
 ZEL_TEST_NODE_REC(CreateFolderUniqueRec, Zel_CreateFolderUniqueCB)
 ZEL_TEST_NODE_REC(MobNodeRec, Zel_MobNodeCB)
 ZEL_TEST_NODE_REC(MoveNodeRec, Zel_MoveNodeCB)
+ZEL_TEST_NODE_REC(NodeRec, Zel_ResultCB)
 ZEL_TEST_NODE_REC(NodeCBRec, Zel_NodeCB)
 ZEL_TEST_NODE_REC(QueryRec, Zel_QueryCB)
 ZEL_TEST_NODE_REC(RefreshNodeRec, Zel_RefreshNodeCB)
@@ -190,11 +116,7 @@ ZEL_TEST_NODE_REC(RenameNodeRec, Zel_RenameNodeCB)
 ZEL_TEST_NODE_REC(RenameUniqueRec, Zel_RenameUniqueCB)
 ZEL_TEST_NODE_REC(SetPropertiesRec, Zel_SetPropertiesCB)
 
-struct ChildrenAtMonikerRec : Zel_ChildrenAtMonikerCB, Record
-{
-    void succeeded(NodeSP node) override { succeededNode(node); }
-    ZEL_TEST_FAILED_FINISHED
-};
+ZEL_TEST_NODE_REC(ChildrenAtMonikerRec, Zel_ChildrenAtMonikerCB)
 struct RootNodeRec : Zel_RootNodeCB, Record
 {
     void succeeded(NodeSP node) override { succeededNode(node); }
@@ -349,6 +271,7 @@ struct PermissionsRec : Zel_NodePermissionsCB, Record
     };
 ZEL_TEST_MARKER_REC(LocatorsRec, Zel_FrameLocatorListCB)
 ZEL_TEST_MARKER_REC(RestrictionsRec, Zel_FrameRestrictionListCB)
+
 struct AnalyzeRec : Zel_AnalyzeCB, Record
 {
     QList<boost::shared_ptr<Zel_MobDesc>> descs;
@@ -611,11 +534,17 @@ protected:
 };
 
 // In a BackendFixture test: declares the recorder var of type Rec and runs the
-// request that session->call makes for it (call names var as its callback).
+// request that session->call makes for it (call names var as its callback);
+// ZEL_REFUSED also expects its one failure, with the code, and then its end.
 // NOLINTBEGIN(bugprone-macro-parentheses): var is the name being declared
 #define ZEL_ASK(Rec, var, call) \
     auto var = rec<Rec>();      \
     run(session->call)
+#define ZEL_REFUSED(code, Rec, var, call)                         \
+    {                                                             \
+        ZEL_ASK(Rec, var, call);                                  \
+        EXPECT_EQ(failLog(Zel_MemoryErrorCodes::code), var->log); \
+    }
 // NOLINTEND(bugprone-macro-parentheses)
 
 #endif

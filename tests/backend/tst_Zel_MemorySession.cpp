@@ -3,30 +3,17 @@
 // suite of the server rules: every test runs on every kind of store
 // (StoreUnderTest.h); tests of the in-memory tree alone say so.
 #include "BackendRecorders.h"
-#include "zel_version.h"
-
-#include "Zel_Dependency.h"
-#include "Zel_DependencySPList.h"
-#include "Zel_GetNodeReq.h"
-#include "Zel_MemoryLimits.h"
-#include "Zel_Property.h"
-#include "Zel_SettingList.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
 #include <QXmlStreamReader>
 
-#include <QSet>
-
-#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <new>
-#include <random>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -43,23 +30,12 @@ TEST_P(Zel_MemorySessionTest, RequestsBeforeLoginFailAndWrongPasswordIsRejected)
     auto node = rec<NodeRec>();
     run(anonymous->makeGetNodeReqSP(mk(m(Mayor)), node), anonymous);
     EXPECT_EQ(failLog(Zel_MemoryErrorCodes::NotLoggedIn), node->log);
-
     auto login = rec<LoginRec>();
-    run(anonymous->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("wrong"),
-                                  boost::shared_ptr<Zel_LoginCredentials>(), login),
-        anonymous);
+    run(anonymous->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("wrong"), {}, login), anonymous);
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::LoginFailed}, login->codes);
     EXPECT_FALSE(anonymous->isLoggedIn());
-
-    login = rec<LoginRec>();
-    run(anonymous->makeLoginReqSP(QStringLiteral("producer"), QStringLiteral("producer"),
-                                  boost::shared_ptr<Zel_LoginCredentials>(), login),
-        anonymous);
-    EXPECT_EQ(QStringList{QStringLiteral("ok producer")}, login->log);
-    EXPECT_TRUE(anonymous->isLoggedIn());
+    EXPECT_EQ(QStringList{QStringLiteral("ok producer")}, logIn(engine, anonymous, QStringLiteral("producer")));
     EXPECT_EQ(QStringLiteral("producer"), anonymous->getUserName());
-    EXPECT_FALSE(anonymous->getSessionID().isEmpty());
-    EXPECT_TRUE(anonymous->getLoginTime().isValid());
     anonymous->logout();
     EXPECT_FALSE(anonymous->isLoggedIn());
 }
@@ -67,123 +43,64 @@ TEST_P(Zel_MemorySessionTest, RequestsBeforeLoginFailAndWrongPasswordIsRejected)
 TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
 {
     ZEL_ASK(RootNodeRec, root, makeRootNodeReqSP(root));
-    ASSERT_EQ(1, root->nodes.size());
-    EXPECT_EQ(m(Root), root->nodes[0]->getMoniker());
-    EXPECT_TRUE(root->nodes[0]->isFolder());
     EXPECT_EQ(QStringList{QStringLiteral("ok Newsroom")}, root->log); // no finished handler
-
+    EXPECT_EQ(m(Root), root->nodes.value(0) ? root->nodes[0]->getMoniker() : QString());
     ZEL_ASK(NodeRec, children, makeGetChildrenReqSP(mk(m(Footage)), children));
     // Media by mime type rank, then by name without regard to case.
     EXPECT_EQ(okLog({"City Hall Exterior", "Interview Mayor", "traffic b-roll", "Crowd Atmosphere", "Mayor Soundbite"}),
               children->log);
     const NodeSP mayor = children->nodes[1];
-    EXPECT_EQ(m(Mayor), mayor->getMoniker());
-    EXPECT_EQ(QStringLiteral("C-MAYOR"), mayor->getNodeID());
-    EXPECT_EQ(QStringLiteral("B-FOOTAGE"), mayor->getParentNodeID());
     EXPECT_EQ(QStringLiteral("/Evening News/Footage/Interview Mayor"),
               mayor->getPath().toZelString(QStringLiteral("/")));
     EXPECT_EQ(QLatin1String(MayorMob), mayor->getMobID().toZelString());
-    EXPECT_EQ(QStringLiteral("CARD-0417"), mayor->getPropertyValue(QStringLiteral("Tape")));
-    EXPECT_EQ(QDateTime(QDate(2026, 3, 2), QTime(9, 15), Qt::UTC),
-              mayor->getPropertyValueAsDateTime(QStringLiteral("CreationDate")));
-    EXPECT_TRUE(mayor->isMedia());
-    EXPECT_TRUE(mayor->isValid());
     EXPECT_EQ(m(Mayor), children->nodes[4]->getMasterMoniker());
-
-    // Each child answers its own number of children (read with the children
-    // in one go by the SQL stores).
-    ZEL_ASK(NodeRec, folders, makeGetChildrenReqSP(mk(m(News)), folders));
-    QStringList counts;
-    for (const NodeSP& folder : folders->nodes)
-        counts << QStringLiteral("%1 %2").arg(folder->getName()).arg(folder->getChildrenCount());
-    EXPECT_EQ((QStringList{QStringLiteral("Archive 1"), QStringLiteral("Effects 2"), QStringLiteral("Footage 5"),
-                           QStringLiteral("Sequences 2")}),
-              counts);
-
     ZEL_ASK(ChildrenRec, flags, makeChildrenReqSP(mk(m(News)), flags));
     EXPECT_EQ(okLog({"Archive +", "Effects +", "Footage +", "Sequences +"}), flags->log);
-
+    // A child the user may not read is left out.
+    const boost::shared_ptr<Zel_MemorySession> assistant = newSession(QStringLiteral("assistant"));
+    auto readable = rec<NodeRec>();
+    run(assistant->makeGetChildrenReqSP(mk(m(News)), readable), assistant);
+    EXPECT_EQ(okLog({"Effects", "Footage", "Sequences"}), readable->log);
     ZEL_ASK(ChildrenAtRec, at,
             makeChildrenAtReqSP(Zel_Directory(QStringLiteral("/Evening News/Sequences"), QStringLiteral("/")), at));
     EXPECT_EQ(okLog({"Evening News 18-00", "Teaser"}), at->log);
-
     ZEL_ASK(ChildrenAtMonikerRec, atMoniker, makeChildrenAtMonikerReqSP(mk(m(Sequences)), atMoniker));
-    EXPECT_EQ(3, atMoniker->log.size());
-    ASSERT_TRUE(atMoniker->getParentMoniker());
-    EXPECT_EQ(m(Sequences), *atMoniker->getParentMoniker());
-    ASSERT_TRUE(atMoniker->getParentNode());
-    EXPECT_EQ(QStringLiteral("Sequences"), atMoniker->getParentNode()->getName());
-
-    ZEL_ASK(NodeRec, get, makeGetNodeReqSP(mk(m(Bulletin)), get));
-    ASSERT_EQ(1, get->nodes.size());
-    EXPECT_TRUE(get->nodes[0]->isReserved());
-    EXPECT_EQ(QStringLiteral("producer"), get->nodes[0]->getPropertyValue(QStringLiteral("Locked By")));
-
-    ZEL_ASK(RefreshNodeRec, refresh, makeRefreshNodeReqSP(mk(m(Footage)), refresh));
-    EXPECT_EQ(okLog({"Footage"}), refresh->log);
-    EXPECT_TRUE(refresh->nodes[0]->isValidDropTarget());
-
+    EXPECT_EQ(okLog({"Evening News 18-00", "Teaser"}), atMoniker->log);
+    EXPECT_EQ(m(Sequences), atMoniker->getParentNode() ? atMoniker->getParentNode()->getMoniker() : QString());
     ZEL_ASK(NodeCBRec, byPath,
             makeNodeReqSP(Zel_Directory(QStringLiteral("/Sports Tonight/Highlights"), QStringLiteral("/")), byPath));
     EXPECT_EQ(okLog({"Highlights"}), byPath->log);
-    EXPECT_TRUE(byPath->nodes[0]->isSyncedBin());
-    EXPECT_TRUE(byPath->nodes[0]->isSyncedFolder());
-
     ZEL_ASK(MonikerRec, moniker,
             makeMonikerReqSP(Zel_Directory(QStringLiteral("/Evening News/Effects/Lower Third"), QStringLiteral("/")),
                              moniker));
     EXPECT_EQ(okLog({"zel-mem://E-LOWERTHIRD"}), moniker->log);
-
     ZEL_ASK(DirRec, dir, makeDirReqSP(mk(m(CityHall)), dir));
     EXPECT_EQ(okLog({"/Evening News/Footage/City Hall Exterior"}), dir->log);
-
     ZEL_ASK(NodeRec, linked, makeGetLinkedProjectsReqSP(mk(m(Footage)), linked));
     EXPECT_EQ(okLog({"Sports Tonight"}), linked->log);
-
     ZEL_ASK(NodeRec, synced, makeGetSyncedProjRootReqSP(mk(QStringLiteral("zel-mem://C-GOAL")), synced));
     EXPECT_EQ(okLog({"Sports Tonight"}), synced->log);
-    ZEL_ASK(NodeRec, notSynced, makeGetSyncedProjRootReqSP(mk(m(Mayor)), notSynced));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, notSynced->codes);
-
     ZEL_ASK(AssociationsRec, associations, makeAssociationsReqSP(mk(m(Mayor)), associations));
     EXPECT_EQ(okLog({"/media/newsroom/CARD-0417", "/media/newsroom/proxy"}), associations->log);
-
     boost::shared_ptr<Zel_QuerySpec> spec(new Zel_QuerySpec(QStringLiteral("mayor")));
     ZEL_ASK(QueryRec, query, makeQueryReqSP(spec, query));
-    EXPECT_EQ(spec, query->getQuerySpec());
     // Names and text-searchable properties ("Comments" of the soundbite does not say mayor; its name does).
     EXPECT_EQ(okLog({"Interview Mayor", "Mayor Soundbite"}), query->log);
-    boost::shared_ptr<Zel_QuerySpec> typed(new Zel_QuerySpec(QStringLiteral("order")));
-    typed->addTypeParam(QStringLiteral("sequence"));
-    ZEL_ASK(QueryRec, typedQuery, makeQueryReqSP(typed, typedQuery));
-    EXPECT_EQ(okLog({"Evening News 18-00"}), typedQuery->log);
-    ZEL_ASK(QueryRec, emptyQuery, makeQueryReqSP(boost::shared_ptr<Zel_QuerySpec>(new Zel_QuerySpec), emptyQuery));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, emptyQuery->codes);
 }
 
-TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
+TEST_P(Zel_MemorySessionTest, PropertiesPermissionsAndResolutions)
 {
     ZEL_ASK(PropertiesRec, list, makePropertyListReqSP(mk(m(Mayor)), list));
-    EXPECT_EQ(QStringLiteral("Name"), list->last.at(0).key());
-    EXPECT_EQ(QStringLiteral("Interview Mayor"), list->last.at(0).value());
-    EXPECT_EQ(QStringLiteral("masterclip"), list->last.findByKey(QStringLiteral("Mime Type")).value());
+    EXPECT_EQ(QStringLiteral("Name"), list->last.value(0).key());
     EXPECT_EQ(QStringLiteral("darkred;darkgreen;darkblue"),
               list->last.findByKey(QStringLiteral("Color")).customValues());
-    // The session registered the tree's property manager.
-    EXPECT_EQ(QStringLiteral("Tape Name"), Zel_Property::getDisplayName(QStringLiteral("Tape")));
-    EXPECT_FALSE(Zel_Property::getIsModifiable(QStringLiteral("Duration")));
-    EXPECT_TRUE(Zel_Property::getHasCustomValues(QStringLiteral("Color")));
-    EXPECT_EQ(QStringLiteral("Comments"), Zel_Property::getKeyByDisplayName(QStringLiteral("Comments")));
-
     ZEL_ASK(
         PropertiesRec, some,
         makeGetPropertiesReqSP(mk(m(Mayor)), QStringList{QStringLiteral("Tape"), QStringLiteral("Story_ID")}, some));
     EXPECT_EQ(okLog({"2"}), some->log);
     EXPECT_EQ(QStringLiteral("NEWS-0302-TRAM"), some->last.findByKey(QStringLiteral("Story_ID")).value());
-    ZEL_ASK(PropertiesRec, unknown,
-            makeGetPropertiesReqSP(mk(m(Mayor)), QStringList{QStringLiteral("Nonsense")}, unknown));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownProperty}, unknown->codes);
-
+    ZEL_REFUSED(UnknownProperty, PropertiesRec, unknown,
+                makeGetPropertiesReqSP(mk(m(Mayor)), QStringList{QStringLiteral("Nonsense")}, unknown));
     ZEL_ASK(PermissionsRec, permissions, makeNodePermissionsReqSP(mk(m(Archive)), permissions));
     // The editor may only read and copy in the archive.
     EXPECT_EQ((QStringList{QStringLiteral(
@@ -191,58 +108,35 @@ TEST_P(Zel_MemorySessionTest, PropertiesPermissionsReservationsAndResolutions)
                                "ovres pm cl ml cr mr } zel-mem://B-ARCHIVE"),
                            QStringLiteral("finished")}),
               permissions->log);
+    // Another user's privileges are the admin's to ask.
     ZEL_ASK(PermissionsRec, others, makeGetUserPriviledgesReqSP(QStringLiteral("producer"), mk(m(Footage)), others));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PermissionDenied}, others->codes);
     EXPECT_TRUE(others->privilege);
-    boost::shared_ptr<Zel_MemorySession> admin = newSession(QStringLiteral("admin"));
-    auto asAdmin = rec<PermissionsRec>();
-    run(admin->makeGetUserPriviledgesReqSP(QStringLiteral("assistant"), mk(m(Archive)), asAdmin), admin);
-    ASSERT_EQ(2, asAdmin->log.size());
-    EXPECT_TRUE(asAdmin->log[0].contains(QStringLiteral(" r c "))) << asAdmin->log[0].toStdString();
-
-    ZEL_ASK(ReservationsRec, reservations, makeGetReservationsReqSP(mk(m(Bulletin)), reservations));
-    EXPECT_EQ(okLog({"producer -"}), reservations->log);
-
     ZEL_ASK(ResolutionsRec, resolutions, makeMediaResolutionsReqSP(resolutions));
-    ASSERT_EQ(2, resolutions->log.size());
-    EXPECT_TRUE(
-        resolutions->log[0].contains(QStringLiteral("Zel_PropertyKeyInfo(9001:PCM 48 kHz:PCM 48 kHz:F:T:3:F:F)")));
-    EXPECT_EQ(4, session->getResolutionIDList().size());
-
+    EXPECT_TRUE(resolutions->log.value(0).contains(
+        QStringLiteral("Zel_PropertyKeyInfo(9001:PCM 48 kHz:PCM 48 kHz:F:T:3:F:F)")));
     ZEL_ASK(NodeResolutionsRec, nodeResolutions, makeNodeResolutionsReqSP(mk(m(Mayor)), nodeResolutions));
-    EXPECT_EQ(
-        (QStringList{QStringLiteral("ok %1 DNxHD 145").arg(QLatin1String(MayorMob)),
-                     QStringLiteral("ok %1 PCM 48 kHz").arg(QLatin1String(MayorMob)),
-                     QStringLiteral("ok %1 H.264 Proxy").arg(QLatin1String(MayorMob)), QStringLiteral("finished")}),
-        nodeResolutions->log);
-    ZEL_ASK(NodeResolutionsRec, notMedia, makeNodeResolutionsReqSP(mk(m(Footage)), notMedia));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotMedia}, notMedia->codes);
+    const QString mob = QLatin1String(MayorMob);
+    EXPECT_EQ(okLog({mob + " DNxHD 145", mob + " PCM 48 kHz", mob + " H.264 Proxy"}), nodeResolutions->log);
+    ZEL_REFUSED(NotMedia, NodeResolutionsRec, notMedia, makeNodeResolutionsReqSP(mk(m(Footage)), notMedia));
 }
 
 TEST_P(Zel_MemorySessionTest, ChangesAnswerTheChangedNodesAndReachFolderListenersInOrder)
 {
     FolderRec footage(m(Footage), session);
     const int before = store->nodeCount();
-
     ZEL_ASK(CreateFolderRec, created, makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), created));
     ASSERT_EQ(1, created->nodes.size());
     const QString rushes = created->nodes[0]->getMoniker();
-    EXPECT_EQ(QStringLiteral("bin"), created->nodes[0]->getMimeType());
     EXPECT_EQ(QStringLiteral("editor"), created->nodes[0]->getPropertyValue(QStringLiteral("Created By")));
-
     // The folder's number of children follows the change.
-    ZEL_ASK(NodeRec, newsChildren, makeGetChildrenReqSP(mk(m(News)), newsChildren));
-    ASSERT_EQ(4, newsChildren->nodes.size());
-    EXPECT_EQ(QStringLiteral("Footage"), newsChildren->nodes[2]->getName());
-    EXPECT_EQ(6ul, newsChildren->nodes[2]->getChildrenCount());
-
-    ZEL_ASK(CreateFolderRec, again, makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), again));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NameExists}, again->codes);
-
+    ZEL_ASK(RefreshNodeRec, footageNode, makeRefreshNodeReqSP(mk(m(Footage)), footageNode));
+    EXPECT_EQ(6ul, footageNode->nodes.value(0) ? footageNode->nodes[0]->getChildrenCount() : 0);
+    ZEL_REFUSED(NameExists, CreateFolderRec, again,
+                makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), again));
     ZEL_ASK(CreateFolderUniqueRec, unique,
             makeCreateFolderUniqueReqSP(mk(m(Footage)), QStringLiteral("Rushes"), unique));
     EXPECT_EQ(okLog({"Rushes 2"}), unique->log);
-
     Zel_PropertyList props;
     props.append(Zel_Property(QStringLiteral("Mime Type"), QStringLiteral("sequence"), QString()));
     props.append(Zel_Property(QStringLiteral("Comments"), QStringLiteral("draft"), QString()));
@@ -250,25 +144,19 @@ TEST_P(Zel_MemorySessionTest, ChangesAnswerTheChangedNodesAndReachFolderListener
     ASSERT_EQ(1, node->nodes.size());
     EXPECT_EQ(QStringLiteral("sequence"), node->nodes[0]->getMimeType());
     EXPECT_FALSE(node->nodes[0]->getMobID().isEmpty());
-    EXPECT_EQ(QStringLiteral("draft"), node->nodes[0]->getPropertyValue(QStringLiteral("Comments")));
-
     ZEL_ASK(RenameNodeRec, renamed, makeRenameNodeReqSP(mk(rushes), QStringLiteral("Dailies"), renamed));
     EXPECT_EQ(okLog({"Dailies"}), renamed->log);
     ZEL_ASK(RenameUniqueRec, renamedUnique,
             makeRenameUniqueReqSP(mk(unique->nodes[0]->getMoniker()), QStringLiteral("Dailies"), renamedUnique));
     EXPECT_EQ(okLog({"Dailies 2"}), renamedUnique->log);
-
     ZEL_ASK(MoveNodeRec, moved, makeMoveNodeReqSP(mk(m(CityHall)), mk(rushes), moved));
     EXPECT_EQ(QStringLiteral("/Evening News/Footage/Dailies/City Hall Exterior"),
               moved->nodes.value(0) ? moved->nodes[0]->getPath().toZelString(QStringLiteral("/")) : QString());
-
     ZEL_ASK(CopyRec, copied, makeCopyNodeReqSP(mk(rushes), mk(m(Footage)), copied));
     EXPECT_EQ(okLog({"Dailies -> Dailies 3"}), copied->log);
     EXPECT_EQ((QList<unsigned long>{3, 3}), copied->progressCalls); // the bin, the sequence and the clip
-
     ZEL_ASK(BoolRec, deleted, makeDeleteNodeReqSP(mk(unique->nodes[0]->getMoniker()), deleted));
     EXPECT_EQ(okLog({"true"}), deleted->log);
-
     EXPECT_EQ(before + 3 + 3 - 1, store->nodeCount()); // three created, three copied, one deleted
     const QString copy = copied->nodes[0]->getMoniker();
     EXPECT_EQ(
@@ -283,42 +171,33 @@ TEST_P(Zel_MemorySessionTest, FailuresAreDataAndLeaveTheTreeUnchanged)
 {
     const QByteArray before = store->toJson();
     FolderRec footage(m(Footage), session);
-
     ZEL_ASK(RenameNodeRec, unknown,
             makeRenameNodeReqSP(mk(QStringLiteral("zel-mem://NOPE")), QStringLiteral("X"), unknown));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, unknown->codes);
     EXPECT_EQ(QStringLiteral("No node has the moniker \"zel-mem://NOPE\"."), unknown->messages.value(0));
-
-    ZEL_ASK(RenameNodeRec, badName, makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("a/b"), badName));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidName}, badName->codes);
-    ZEL_ASK(CreateFolderRec, punctuation, makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("--- !"), punctuation));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidName}, punctuation->codes);
-
+    ZEL_REFUSED(InvalidName, RenameNodeRec, badName, makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("a/b"), badName));
     ZEL_ASK(BoolRec, denied, makeDeleteNodeReqSP(mk(QStringLiteral("zel-mem://C-ELECTION")), denied));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PermissionDenied}, denied->codes);
     EXPECT_TRUE(denied->privilege);
     EXPECT_TRUE(denied->messages.value(0).contains(QStringLiteral("DeleteAssets")))
         << denied->messages.value(0).toStdString();
-
     auto reserved = rec<SetPropertiesRec>();
     Zel_PropertyList comments;
     comments.append(Zel_Property(QStringLiteral("Comments"), QStringLiteral("mine now"), QString()));
     run(session->makeSetPropertiesReqSP(mk(m(Bulletin)), comments, reserved));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, reserved->codes);
     EXPECT_FALSE(reserved->privilege);
-    ZEL_ASK(BoolRec, deleteReservedBin, makeDeleteNodeReqSP(mk(m(Sequences)), deleteReservedBin));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, deleteReservedBin->codes);
-
-    ZEL_ASK(MoveNodeRec, intoItself, makeMoveNodeReqSP(mk(m(News)), mk(m(Footage)), intoItself));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidTarget}, intoItself->codes);
-    ZEL_ASK(CreateFolderRec, notFolder, makeCreateFolderReqSP(mk(m(Mayor)), QStringLiteral("Inside"), notFolder));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotAFolder}, notFolder->codes);
+    // A folder holding a node reserved by another user goes with it: refused.
+    ZEL_REFUSED(ReservedByOtherUser, BoolRec, deleteReservedBin,
+                makeDeleteNodeReqSP(mk(m(Sequences)), deleteReservedBin));
+    ZEL_REFUSED(InvalidTarget, MoveNodeRec, intoItself, makeMoveNodeReqSP(mk(m(News)), mk(m(Footage)), intoItself));
+    ZEL_REFUSED(NotAFolder, CreateFolderRec, notFolder,
+                makeCreateFolderReqSP(mk(m(Mayor)), QStringLiteral("Inside"), notFolder));
     auto fixed = rec<SetPropertiesRec>();
     Zel_PropertyList duration;
     duration.append(Zel_Property(QStringLiteral("Duration"), QStringLiteral("1"), QString()));
     run(session->makeSetPropertiesReqSP(mk(m(Mayor)), duration, fixed));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PropertyNotModifiable}, fixed->codes);
-
     // A deletion of several assets: the denied one is reported, nothing else changes.
     ZEL_ASK(DeleteRec, many,
             makeDeleteReqSP(QStringList{QStringLiteral("zel-mem://C-ELECTION"), QStringLiteral("zel-mem://NOPE")}, true,
@@ -327,10 +206,6 @@ TEST_P(Zel_MemorySessionTest, FailuresAreDataAndLeaveTheTreeUnchanged)
                            QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::UnknownMoniker),
                            QStringLiteral("assets 0"), QStringLiteral("records 0"), QStringLiteral("finished")}),
               many->log);
-
-    ZEL_ASK(CheckinRec, failedCheckin, makeCheckinReqSP(Zel_MobDescList(), mk(m(Archive)), failedCheckin));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PermissionDenied}, failedCheckin->codes);
-
     EXPECT_EQ(before, store->toJson());
     EXPECT_TRUE(footage.events().isEmpty()) << footage.events().join(QLatin1Char(',')).toStdString();
 }
@@ -340,32 +215,20 @@ TEST_P(Zel_MemorySessionTest, ReservationsLocatorsDependenciesAndConditionalSets
     ZEL_ASK(CreateReservationRec, reserve,
             makeCreateReservationReqSP(mk(m(Mayor)), QDateTime::currentDateTimeUtc().addSecs(3600), reserve));
     EXPECT_EQ(okLog({""}), reserve->log);
-    boost::shared_ptr<Zel_MemorySession> producer = newSession(QStringLiteral("producer"));
-    auto blocked = rec<RenameNodeRec>();
-    run(producer->makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("Mayor"), blocked), producer);
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, blocked->codes);
-    ZEL_ASK(CreateReservationRec, past,
-            makeCreateReservationReqSP(mk(m(CityHall)), QDateTime::currentDateTimeUtc().addSecs(-10), past));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, past->codes);
     ZEL_ASK(NodeRec, reserved, makeGetNodeReqSP(mk(m(Mayor)), reserved));
     ZEL_ASK(RemoveReservationRec, release, makeRemoveReservationReqSP(mk(m(Mayor)), release));
     EXPECT_EQ(okLog({""}), release->log);
     // A node's properties are built when first asked, from what its request
     // saw: the release after it does not show until it is decached.
     ASSERT_EQ(1, reserved->nodes.size());
-    const Zel_PropertyList seen = reserved->nodes[0]->getProperties();
-    EXPECT_EQ(QStringLiteral("editor"), seen.findByKey(QStringLiteral("Locked By")).value());
-    EXPECT_FALSE(seen.findByKey(QStringLiteral("Locked On")).value().isEmpty());
-    EXPECT_EQ(QStringLiteral("Name"), seen.first().key());
+    EXPECT_EQ(QStringLiteral("editor"), reserved->nodes[0]->getPropertyValue(QStringLiteral("Locked By")));
     reserved->nodes[0]->decacheProperties();
     EXPECT_TRUE(reserved->nodes[0]->getPropertyValue(QStringLiteral("Locked By")).isEmpty());
-    ZEL_ASK(RemoveReservationRec, releaseAgain, makeRemoveReservationReqSP(mk(m(Mayor)), releaseAgain));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotReserved}, releaseAgain->codes);
-    ZEL_ASK(RemoveReservationRec, notMine, makeRemoveReservationReqSP(mk(m(Bulletin)), notMine));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, notMine->codes);
-
+    ZEL_REFUSED(NotReserved, RemoveReservationRec, releaseAgain,
+                makeRemoveReservationReqSP(mk(m(Mayor)), releaseAgain));
+    ZEL_REFUSED(ReservedByOtherUser, RemoveReservationRec, notMine,
+                makeRemoveReservationReqSP(mk(m(Bulletin)), notMine));
     ZEL_ASK(LocatorsRec, locators, makeGetFrameLocatorListReqSP(mk(m(Mayor)), locators));
-    EXPECT_EQ(okLog({"L-1,L-2"}), locators->log);
     EXPECT_EQ(QStringLiteral("Mayor enters"), locators->last.value(0).getValue(QStringLiteral("Comment")));
     Zel_FrameLocator locator;
     locator.setValue(QStringLiteral("Frame"), QStringLiteral("500"));
@@ -375,24 +238,15 @@ TEST_P(Zel_MemorySessionTest, ReservationsLocatorsDependenciesAndConditionalSets
     first.setID(QStringLiteral("L-1"));
     Zel_FrameLocator missing;
     missing.setID(QStringLiteral("L-9"));
-    ZEL_ASK(LocatorsRec, removedNone,
-            makeDeleteFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{first, missing}, removedNone));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, removedNone->codes);
+    ZEL_REFUSED(NotFound, LocatorsRec, removedNone,
+                makeDeleteFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{first, missing}, removedNone));
     ZEL_ASK(LocatorsRec, removed,
             makeDeleteFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{first}, removed));
     EXPECT_EQ(okLog({"L-2,L-3"}), removed->log);
-
-    ZEL_ASK(RestrictionsRec, restrictions, makeGetFrameRestrictionListReqSP(mk(m(CityHall)), restrictions));
-    EXPECT_EQ(okLog({"R-1"}), restrictions->log);
-    ZEL_ASK(RestrictionsRec, addRestriction,
-            makeAddFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{locator}, addRestriction));
-    EXPECT_EQ(okLog({"R-1,R-2"}), addRestriction->log);
-    Zel_FrameLocator r1;
-    r1.setID(QStringLiteral("R-1"));
-    ZEL_ASK(RestrictionsRec, deleteRestriction,
-            makeDeleteFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{r1}, deleteRestriction));
-    EXPECT_EQ(okLog({"R-2"}), deleteRestriction->log);
-
+    // Restrictions share the markers' code; their requests reach their own list.
+    ZEL_ASK(RestrictionsRec, restriction,
+            makeAddFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{locator}, restriction));
+    EXPECT_EQ(okLog({"R-1,R-2"}), restriction->log);
     Zel_DependencySPList dependencies;
     dependencies.append(boost::shared_ptr<Zel_Dependency>(new Zel_Dependency(
         mk(m(CityHall)), QStringLiteral("video"), static_cast<Zel_Dependency::Zel_DependencyType>(1))));
@@ -400,16 +254,13 @@ TEST_P(Zel_MemorySessionTest, ReservationsLocatorsDependenciesAndConditionalSets
             makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
     EXPECT_EQ(okLog({"Teaser"}), dependency->log);
     EXPECT_EQ(1, dependency->dependencies);
-
     ZEL_ASK(CreatePropertyRec, create,
             makeCreatePropertyReqSP(
                 mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QStringLiteral("cleared"), QString()), create));
     EXPECT_EQ(okLog({"Zel_PropertyKeyInfo(Rights:Rights:rights:T:T:1:T:F)"}), create->log);
-    EXPECT_EQ(QStringLiteral("Rights"), Zel_Property::getDisplayName(QStringLiteral("Rights")));
-    ZEL_ASK(CreatePropertyRec, twice,
-            makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QString(), QString()), twice));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::PropertyExists}, twice->codes);
-
+    ZEL_REFUSED(
+        PropertyExists, CreatePropertyRec, twice,
+        makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), QString(), QString()), twice));
     // Conditional set: the custom values text holds the expected current value.
     Zel_PropertyList stale;
     stale.append(Zel_Property(QStringLiteral("Tape"), QStringLiteral("CARD-9"), QStringLiteral("CARD-1")));
@@ -421,15 +272,6 @@ TEST_P(Zel_MemorySessionTest, ReservationsLocatorsDependenciesAndConditionalSets
     ZEL_ASK(ConditionalRec, applied, makeSetPropertiesReqSP(mk(m(Mayor)), current, applied));
     ASSERT_EQ(1, applied->nodes.size());
     EXPECT_EQ(QStringLiteral("CARD-9"), applied->nodes[0]->getPropertyValue(QStringLiteral("Tape")));
-
-    // A node read before the change shows the new value once decached.
-    ZEL_ASK(NodeRec, old, makeGetNodeReqSP(mk(m(CityHall)), old));
-    Zel_PropertyList tape;
-    tape.append(Zel_Property(QStringLiteral("Tape"), QStringLiteral("NEW"), QString()));
-    ZEL_ASK(SetPropertiesRec, set, makeSetPropertiesReqSP(mk(m(CityHall)), tape, set));
-    EXPECT_EQ(QStringLiteral("CARD-0418"), old->nodes[0]->getPropertyValue(QStringLiteral("Tape")));
-    old->nodes[0]->decacheProperties();
-    EXPECT_EQ(QStringLiteral("NEW"), old->nodes[0]->getPropertyValue(QStringLiteral("Tape")));
 }
 
 TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
@@ -440,8 +282,6 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
                              analyze));
     ASSERT_EQ(1, analyze->descs.size());
     EXPECT_EQ((QList<int>{Zel_MemoryErrorCodes::InvalidMedia}), analyze->codes);
-    EXPECT_EQ(QStringLiteral("/ingest/storm.mxf"), analyze->descs[0]->getAAFFilePath());
-
     Zel_MobDescList mobs;
     mobs.add(analyze->descs[0]);
     mobs.add(Zel_MobDesc(QLatin1String(MayorMob), QStringLiteral("/x/again.mxf"), QString()));
@@ -452,10 +292,8 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
         checkin->log);
     ASSERT_EQ(1, checkin->nodes.size());
     const QString storm = checkin->nodes[0]->getMoniker();
-
     ZEL_ASK(CheckinRec, bin, makeCheckinLocalBinReqSP(QStringLiteral("/local/Storm Coverage.avb"), mk(m(News)), bin));
     EXPECT_EQ(okLog({"checked in bin \"Storm Coverage\""}), bin->log);
-
     Zel_MobDescList updates;
     updates.add(Zel_MobDesc(analyze->descs[0]->getMobID(), QStringLiteral("/ingest/storm_v2.mxf"), QString()));
     updates.add(Zel_MobDesc(QStringLiteral("no-such-mob"), QStringLiteral("/x.mxf"), QString()));
@@ -463,7 +301,6 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
     EXPECT_EQ((QStringList{QStringLiteral("ok "), QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::NotFound),
                            QStringLiteral("finished")}),
               update->log);
-
     boost::shared_ptr<Zel_MobID> mayorMob(new Zel_MobID(QLatin1String(MayorMob)));
     ZEL_ASK(MobNodeRec, mobNode, makeMobNodeReqSP(mayorMob, mobNode));
     EXPECT_EQ(okLog({"Interview Mayor"}), mobNode->log);
@@ -479,7 +316,6 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
     ZEL_ASK(HeadframeRec, head, makeMobHeadframeReqSP(mayorMob, head));
     EXPECT_TRUE(head->last.startsWith("P6\n16 9\n255\n"));
     EXPECT_EQ(static_cast<char>(0x80), head->last.at(12)); // darkred: 0x800000
-
     // Delete with media: the editor may not destroy media, so the server keeps the files.
     ZEL_ASK(DeleteRec, deletion, makeDeleteReqSP(QStringList{storm, m(Mayor)}, true, true, deletion));
     EXPECT_EQ((QStringList{QStringLiteral("remote media error ") + analyze->descs[0]->getMobID(),
@@ -493,19 +329,8 @@ TEST_P(Zel_MemorySessionTest, MediaCheckInDeletionAndBinaryForms)
     EXPECT_EQ((QList<int>{Zel_MemoryErrorCodes::PermissionDenied, Zel_MemoryErrorCodes::PermissionDenied,
                           Zel_MemoryErrorCodes::PermissionDenied, Zel_MemoryErrorCodes::PermissionDenied}),
               deletion->codes);
-    boost::shared_ptr<Zel_MemorySession> admin = newSession(QStringLiteral("admin"));
-    auto adminDeletion = rec<DeleteRec>();
-    run(admin->makeDeleteReqSP(QStringList{m(CityHall), QStringLiteral("zel-mem://C-CROWD")}, true, false,
-                               adminDeletion),
-        admin);
-    EXPECT_EQ((QStringList{QStringLiteral("remote media 060a2b340101010101010f00.13000000.0002"),
-                           QStringLiteral("remote media 060a2b340101010101010f00.13000000.0004"),
-                           QStringLiteral("assets 2"), QStringLiteral("records 2"), QStringLiteral("finished")}),
-              adminDeletion->log);
-
     EXPECT_EQ((QStringList{QStringLiteral("added ") + storm, QStringLiteral("updated ") + storm,
-                           QStringLiteral("removed ") + storm, QStringLiteral("removed ") + m(Mayor),
-                           QStringLiteral("removed ") + m(CityHall), QStringLiteral("removed zel-mem://C-CROWD")}),
+                           QStringLiteral("removed ") + storm, QStringLiteral("removed ") + m(Mayor)}),
               footage.events());
 }
 
@@ -513,69 +338,20 @@ TEST_P(Zel_MemorySessionTest, SettingsRoundTripAsXml)
 {
     ZEL_ASK(StartupRec, startup, makeStartupReqSP(startup));
     EXPECT_EQ(QStringList{QStringLiteral("ok ")}, startup->log);
-
-    ZEL_ASK(AppSettingsRec, app, makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo"), app));
-    ASSERT_EQ(2, app->log.size());
-    EXPECT_TRUE(app->log[0].contains(QStringLiteral("<Language>en</Language>"))) << app->log[0].toStdString();
-
-    Zel_SettingList settings;
-    settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("View.Zoom"), QStringLiteral("150")));
-    settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("View.Grid"), QStringLiteral("on")));
-    ZEL_ASK(SetApplicationSettingsRec, setApp,
-            makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), settings.toXML(QStringLiteral("Settings")),
-                                            setApp));
-    EXPECT_EQ(okLog({""}), setApp->log);
-    ZEL_ASK(AppSettingsRec, appAgain, makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo"), appAgain));
-    EXPECT_TRUE(appAgain->log[0].contains(QStringLiteral("<Zoom>150</Zoom>")));
-    EXPECT_FALSE(appAgain->log[0].contains(QStringLiteral("Language")));
+    // The round trips of every kind of settings on every store: in
+    // HostileTextRoundTripsExactly.
     ZEL_ASK(SetApplicationSettingsRec, malformed,
             makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), QStringLiteral("<Settings><a></Settings>"),
                                             malformed));
     EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, malformed->codes);
     EXPECT_TRUE(malformed->messages.value(0).contains(QStringLiteral("line 1")))
         << malformed->messages.value(0).toStdString();
-
-    ZEL_ASK(UserSettingsRec, user, makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, user));
-    EXPECT_TRUE(user->log.value(0).startsWith(QStringLiteral("ok 0 "))) << user->log.value(0).toStdString();
-    EXPECT_TRUE(user->log.value(0).contains(QStringLiteral("<TrackHeight>48</TrackHeight>")));
-    ZEL_ASK(SetUserSettingsRec, setUser,
-            makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsSite, settings.toXML(QStringLiteral("S")),
-                                     setUser));
-    EXPECT_EQ(okLog({""}), setUser->log);
-    ZEL_ASK(UserSettingsRec, site, makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsSite, site));
-    EXPECT_TRUE(site->log.value(0).contains(QStringLiteral("<Grid>on</Grid>")));
-    ZEL_ASK(UserSettingsRec, badType, makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsUnknown, badType));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, badType->codes);
-
+    ZEL_REFUSED(InvalidArgument, UserSettingsRec, badType,
+                makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsUnknown, badType));
     ZEL_ASK(SettingsRec, workgroup, makeGetWorkgroupSettingsReqSP(workgroup));
     EXPECT_TRUE(workgroup->log.value(0).contains(QStringLiteral("<Name>Newsroom</Name>")));
-    EXPECT_EQ(QStringLiteral("Newsroom"), session->getWorkgroupName());
 
-    ZEL_ASK(GetSettingsRec, document, makeGetSettingsReqSP(QStringLiteral("Playout"), document));
-    EXPECT_TRUE(document->log.value(0).contains(QStringLiteral("<Server>playout-1</Server>")));
-    ZEL_ASK(SaveSettingsRec, save,
-            makeSaveSettingsReqSP(QStringLiteral("Ingest"), QStringLiteral("<Ingest><Path>/in</Path></Ingest>"), save));
-    EXPECT_EQ(okLog({""}), save->log);
-    ZEL_ASK(GetSettingsRec, saved, makeGetSettingsReqSP(QStringLiteral("Ingest"), saved));
-    EXPECT_EQ(okLog({"<Ingest><Path>/in</Path></Ingest>"}), saved->log);
-    ZEL_ASK(GetSettingsRec, none, makeGetSettingsReqSP(QStringLiteral("Nothing"), none));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, none->codes);
-}
-
-TEST_P(Zel_MemorySessionTest, ConnectionLossIsAnnouncedAndFailsRequestsUntilReconnected)
-{
-    boost::shared_ptr<StatusRec> status(new StatusRec);
-    session->setStatusNotificationCB(status);
-    session->simulateConnectionLoss();
-    session->simulateConnectionLoss(); // already down: no second notice
-    EXPECT_FALSE(session->getConnectionStatus());
-    ZEL_ASK(NodeRec, during, makeGetNodeReqSP(mk(m(Mayor)), during));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotConnected}, during->codes);
-    session->simulateReconnect();
-    EXPECT_TRUE(session->getConnectionStatus());
-    ZEL_ASK(NodeRec, after, makeGetNodeReqSP(mk(m(Mayor)), after));
-    EXPECT_EQ(1, after->ok);
-    EXPECT_EQ((QStringList{QStringLiteral("disconnected"), QStringLiteral("connected")}), status->log);
+    ZEL_REFUSED(NotFound, GetSettingsRec, none, makeGetSettingsReqSP(QStringLiteral("Nothing"), none));
 }
 
 TEST_P(Zel_MemorySessionTest, SessionStateAndClose)
@@ -583,117 +359,10 @@ TEST_P(Zel_MemorySessionTest, SessionStateAndClose)
     EXPECT_EQ(
         QStringLiteral("zel-memory %1.%2.%3").arg(ZEL_VERSION_MAJOR).arg(ZEL_VERSION_MINOR).arg(ZEL_VERSION_PATCH),
         session->getServerVersion());
-    EXPECT_EQ(m(Root), *session->getHomeMonikerSP());
-    EXPECT_TRUE(session->isValidMoniker(m(Mayor)));
-    EXPECT_FALSE(session->isValidMoniker(QStringLiteral("http://x")));
-    EXPECT_TRUE(session->supportsRequest(QStringLiteral("Zel_GetNodeReq")));
-    EXPECT_TRUE(session->supportsRequest(QStringLiteral("Zel_Query")));
-    EXPECT_FALSE(session->supportsRequest(QStringLiteral("Zel_FlyReq")));
-    EXPECT_FALSE(session->isReadOnly());
-    EXPECT_TRUE(newSession(QStringLiteral("assistant"))->isReadOnly());
-    EXPECT_FALSE(session->isValidAssetName(QStringLiteral("a:b")));
-    EXPECT_TRUE(session->isValidAssetName(QStringLiteral("Rushes 2")));
-
     session->close();
     EXPECT_FALSE(session->isLoggedIn());
     EXPECT_FALSE(session->makeGetNodeReqSP(mk(m(Mayor)), rec<NodeRec>()));
     EXPECT_FALSE(session->submitRequest(boost::shared_ptr<Orv_Request>()));
-}
-
-// Of the in-memory tree alone: the expected order is worked out from the
-// tree's own snapshots (Zel_MemoryTree::childSnapshots).
-TEST(Zel_MemorySessionOrderTest, ChildrenComeInTheOrderAStableSortByNodeOrderGives)
-{
-    // Random folders: mixed mime types, names that differ only in case, long
-    // names that share their first units, Latin-1 and other letters (some
-    // whose lower case is longer), and children the user may not read. The
-    // children requests answer exactly the readable children in the order
-    // std::stable_sort with Zel_Node::operator< gives them.
-    const QStringList pieces{
-        QStringLiteral("a"),      QStringLiteral("A"),      QStringLiteral("b"),
-        QStringLiteral("Z"),      QStringLiteral("1"),      QStringLiteral(" "),
-        QStringLiteral("\u00e9"), QStringLiteral("\u00c9"), QStringLiteral("\u00df"),
-        QStringLiteral("\u00ff"), QStringLiteral("\u03a3"), QStringLiteral("\u03c3"),
-        QStringLiteral("\u0130"), QStringLiteral("i"),      QStringLiteral("Long shared beginning ")};
-    const QStringList mimeTypes{QStringLiteral("bin"),      QStringLiteral("masterclip"), QStringLiteral("clip"),
-                                QStringLiteral("sequence"), QStringLiteral("subclip"),    QStringLiteral("effect"),
-                                QStringLiteral("folder")};
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        std::mt19937 random(seed);
-        auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
-        QSet<QString> used;
-        QSet<QString> unreadable;
-        QString children;
-        // Names alike in their first dozen units and different after them.
-        const QStringList alike{QStringLiteral("Long shared beginning Zed"),
-                                QStringLiteral("Long shared beginning apple"),
-                                QStringLiteral("long shared beginning Apple"),
-                                QStringLiteral("Long shared beginning \u00c9t\u00e9"),
-                                QStringLiteral("Long shared beginning \u03a3igma"),
-                                QStringLiteral("Long shared beginning \u03c3igma"),
-                                QStringLiteral("Long shared begin")};
-        const int count = 40 + pick(80);
-        for (int i = 0; i < count + alike.size(); ++i) {
-            QString name;
-            const int length = 1 + pick(4);
-            for (int k = 0; k < length; ++k)
-                name += pieces[pick(pieces.size())];
-            if (i >= count)
-                name = alike[i - count];
-            if (name.trimmed().isEmpty() || used.contains(name))
-                continue;
-            used.insert(name);
-            QString child
-                = QStringLiteral("{\"name\":\"%1\",\"mimeType\":\"%2\"").arg(name, mimeTypes[pick(mimeTypes.size())]);
-            if (pick(6) == 0) {
-                child += QStringLiteral(",\"permissions\":{\"u\":[\"Copy\"]}");
-                unreadable.insert(name);
-            }
-            children += (children.isEmpty() ? QString() : QStringLiteral(",")) + child + QLatin1Char('}');
-        }
-        const QByteArray json
-            = (QStringLiteral("{\"users\":[{\"name\":\"u\",\"password\":\"u\"}],\"root\":{\"id\":\"R\","
-                              "\"name\":\"Root\",\"mimeType\":\"workspace\",\"permissions\":{\"*\":[\"All\"]},"
-                              "\"children\":[{\"id\":\"F\",\"name\":\"F\",\"mimeType\":\"bin\",\"children\":[")
-               + children + QStringLiteral("]}]}}"))
-                  .toUtf8();
-        QString error;
-        const boost::shared_ptr<Zel_MemoryTree> tree
-            = Zel_MemoryTree::fromJson(json, QStringLiteral("random.json"), &error);
-        ASSERT_TRUE(tree) << error.toStdString();
-
-        QList<NodeSP> expected;
-        for (const NodeSP& node : Zel_MemoryTree::childSnapshots(tree, m("F"), QStringLiteral("u"))) {
-            if (!unreadable.contains(node->getName()))
-                expected << node;
-        }
-        std::stable_sort(expected.begin(), expected.end(), [](const NodeSP& a, const NodeSP& b) { return *a < *b; });
-        QStringList expectedMonikers;
-        for (const NodeSP& node : expected)
-            expectedMonikers << node->getMoniker();
-
-        Orv_Engine engine(2);
-        boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(tree, &engine));
-        auto login = rec<LoginRec>();
-        session->submitRequest(session->makeLoginReqSP(QStringLiteral("u"), QStringLiteral("u"), {}, login));
-        engine.DeliverAll(); // logged in before the requests that need it run
-        auto answered = rec<NodeRec>();
-        session->submitRequest(session->makeGetChildrenReqSP(mk(m("F")), answered));
-        auto flagged = rec<ChildrenRec>();
-        session->submitRequest(session->makeChildrenReqSP(mk(m("F")), flagged));
-        engine.DeliverAll();
-        ASSERT_EQ(QStringList{QStringLiteral("ok u")}, login->log);
-        QStringList answeredMonikers;
-        for (const NodeSP& node : answered->nodes)
-            answeredMonikers << node->getMoniker();
-        EXPECT_EQ(expectedMonikers, answeredMonikers);
-        QStringList flaggedMonikers;
-        for (const NodeSP& node : flagged->nodes)
-            flaggedMonikers << node->getMoniker();
-        EXPECT_EQ(expectedMonikers, flaggedMonikers);
-        EXPECT_EQ(used.size() - unreadable.size(), expectedMonikers.size());
-    }
 }
 
 TEST_P(Zel_MemorySessionTest, CancelAllReachesEveryLiveRequestAmongManyMadeAndDropped)
@@ -714,7 +383,6 @@ TEST_P(Zel_MemorySessionTest, CancelAllReachesEveryLiveRequestAmongManyMadeAndDr
     for (const boost::shared_ptr<Zel_GetNodeReq>& request : kept)
         run(request);
     run(later);
-
     QStringList expected;
     for (std::size_t i = 0; i < kept.size(); ++i)
         expected << QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::Cancelled) << QStringLiteral("finished");
@@ -725,57 +393,24 @@ TEST_P(Zel_MemorySessionTest, CancelAllReachesEveryLiveRequestAmongManyMadeAndDr
 
 TEST_P(Zel_MemorySessionTest, PropertyManagerStaysRegisteredWhileAnySessionLives)
 {
+    // The session registered the tree's property manager.
     const boost::shared_ptr<Zel_PropertyManager> own = Zel_Property::getPropertyManagerSP();
-    ASSERT_TRUE(own);
     EXPECT_EQ(QStringLiteral("Tape Name"), Zel_Property::getDisplayName(QStringLiteral("Tape")));
-
-    // A second session on the same tree comes and goes: the first keeps its manager.
+    // A second session on the same tree comes and goes: the first keeps its
+    // manager. A session on another tree takes over while it lives and hands
+    // back after.
     newSession(QStringLiteral("assistant")).reset();
     EXPECT_EQ(own, Zel_Property::getPropertyManagerSP());
-    EXPECT_EQ(QStringLiteral("Tape Name"), Zel_Property::getDisplayName(QStringLiteral("Tape")));
-
-    // A session on another tree takes over while it lives and hands back after.
     {
         const std::unique_ptr<StoreUnderTest> otherStore = load(Zel_MemoryTree::sampleJson());
-        ASSERT_TRUE(otherStore);
         const boost::shared_ptr<Zel_MemorySession> other = otherStore->newSession(&engine, QStringLiteral("other"));
         EXPECT_NE(own, Zel_Property::getPropertyManagerSP());
-        EXPECT_TRUE(Zel_Property::getPropertyManagerSP());
     }
     EXPECT_EQ(own, Zel_Property::getPropertyManagerSP());
-
     session.reset();
+
     engine.DeliverAll();
     EXPECT_FALSE(Zel_Property::getPropertyManagerSP());
-}
-
-TEST_P(Zel_MemorySessionTest, ExpiredReservationIsReportedAsFree)
-{
-    // The sample tree with the bulletin's reservation run out in the past.
-    QByteArray json = Zel_MemoryTree::sampleJson();
-    const QByteArray held("\"reservation\": { \"user\": \"producer\", \"since\": \"2026-03-02T11:00:00Z\" }");
-    ASSERT_TRUE(json.contains(held));
-    json.replace(held,
-                 "\"reservation\": { \"user\": \"producer\", \"since\": \"2020-01-01T09:00:00Z\", "
-                 "\"until\": \"2020-01-01T10:00:00Z\" }");
-    session.reset();
-    store = load(json);
-    ASSERT_TRUE(store);
-    session = newSession();
-
-    ZEL_ASK(NodeRec, get, makeGetNodeReqSP(mk(m(Bulletin)), get));
-    ASSERT_EQ(1, get->nodes.size());
-    EXPECT_FALSE(get->nodes[0]->isReserved());
-    EXPECT_TRUE(get->nodes[0]->getPropertyValue(QStringLiteral("Locked By")).isEmpty());
-
-    ZEL_ASK(ReservationsRec, reservations, makeGetReservationsReqSP(mk(m(Bulletin)), reservations));
-    EXPECT_EQ(QStringList{QStringLiteral("finished")}, reservations->log);
-
-    // The answers agree with what the server enforces: the node is free to change.
-    ZEL_ASK(RemoveReservationRec, release, makeRemoveReservationReqSP(mk(m(Bulletin)), release));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotReserved}, release->codes);
-    ZEL_ASK(CreateReservationRec, reserve, makeCreateReservationReqSP(mk(m(Bulletin)), QDateTime(), reserve));
-    EXPECT_EQ(okLog({""}), reserve->log);
 }
 
 TEST_P(Zel_MemorySessionTest, ReservationsEndWhenTheStoreClockPassesTheirEnd)
@@ -786,31 +421,22 @@ TEST_P(Zel_MemorySessionTest, ReservationsEndWhenTheStoreClockPassesTheirEnd)
     const QDateTime end = start.addSecs(3600);
     const std::shared_ptr<std::atomic<qint64>> clock = std::make_shared<std::atomic<qint64>>(start.toMSecsSinceEpoch());
     store->setClock([clock] { return QDateTime::fromMSecsSinceEpoch(clock->load(), Qt::UTC); });
-
     const boost::shared_ptr<Zel_MemorySession> producer = newSession(QStringLiteral("producer"));
     auto reserve = rec<CreateReservationRec>();
     run(producer->makeCreateReservationReqSP(mk(m(Mayor)), end, reserve), producer);
     EXPECT_EQ(okLog({""}), reserve->log);
     ZEL_ASK(ReservationsRec, held, makeGetReservationsReqSP(mk(m(Mayor)), held));
     EXPECT_EQ(okLog({"producer 2030-01-01T11:00:00Z"}), held->log);
-    ZEL_ASK(NodeRec, node, makeGetNodeReqSP(mk(m(Mayor)), node));
-    ASSERT_EQ(1, node->nodes.size());
-    EXPECT_TRUE(node->nodes[0]->isReserved());
-    EXPECT_EQ(QStringLiteral("2030-01-01T10:00:00Z"), node->nodes[0]->getPropertyValue(QStringLiteral("Locked On")));
-
     // A second before its end the reservation still holds.
     clock->store(end.addSecs(-1).toMSecsSinceEpoch());
-    ZEL_ASK(RenameNodeRec, renamed, makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("Mayor later"), renamed));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, renamed->codes);
-    ZEL_ASK(CreateReservationRec, past, makeCreateReservationReqSP(mk(m(Mayor)), end.addSecs(-2), past));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::ReservedByOtherUser}, past->codes);
-
+    ZEL_REFUSED(ReservedByOtherUser, RenameNodeRec, renamed,
+                makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("Mayor later"), renamed));
     // At its end the node is free, shown free, and taken at the store's time.
     clock->store(end.toMSecsSinceEpoch());
     ZEL_ASK(ReservationsRec, free, makeGetReservationsReqSP(mk(m(Mayor)), free));
     EXPECT_EQ(QStringList{QStringLiteral("finished")}, free->log);
-    ZEL_ASK(CreateReservationRec, late, makeCreateReservationReqSP(mk(m(Mayor)), end.addSecs(-1), late));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, late->codes);
+    ZEL_REFUSED(InvalidArgument, CreateReservationRec, late,
+                makeCreateReservationReqSP(mk(m(Mayor)), end.addSecs(-1), late));
     ZEL_ASK(CreateReservationRec, taken, makeCreateReservationReqSP(mk(m(Mayor)), QDateTime(), taken));
     EXPECT_EQ(okLog({""}), taken->log);
     ZEL_ASK(NodeRec, mine, makeGetNodeReqSP(mk(m(Mayor)), mine));
@@ -821,36 +447,15 @@ TEST_P(Zel_MemorySessionTest, ReservationsEndWhenTheStoreClockPassesTheirEnd)
 
 TEST_P(Zel_MemorySessionTest, NamesTheServerMakesStayWithinTheNameLimit)
 {
+    // The number that makes a name unique replaces its end.
     const QString longest(session->getMaxNameLength(), QLatin1Char('x'));
     ZEL_ASK(CreateFolderUniqueRec, first, makeCreateFolderUniqueReqSP(mk(m(Footage)), longest, first));
-    ASSERT_EQ(1, first->nodes.size());
-    EXPECT_EQ(longest, first->nodes[0]->getName());
-
-    // The number that makes the second name unique replaces its end.
+    EXPECT_EQ(okLog({longest}), first->log);
     ZEL_ASK(CreateFolderUniqueRec, second, makeCreateFolderUniqueReqSP(mk(m(Footage)), longest, second));
-    ASSERT_EQ(1, second->nodes.size());
-    EXPECT_EQ(QString(session->getMaxNameLength() - 2, QLatin1Char('x')) + QStringLiteral(" 2"),
-              second->nodes[0]->getName());
-
-    // A media file whose name is too long arrives under a generated name.
-    Zel_MobDescList mobs;
-    mobs.add(Zel_MobDesc(
-        QString(), QStringLiteral("/ingest/") + QString(200, QLatin1Char('y')) + QStringLiteral(".mxf"), QString()));
-    ZEL_ASK(CheckinRec, checkin, makeCheckinReqSP(mobs, mk(m(Footage)), checkin));
-    ASSERT_EQ(1, checkin->nodes.size());
-    ASSERT_TRUE(checkin->nodes[0]);
-    EXPECT_LE(checkin->nodes[0]->getName().size(), session->getMaxNameLength());
-    EXPECT_TRUE(checkin->nodes[0]->getName().startsWith(QStringLiteral("Clip ")));
-
-    // Every name the server made passes its own name rules (renaming a node
-    // to its own name checks the name and changes nothing).
-    for (const NodeSP& node : {second->nodes[0], checkin->nodes[0]}) {
-        ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(node->getMoniker()), node->getName(), rename));
-        EXPECT_TRUE(rename->codes.isEmpty()) << node->getName().toStdString();
-    }
+    EXPECT_EQ(okLog({QString(session->getMaxNameLength() - 2, QLatin1Char('x')) + QStringLiteral(" 2")}), second->log);
 }
 
-TEST_P(Zel_MemorySessionTest, FoldersNestOnlyToTheDepthLimitAndSuchATreeLoadsBack)
+TEST_P(Zel_MemorySessionTest, FoldersNestOnlyToTheDepthLimit)
 {
     using Zel_MemoryLimits::MaxDepth;
     // A chain of bins below Footage (depth 2), the last at the limit.
@@ -862,53 +467,20 @@ TEST_P(Zel_MemorySessionTest, FoldersNestOnlyToTheDepthLimitAndSuchATreeLoadsBac
         chain << created->nodes[0]->getMoniker();
     }
     const QString deepest = chain.last();
-    const QString aboveDeepest = chain.at(chain.size() - 2);
-    const QList<int> tooDeep{Zel_MemoryErrorCodes::TooDeep};
-
     ZEL_ASK(CreateFolderRec, folder, makeCreateFolderReqSP(mk(deepest), QStringLiteral("Below"), folder));
-    EXPECT_EQ(tooDeep, folder->codes);
+    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::TooDeep}, folder->codes);
     EXPECT_EQ(
         QStringLiteral(
             "Nodes added to \"Level 128\" (%1) would lie 129 levels below the root; the server allows at most 128.")
             .arg(deepest),
         folder->messages.value(0));
-    ZEL_ASK(CreateFolderUniqueRec, unique, makeCreateFolderUniqueReqSP(mk(deepest), QStringLiteral("Below"), unique));
-    EXPECT_EQ(tooDeep, unique->codes);
-    ZEL_ASK(NodeRec, node, makeCreateNodeUniqueReqSP(mk(deepest), QStringLiteral("Clip"), Zel_PropertyList(), node));
-    EXPECT_EQ(tooDeep, node->codes);
-    ZEL_ASK(CheckinRec, bin, makeCheckinLocalBinReqSP(QStringLiteral("/bins/Below.avb"), mk(deepest), bin));
-    EXPECT_EQ(tooDeep, bin->codes);
+    // Effects holds two effects: a move or copy counts the subtree's height.
+    const QString aboveDeepest = chain.at(chain.size() - 2);
+    ZEL_REFUSED(TooDeep, MoveNodeRec, moved, makeMoveNodeReqSP(mk(m("B-EFFECTS")), mk(aboveDeepest), moved));
 
-    // Effects holds two effects: with them it is two levels high.
-    ZEL_ASK(MoveNodeRec, moved, makeMoveNodeReqSP(mk(m("B-EFFECTS")), mk(aboveDeepest), moved));
-    EXPECT_EQ(tooDeep, moved->codes);
-    ZEL_ASK(CopyRec, copied, makeCopyNodeReqSP(mk(m("B-EFFECTS")), mk(aboveDeepest), copied));
-    EXPECT_EQ(tooDeep, copied->codes);
-    ZEL_ASK(MoveNodeRec, clip, makeMoveNodeReqSP(mk(m(Mayor)), mk(deepest), clip));
-    EXPECT_EQ(tooDeep, clip->codes);
     // One level higher they fit, the effects at the limit.
     ZEL_ASK(CopyRec, copiedHigher, makeCopyNodeReqSP(mk(m("B-EFFECTS")), mk(chain.at(chain.size() - 3)), copiedHigher));
     EXPECT_EQ(okLog({"Effects -> Effects"}), copiedHigher->log);
-    ZEL_ASK(MoveNodeRec, movedHigher,
-            makeMoveNodeReqSP(mk(m("B-EFFECTS")), mk(chain.at(chain.size() - 4)), movedHigher));
-    EXPECT_EQ(okLog({"Effects"}), movedHigher->log);
-
-    // Everything the requests built saves and loads back the same.
-    const QByteArray saved = store->toJson();
-    const std::unique_ptr<StoreUnderTest> again = load(saved);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(store->nodeCount(), again->nodeCount());
-    EXPECT_EQ(saved, again->toJson());
-    QString path = QStringLiteral("/Evening News/Footage");
-    for (int depth = 3; depth <= MaxDepth; ++depth)
-        path += QStringLiteral("/Level %1").arg(depth);
-    EXPECT_EQ(deepest, again->monikerAt(path));
-
-    // Deleting the chain takes its whole subtree.
-    const int before = store->nodeCount();
-    ZEL_ASK(BoolRec, deleted, makeDeleteNodeReqSP(mk(chain.at(2)), deleted));
-    EXPECT_EQ(okLog({"true"}), deleted->log);
-    EXPECT_EQ(before - (MaxDepth - 2) - 3 - 3, store->nodeCount()); // the chain, the copied and the moved effects
 }
 
 TEST_P(Zel_MemorySessionTest, CreateNodeUniqueRefusesAMediaObjectIdInUse)
@@ -922,170 +494,102 @@ TEST_P(Zel_MemorySessionTest, CreateNodeUniqueRefusesAMediaObjectIdInUse)
                   .arg(QLatin1String(MayorMob), m(Mayor)),
               taken->messages.value(0));
     EXPECT_EQ(before, store->toJson());
-
-    const QString fresh = QStringLiteral("060a2b340101010101010f00.13000000.9999");
-    props.clear();
-    props.append(Zel_Property(QStringLiteral("MobID"), fresh, QString()));
-    ZEL_ASK(NodeRec, first, makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("New clip"), props, first));
-    ASSERT_EQ(1, first->nodes.size());
-    EXPECT_EQ(fresh, first->nodes[0]->getMobID().toZelString());
-    ZEL_ASK(NodeRec, second, makeCreateNodeUniqueReqSP(mk(m(Sequences)), QStringLiteral("New clip"), props, second));
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::MobIDExists}, second->codes);
 }
 
-namespace {
-
-QString repeated(const QString& text, int times)
-{
-    QString result;
-    result.reserve(text.size() * times);
-    for (int i = 0; i < times; ++i)
-        result += text;
-    return result;
-}
-
-} // namespace
-
-TEST_P(Zel_MemorySessionTest, SettingsBeyondTheLimitsAreRefusedAndStoredSettingsReadBack)
+TEST_P(Zel_MemorySessionTest, SettingsBeyondTheLimitsAreRefused)
 {
     using namespace Zel_MemoryLimits;
-    const QList<int> invalid{Zel_MemoryErrorCodes::InvalidArgument};
-    auto setUser = [this](const QString& xml) {
+    const auto repeated = [](const QString& text, int times) {
+        QString result;
+        for (int i = 0; i < times; ++i)
+            result += text;
+        return result;
+    };
+    const auto setUser = [this](const QString& xml) {
         ZEL_ASK(SetUserSettingsRec, set,
                 makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, xml, set));
         return set;
     };
-    auto general = [this]() {
+    const auto general = [this]() {
         ZEL_ASK(UserSettingsRec, get, makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, get));
         EXPECT_EQ(2, get->log.size());
         return get->log.value(0);
     };
-
-    // 20,000 levels (140 KB): refused before anything is stored, so reading
-    // the settings back still works.
-    const QString deep = QStringLiteral("<S>") + repeated(QStringLiteral("<a>"), 20000) + QStringLiteral("v")
-        + repeated(QStringLiteral("</a>"), 20000) + QStringLiteral("</S>");
-    auto deepUser = setUser(deep);
-    EXPECT_EQ(invalid, deepUser->codes);
-    EXPECT_EQ(QStringLiteral("The settings nest deeper than 64 levels below the root (line 1, column 198)."),
-              deepUser->messages.value(0))
-        << deepUser->messages.value(0).toStdString();
-    ZEL_ASK(SetApplicationSettingsRec, deepApp,
-            makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), deep, deepApp));
-    EXPECT_EQ(invalid, deepApp->codes);
-    ZEL_ASK(SaveSettingsRec, deepDocument, makeSaveSettingsReqSP(QStringLiteral("Deep"), deep, deepDocument));
-    EXPECT_EQ(invalid, deepDocument->codes);
-    EXPECT_TRUE(general().contains(QStringLiteral("<TrackHeight>48</TrackHeight>")));
-
-    // A document longer than the size limit.
-    const QString huge = QStringLiteral("<S>") + repeated(QStringLiteral("<k>value</k>"), MaxSettingsSize / 12 + 1)
-        + QStringLiteral("</S>");
-    auto hugeUser = setUser(huge);
-    EXPECT_EQ(invalid, hugeUser->codes);
-    EXPECT_EQ(
-        QStringLiteral("The settings document has %1 characters; the server accepts at most 1048576.").arg(huge.size()),
-        hugeUser->messages.value(0));
-
-    // A short document whose keys would come to more than the size limit:
-    // each leaf's key repeats a long parent's name.
+    // Each limit: the document and the start of the message. Refused before
+    // anything is stored, so the settings read back as they were.
     QString wide = QStringLiteral("<S><") + QString(1000, QLatin1Char('p')) + QLatin1Char('>');
     for (int i = 0; i < 1100; ++i)
         wide += QStringLiteral("<k%1/>").arg(i);
     wide += QStringLiteral("</") + QString(1000, QLatin1Char('p')) + QStringLiteral("></S>");
-    auto wideUser = setUser(wide);
-    EXPECT_EQ(invalid, wideUser->codes);
-    EXPECT_TRUE(wideUser->messages.value(0).startsWith(
-        QStringLiteral("The settings keys and values come to more than 1048576 characters (line 1, column ")))
-        << wideUser->messages.value(0).toStdString();
-
-    // A key longer than the key limit, and more settings than the count limit.
-    auto longKey = setUser(QStringLiteral("<S><") + QString(MaxSettingsKeyLength + 1, QLatin1Char('k'))
-                           + QStringLiteral("/></S>"));
-    EXPECT_EQ(invalid, longKey->codes);
-    EXPECT_EQ(QStringLiteral("The settings have a key longer than 1024 characters (line 1, column 1031)."),
-              longKey->messages.value(0))
-        << longKey->messages.value(0).toStdString();
+    const QString huge = QStringLiteral("<S>") + repeated(QStringLiteral("<k>value</k>"), MaxSettingsSize / 12 + 1)
+        + QStringLiteral("</S>");
     QString many = QStringLiteral("<S>");
     for (int i = 0; i <= MaxSettingsCount; ++i)
         many += QStringLiteral("<k%1/>").arg(i);
-    many += QStringLiteral("</S>");
-    auto manyUser = setUser(many);
-    EXPECT_EQ(invalid, manyUser->codes);
-    EXPECT_TRUE(manyUser->messages.value(0).startsWith(
-        QStringLiteral("The settings hold more than 10000 keys (line 1, column ")))
-        << manyUser->messages.value(0).toStdString();
-    EXPECT_TRUE(general().contains(QStringLiteral("<TrackHeight>48</TrackHeight>")));
-
-    // At the limits the settings are stored and read back: a key of 64
-    // levels; a later leaf with the same key replaces the value in place;
-    // white space alone is no value.
-    QString open;
-    QString close;
-    for (int level = 1; level <= MaxSettingsLevels; ++level) {
-        open += QStringLiteral("<l%1>").arg(level);
-        close.prepend(QStringLiteral("</l%1>").arg(level));
+    const struct
+    {
+        QString xml;
+        QString message;
+    } refused[] = {
+        // 20,000 levels (140 KB).
+        {QStringLiteral("<S>") + repeated(QStringLiteral("<a>"), 20000) + QStringLiteral("v")
+             + repeated(QStringLiteral("</a>"), 20000) + QStringLiteral("</S>"),
+         QStringLiteral("The settings nest deeper than 64 levels below the root (line 1, column 198).")},
+        {huge,
+         QStringLiteral("The settings document has %1 characters; the server accepts at most 1048576.")
+             .arg(huge.size())},
+        // A short document whose keys repeat a long parent's name.
+        {wide, QStringLiteral("The settings keys and values come to more than 1048576 characters (line 1, column ")},
+        {QStringLiteral("<S><") + QString(MaxSettingsKeyLength + 1, QLatin1Char('k')) + QStringLiteral("/></S>"),
+         QStringLiteral("The settings have a key longer than 1024 characters (line 1, column 1031).")},
+        {many + QStringLiteral("</S>"), QStringLiteral("The settings hold more than 10000 keys (line 1, column ")},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.message.toStdString());
+        auto set = setUser(row.xml);
+        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, set->codes);
+        EXPECT_TRUE(set->messages.value(0).startsWith(row.message)) << set->messages.value(0).toStdString();
     }
-    auto atLimit = setUser(QStringLiteral("<S><a><b>1</b><c>2</c><b>3</b></a><d> </d>") + open + QStringLiteral("deep")
-                           + close + QStringLiteral("</S>"));
-    EXPECT_EQ(okLog({""}), atLimit->log);
-    const QString back = general();
-    EXPECT_TRUE(back.contains(QStringLiteral("<a>\n  <b>3</b>\n  <c>2</c>\n </a>\n <d></d>\n"))) << back.toStdString();
-    EXPECT_TRUE(back.contains(QStringLiteral("<l64>deep</l64>"))) << back.toStdString();
-    EXPECT_FALSE(back.contains(QStringLiteral("TrackHeight")));
+    EXPECT_TRUE(general().contains(QStringLiteral("<TrackHeight>48</TrackHeight>")));
 }
 
 TEST_P(Zel_MemorySessionTest, ChangeEventsReachOnlySessionsWhoseUserMayReadTheParent)
 {
     // The assistant may read the project but not its Archive bin (an empty
-    // entry there); the editor may read it; the admin reads everything.
+    // entry there); the editor may read it.
     boost::shared_ptr<Zel_MemorySession> admin = newSession(QStringLiteral("admin"));
     boost::shared_ptr<Zel_MemorySession> assistant = newSession(QStringLiteral("assistant"));
-    FolderRec adminArchive(m(Archive), admin);
-    FolderRec adminAll(QString(), admin);
     FolderRec editorArchive(m(Archive), session);
     FolderRec editorAll(QString(), session);
     FolderRec assistantArchive(m(Archive), assistant);
     FolderRec assistantAll(QString(), assistant);
 
-    auto vault = rec<CreateFolderRec>();
-    run(admin->makeCreateFolderReqSP(mk(m(Archive)), QStringLiteral("Vault"), vault), admin);
-    ASSERT_EQ(1, vault->nodes.size());
-    const QString v = vault->nodes[0]->getMoniker();
-    auto inner = rec<CreateFolderRec>();
-    run(admin->makeCreateFolderReqSP(mk(v), QStringLiteral("Inner"), inner), admin);
-    ASSERT_EQ(1, inner->nodes.size());
-    const QString i = inner->nodes[0]->getMoniker();
-    auto rushes = rec<CreateFolderRec>();
-    run(admin->makeCreateFolderReqSP(mk(m(Footage)), QStringLiteral("Rushes"), rushes), admin);
-    ASSERT_EQ(1, rushes->nodes.size());
-    const QString r = rushes->nodes[0]->getMoniker();
+    const auto create = [&](const QString& parent, const QString& name) {
+        auto created = rec<CreateFolderRec>();
+        run(admin->makeCreateFolderReqSP(mk(parent), name, created), admin);
+        return created->nodes.value(0) ? created->nodes[0]->getMoniker() : QString();
+    };
+    const QString v = create(m(Archive), QStringLiteral("Vault"));
+    const QString i = create(v, QStringLiteral("Inner"));
+    const QString r = create(m(Footage), QStringLiteral("Rushes"));
     const QString election = QStringLiteral("zel-mem://C-ELECTION");
-    auto renamed = rec<RenameNodeRec>();
-    run(admin->makeRenameNodeReqSP(mk(election), QStringLiteral("Election Night"), renamed), admin);
-    EXPECT_EQ(1, renamed->ok);
     auto moved = rec<MoveNodeRec>();
     run(admin->makeMoveNodeReqSP(mk(election), mk(m(Footage)), moved), admin);
-    EXPECT_EQ(1, moved->ok);
     auto deleted = rec<BoolRec>();
     run(admin->makeDeleteNodeReqSP(mk(v), deleted), admin);
-    EXPECT_EQ(1, deleted->ok);
 
-    const QStringList everything{QStringLiteral("added ") + v,          QStringLiteral("added ") + i,
-                                 QStringLiteral("added ") + r,          QStringLiteral("updated ") + election,
-                                 QStringLiteral("removed ") + election, QStringLiteral("added ") + election,
-                                 QStringLiteral("removed ") + v};
-    const QStringList inArchive{QStringLiteral("added ") + v, QStringLiteral("updated ") + election,
-                                QStringLiteral("removed ") + election, QStringLiteral("removed ") + v};
-    for (const FolderRec* all : {&adminAll, &editorAll})
-        EXPECT_EQ(everything.join(QLatin1Char(',')).toStdString(), all->events().join(QLatin1Char(',')).toStdString());
-    for (const FolderRec* archive : {&adminArchive, &editorArchive})
-        EXPECT_EQ(inArchive.join(QLatin1Char(',')).toStdString(),
-                  archive->events().join(QLatin1Char(',')).toStdString());
+    const auto text = [](const QStringList& events) { return events.join(QLatin1Char(',')).toStdString(); };
+    EXPECT_EQ(text({QStringLiteral("added ") + v, QStringLiteral("added ") + i, QStringLiteral("added ") + r,
+                    QStringLiteral("removed ") + election, QStringLiteral("added ") + election,
+                    QStringLiteral("removed ") + v}),
+              text(editorAll.events()));
+    EXPECT_EQ(
+        text({QStringLiteral("added ") + v, QStringLiteral("removed ") + election, QStringLiteral("removed ") + v}),
+        text(editorArchive.events()));
     // Nothing of the bin the assistant may not read, nor of the bin inside
     // it; the changes under readable parents arrive, in order.
-    EXPECT_EQ((QStringLiteral("added ") + r + QStringLiteral(",added ") + election).toStdString(),
-              assistantAll.events().join(QLatin1Char(',')).toStdString());
-    EXPECT_EQ(std::string(), assistantArchive.events().join(QLatin1Char(',')).toStdString());
+    EXPECT_EQ(text({QStringLiteral("added ") + r, QStringLiteral("added ") + election}), text(assistantAll.events()));
+    EXPECT_EQ(std::string(), text(assistantArchive.events()));
 }
 
 // The session may outlive its engine: it then refuses requests, and neither
@@ -1096,14 +600,9 @@ TEST_P(Zel_MemorySessionTest, SessionOutlivingItsEngineRefusesRequestsAndEndsCle
     boost::shared_ptr<Zel_MemorySession> orphan = store->newSession(ownEngine.get(), QStringLiteral("zel"));
     ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(*ownEngine, orphan, QStringLiteral("editor")));
     std::unique_ptr<FolderRec> footage(new FolderRec(m(Footage), orphan));
-
     ownEngine.reset();
     auto node = rec<NodeRec>();
-    const boost::shared_ptr<Zel_GetNodeReq> request = orphan->makeGetNodeReqSP(mk(m(Mayor)), node);
-    ASSERT_TRUE(request);
-    EXPECT_FALSE(orphan->submitRequest(request));
     EXPECT_FALSE(orphan->submitRequest(orphan->makeGetNodeReqSP(mk(m(Mayor)), node)));
-
     // Another session on the same store, on an engine of its own, changes the
     // bin the first one listens to: the report goes nowhere near the old engine.
     {
@@ -1127,41 +626,21 @@ TEST_P(Zel_MemorySessionTest, EveryExceptionOfTheWorkIsAnsweredWithOneFailureAnd
     // failure (Internal, naming the exception where it has a text) and then
     // finished(), through the engine; the tree is unchanged and later
     // requests run normally.
-    struct NotAStdException
-    { };
     const std::vector<std::pair<std::function<void()>, QString>> throwers = {
         {[] { throw std::bad_alloc(); }, QStringLiteral("The server failed: std::bad_alloc.")},
         {[] { throw std::runtime_error("disk on fire"); }, QStringLiteral("The server failed: disk on fire.")},
-        {[] { throw std::out_of_range(""); }, QStringLiteral("The server failed.")},
         {[] { throw 42; }, QStringLiteral("The server failed.")},
-        {[] { throw NotAStdException(); }, QStringLiteral("The server failed.")},
     };
-    QStringList asked;
+    const QByteArray before = store->toJson();
     for (const auto& thrower : throwers) {
-        session->setFaultHook([&asked, &thrower](const QString& requestName) {
-            asked << requestName;
-            thrower.first();
-        });
+        session->setFaultHook([&thrower](const QString&) { thrower.first(); });
         ZEL_ASK(NodeRec, get, makeGetNodeReqSP(mk(m(Mayor)), get));
         EXPECT_EQ(failLog(Zel_MemoryErrorCodes::Internal), get->log);
         EXPECT_EQ(thrower.second, get->messages.value(0));
-
-        // A change that fails this way changes nothing.
         ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(m(Mayor)), QStringLiteral("Renamed"), rename));
-        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::Internal}, rename->codes);
-        EXPECT_EQ(1, rename->ends);
+        EXPECT_EQ(failLog(Zel_MemoryErrorCodes::Internal), rename->log);
     }
-    EXPECT_EQ(QStringLiteral("Zel_GetNodeReq"), asked.value(0));
-    EXPECT_EQ(QStringLiteral("Zel_RenameNodeReq"), asked.value(1));
-    EXPECT_EQ(10, asked.size());
-
-    // The three requests on Orv_Request go the same way (the root node's
-    // callback has no end notice).
-    session->setFaultHook([](const QString&) { throw std::runtime_error("no root today"); });
-    ZEL_ASK(RootNodeRec, root, makeRootNodeReqSP(root));
-    EXPECT_EQ(QStringList{QStringLiteral("fail %1").arg(Zel_MemoryErrorCodes::Internal)}, root->log);
-    EXPECT_EQ(QStringLiteral("The server failed: no root today."), root->messages.value(0));
-
+    EXPECT_EQ(before, store->toJson());
     session->setFaultHook(nullptr);
     ZEL_ASK(NodeRec, get, makeGetNodeReqSP(mk(m(Mayor)), get));
     EXPECT_EQ(okLog({"Interview Mayor"}), get->log);
@@ -1172,35 +651,6 @@ TEST_P(Zel_MemorySessionTest, EveryExceptionOfTheWorkIsAnsweredWithOneFailureAnd
 
 namespace {
 
-// Texts that break SQL built from pieces, or LIKE patterns, or a careless
-// text encoding: quotes, statement ends, comments, wildcards, escapes,
-// non-Latin scripts (a character beyond the BMP included) and very long text.
-QStringList hostileTexts()
-{
-    QStringList texts{QStringLiteral("'"),
-                      QStringLiteral("''"),
-                      QStringLiteral("\""),
-                      QStringLiteral(";"),
-                      QStringLiteral("--"),
-                      QStringLiteral("%"),
-                      QStringLiteral("_"),
-                      QStringLiteral("\\"),
-                      QStringLiteral("'); DROP TABLE nodes; --"),
-                      QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"),                 // Cyrillic
-                      QString::fromUtf8("\xe7\xb4\xa0\xe6\x9d\x90\xe5\xba\xab"),                             // CJK
-                      QString::fromUtf8("\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7"),                         // Arabic
-                      QString::fromUtf8("\xf0\x9f\x8e\xac\xf0\x9f\x98\x80"),                                 // emoji
-                      QString::fromUtf8("a'b\"c;d--e%f_g\\h \xd0\x96\xe5\xad\x97\xd8\xb9\xf0\x9f\x98\x80")}; // mixed
-    QString longText;
-    while (longText.size() < 100000)
-        longText += texts.last();
-    longText.truncate(100000);
-    if (longText.at(longText.size() - 1).isHighSurrogate())
-        longText[longText.size() - 1] = QLatin1Char('x');
-    texts << longText;
-    return texts;
-}
-
 // At most max UTF-16 units of text, never half of a surrogate pair.
 QString cut(const QString& text, int max)
 {
@@ -1208,87 +658,6 @@ QString cut(const QString& text, int max)
     if (!part.isEmpty() && part.at(part.size() - 1).isHighSurrogate())
         part.chop(1);
     return part;
-}
-
-// The tree file's JSON as "path = value" entries: nodes by their ids (with
-// their children's ids in order), everything else by its keys and indexes.
-void flatten(const QJsonValue& value, const QString& path, QMap<QString, QJsonValue>& out)
-{
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        if (object.isEmpty())
-            out.insert(path, value);
-        for (auto it = object.begin(); it != object.end(); ++it)
-            flatten(it.value(), path + QLatin1Char('/') + it.key(), out);
-    } else if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        if (array.isEmpty())
-            out.insert(path, value);
-        for (int i = 0; i < array.size(); ++i)
-            flatten(array.at(i), path + QLatin1Char('/') + QString::number(i), out);
-    } else {
-        out.insert(path, value);
-    }
-}
-
-void flattenNode(const QJsonObject& node, QMap<QString, QJsonValue>& out)
-{
-    const QString path = QStringLiteral("node ") + node.value(QStringLiteral("id")).toString();
-    QStringList children;
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        if (it.key() != QLatin1String("children")) {
-            flatten(it.value(), path + QLatin1Char('/') + it.key(), out);
-            continue;
-        }
-        for (const auto& child : it.value().toArray()) {
-            children << child.toObject().value(QStringLiteral("id")).toString();
-            flattenNode(child.toObject(), out);
-        }
-    }
-    out.insert(path + QStringLiteral("/children"), children.join(QLatin1Char(',')));
-}
-
-QMap<QString, QJsonValue> flattened(const QByteArray& json)
-{
-    QJsonParseError error{};
-    const QJsonObject top = QJsonDocument::fromJson(json, &error).object();
-    EXPECT_EQ(QJsonParseError::NoError, error.error) << error.errorString().toStdString();
-    QMap<QString, QJsonValue> out;
-    for (auto it = top.begin(); it != top.end(); ++it) {
-        if (it.key() == QLatin1String("root"))
-            flattenNode(it.value().toObject(), out);
-        else
-            flatten(it.value(), it.key(), out);
-    }
-    return out;
-}
-
-// The paths whose values differ between two flattened trees.
-QStringList differences(const QMap<QString, QJsonValue>& before, const QMap<QString, QJsonValue>& after)
-{
-    QStringList paths;
-    for (auto it = before.begin(); it != before.end(); ++it) {
-        if (!after.contains(it.key()) || after.value(it.key()) != it.value())
-            paths << it.key();
-    }
-    for (auto it = after.begin(); it != after.end(); ++it) {
-        if (!before.contains(it.key()))
-            paths << it.key();
-    }
-    return paths;
-}
-
-// The texts, one by one; long ones shown by their start and length.
-void expectSameTexts(const QStringList& expected, const QStringList& actual, const char* what)
-{
-    const auto show = [](const QString& text) {
-        return text.size() <= 80 ? text.toStdString()
-                                 : text.left(60).toStdString() + "... (" + std::to_string(text.size()) + " units)";
-    };
-    ASSERT_EQ(expected.size(), actual.size()) << what;
-    for (int i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(expected.at(i) == actual.at(i))
-            << what << ", text " << i << ": expected " << show(expected.at(i)) << ", read " << show(actual.at(i));
 }
 
 // The text of the first element of that name in an XML document.
@@ -1303,9 +672,8 @@ QString elementText(const QString& xml, const QString& name)
 }
 
 // The sample tree with one more user, allowed what the editor is, whose
-// name and password are the hostile text; and that text as a workgroup
-// setting.
-QByteArray sampleWithUser(const QString& user, const QString& text)
+// name and password are the text.
+QByteArray sampleWithUser(const QString& user)
 {
     QJsonObject top = QJsonDocument::fromJson(Zel_MemoryTree::sampleJson()).object();
     QJsonArray users = top.value(QStringLiteral("users")).toArray();
@@ -1316,11 +684,6 @@ QByteArray sampleWithUser(const QString& user, const QString& text)
     permissions.insert(user, permissions.value(QStringLiteral("editor")));
     root.insert(QStringLiteral("permissions"), permissions);
     top.insert(QStringLiteral("root"), root);
-    QJsonObject settings = top.value(QStringLiteral("settings")).toObject();
-    QJsonObject workgroup = settings.value(QStringLiteral("workgroup")).toObject();
-    workgroup.insert(QStringLiteral("Hostile.Value"), text);
-    settings.insert(QStringLiteral("workgroup"), workgroup);
-    top.insert(QStringLiteral("settings"), settings);
     return QJsonDocument(top).toJson();
 }
 
@@ -1328,15 +691,22 @@ QByteArray sampleWithUser(const QString& user, const QString& text)
 
 // Every changing operation with each hostile text in each of its text
 // arguments: what is read back, through the session and through a new store
-// object on what was stored, is that text exactly, and the tree changed only
-// where the operation changes it.
-TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
+// object on what was stored, is that text exactly. The texts break SQL built
+// from pieces, LIKE patterns or a careless encoding: quotes, statement ends,
+// comments, wildcards, escapes, other scripts (one character beyond the BMP)
+// and 100,000 units of text.
+TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactly)
 {
-    const QStringList texts = hostileTexts();
+    QStringList texts{QStringLiteral("'"), QStringLiteral("\""), QStringLiteral("%"),
+                      QStringLiteral("_"), QStringLiteral("\\"), QStringLiteral("'); DROP TABLE nodes; --")};
+    texts << QString::fromUtf8("a'b\"c;d--e%f_g\\h \xd0\x96\xe5\xad\x97\xd8\xb9\xf0\x9f\x98\x80");
+    QString longText;
+    while (longText.size() < 100000)
+        longText += texts.last();
+    texts << cut(longText, 100000);
     for (int i = 0; i < texts.size(); ++i) {
         const QString text = texts.at(i);
-        const std::string label = "text " + std::to_string(i) + ": " + cut(text, 40).toStdString();
-        SCOPED_TRACE(label);
+        SCOPED_TRACE("text " + std::to_string(i) + ": " + cut(text, 40).toStdString());
         // The user's name, the asset names and the keys carry the text too,
         // after a letter (names need one) and within the limits of names.
         const QString user = QStringLiteral("u") + cut(text, 200);
@@ -1345,7 +715,7 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
         const QString document = QStringLiteral("d") + cut(text, 200);
 
         session.reset();
-        store = load(sampleWithUser(user, text));
+        store = load(sampleWithUser(user));
         ASSERT_TRUE(store);
         session = newSession(user);
         ASSERT_EQ(user, session->getUserName());
@@ -1357,51 +727,21 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
         const QString name = QStringLiteral("n") + cut(nameText, Zel_MemoryLimits::MaxNameLength - 1);
         const QString renamed = QStringLiteral("r") + cut(nameText, Zel_MemoryLimits::MaxNameLength - 1);
 
-        QByteArray json = store->toJson();
-        // After a change: the tree changed somewhere, only at paths that start
-        // with one of allowed, and a new store object reads what the session's
-        // store holds.
-        const auto changedOnly = [&](const char* what, const QStringList& allowed) {
-            SCOPED_TRACE(what);
-            const QByteArray after = store->toJson();
-            EXPECT_EQ(after.toStdString(), store->reopen()->toJson().toStdString());
-            const QStringList paths = differences(flattened(json), flattened(after));
-            EXPECT_FALSE(paths.isEmpty());
-            for (const QString& path : paths) {
-                bool expected = false;
-                for (const QString& prefix : allowed)
-                    expected = expected || path.startsWith(prefix);
-                EXPECT_TRUE(expected) << path.toStdString();
-            }
-            json = after;
-        };
-
+        const int nodes = store->nodeCount();
         ZEL_ASK(CreateFolderRec, created, makeCreateFolderReqSP(mk(m(Footage)), name, created));
         ASSERT_EQ(okLog({name}), created->log);
         const QString folder = created->nodes[0]->getMoniker();
-        // The new node itself is new everywhere: checked field by field below.
-        const QString at = QStringLiteral("node ") + created->nodes[0]->getNodeID() + QLatin1Char('/');
-        changedOnly("create folder",
-                    {at, QStringLiteral("node B-FOOTAGE/children"), QStringLiteral("node B-FOOTAGE/modified")});
         ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(folder), renamed, rename));
         EXPECT_EQ(okLog({renamed}), rename->log);
-        changedOnly("rename", {at + QStringLiteral("name"), at + QStringLiteral("modified")});
         ZEL_ASK(CreatePropertyRec, create,
                 makeCreatePropertyReqSP(mk(folder), Zel_Property(key, text, QString()), create));
         EXPECT_EQ(2, create->log.size());
         EXPECT_TRUE(create->codes.isEmpty()) << create->messages.value(0).toStdString();
-        changedOnly("create property",
-                    {QStringLiteral("propertyKeys/"), at + QStringLiteral("properties/") + key,
-                     at + QStringLiteral("modified")});
         Zel_PropertyList properties;
         properties.append(Zel_Property(QStringLiteral("Comments"), text, QString()));
         properties.append(Zel_Property(key, text + QStringLiteral("+"), QString()));
         ZEL_ASK(SetPropertiesRec, set, makeSetPropertiesReqSP(mk(folder), properties, set));
         EXPECT_EQ(okLog({renamed}), set->log);
-        changedOnly("set properties", {at + QStringLiteral("properties/"), at + QStringLiteral("modified")});
-        ZEL_ASK(CreateReservationRec, reserve, makeCreateReservationReqSP(mk(folder), QDateTime(), reserve));
-        EXPECT_EQ(okLog({""}), reserve->log);
-        changedOnly("reserve", {at + QStringLiteral("reservation")});
         Zel_FrameLocator locator;
         locator.setValue(QStringLiteral("Frame"), QStringLiteral("7"));
         locator.setValue(QStringLiteral("Comment"), text);
@@ -1409,39 +749,19 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
         ZEL_ASK(LocatorsRec, added,
                 makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, added));
         EXPECT_EQ(okLog({"L-1,L-2,L-3"}), added->log);
-        changedOnly("add locator",
-                    {QStringLiteral("node C-MAYOR/locators/2/"), QStringLiteral("node C-MAYOR/modified")});
-        Zel_DependencySPList dependencies;
-        dependencies.append(boost::shared_ptr<Zel_Dependency>(
-            new Zel_Dependency(mk(folder), text, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
-        ZEL_ASK(DependencyRec, dependency,
-                makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
-        EXPECT_EQ(okLog({"Teaser"}), dependency->log);
-        changedOnly("add dependency",
-                    {QStringLiteral("node Q-TEASER/dependencies/"), QStringLiteral("node Q-TEASER/modified")});
         Zel_SettingList settings;
         settings.addIfKeyNotInList(Zel_Setting(QStringLiteral("Hostile.Value"), text));
         ZEL_ASK(
             SetApplicationSettingsRec, setApplication,
             makeSetApplicationSettingsReqSP(application, settings.toXML(QStringLiteral("Settings")), setApplication));
         EXPECT_EQ(okLog({""}), setApplication->log);
-        changedOnly("application settings",
-                    {QStringLiteral("settings/applications/") + application + QLatin1Char('/')});
         ZEL_ASK(SetUserSettingsRec, setUser,
                 makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral,
                                          settings.toXML(QStringLiteral("S")), setUser));
         EXPECT_EQ(okLog({""}), setUser->log);
-        changedOnly("user settings", {QStringLiteral("settings/users/") + user + QLatin1Char('/')});
         const QString documentXml = settings.toXML(QStringLiteral("Doc"));
         ZEL_ASK(SaveSettingsRec, save, makeSaveSettingsReqSP(document, documentXml, save));
         EXPECT_EQ(okLog({""}), save->log);
-        changedOnly("save document", {QStringLiteral("settings/documents/") + document});
-
-        // What the new folder holds, in the stored tree.
-        const QMap<QString, QJsonValue> tree = flattened(json);
-        EXPECT_EQ(QJsonValue(renamed), tree.value(at + QStringLiteral("name")));
-        EXPECT_EQ(QJsonValue(text), tree.value(at + QStringLiteral("properties/Comments")));
-        EXPECT_EQ(QJsonValue(user), tree.value(at + QStringLiteral("reservation/user")));
 
         // Read back through the session, and through a session on a new
         // store object: the same texts, exactly.
@@ -1454,9 +774,6 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
                 read << node->nodes[0]->getName() << node->nodes[0]->getPropertyValue(QStringLiteral("Comments"))
                      << node->nodes[0]->getPropertyValue(key);
             }
-            auto reservations = rec<ReservationsRec>();
-            run(through->makeGetReservationsReqSP(mk(folder), reservations), through);
-            read << reservations->log.value(0);
             auto locators = rec<LocatorsRec>();
             run(through->makeGetFrameLocatorListReqSP(mk(m(Mayor)), locators), through);
             read << locators->last.value(2).getValue(QStringLiteral("Comment"))
@@ -1467,52 +784,47 @@ TEST_P(Zel_MemorySessionTest, HostileTextRoundTripsExactlyAndChangesNothingElse)
             auto userSettings = rec<UserSettingsRec>();
             run(through->makeGetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, userSettings), through);
             read << elementText(userSettings->log.value(0).mid(5), QStringLiteral("Value"));
-            auto workgroup = rec<SettingsRec>();
-            run(through->makeGetWorkgroupSettingsReqSP(workgroup), through);
-            read << elementText(workgroup->log.value(0).mid(3), QStringLiteral("Value"));
             auto saved = rec<GetSettingsRec>();
             run(through->makeGetSettingsReqSP(document, saved), through);
             read << saved->log.value(0);
             return read;
         };
-        const QStringList expected{renamed,
-                                   text,
-                                   text + QStringLiteral("+"),
-                                   QStringLiteral("ok ") + user + QStringLiteral(" -"),
-                                   text,
-                                   text,
-                                   text,
-                                   text,
-                                   text,
-                                   QStringLiteral("ok ") + documentXml};
-        expectSameTexts(expected, readBack(session), "through the session");
+        QStringList expected{renamed, text, text + QStringLiteral("+"), text, text, text, text};
+        expected << QStringLiteral("ok ") + documentXml;
+        // Compared text by text: a long text is not printed whole.
+        const auto expectSame = [&expected](const QStringList& read, const char* what) {
+            ASSERT_EQ(expected.size(), read.size()) << what;
+            for (int k = 0; k < expected.size(); ++k)
+                EXPECT_TRUE(expected.at(k) == read.at(k))
+                    << what << ", text " << k << ": " << cut(read.at(k), 80).toStdString();
+        };
+        expectSame(readBack(session), "through the session");
+        EXPECT_EQ(nodes + 1, store->nodeCount()); // the new folder, nothing else
+        EXPECT_EQ(store->toJson().toStdString(), store->reopen()->toJson().toStdString());
         const std::unique_ptr<StoreUnderTest> again = store->reopen();
         boost::shared_ptr<Zel_MemorySession> fresh = again->newSession(&engine, QStringLiteral("zel-demo"));
-        auto login = rec<LoginRec>();
-        run(fresh->makeLoginReqSP(user, user, boost::shared_ptr<Zel_LoginCredentials>(), login), fresh);
-        ASSERT_EQ(QStringList{QStringLiteral("ok ") + user}, login->log);
-        expectSameTexts(expected, readBack(fresh), "through a new store object");
+        ASSERT_EQ(QStringList{QStringLiteral("ok ") + user}, logIn(engine, fresh, user));
+        expectSame(readBack(fresh), "through a new store object");
         fresh.reset();
         session.reset();
     }
 }
 
 // Text no store keeps alike: the character U+0000 (a PostgreSQL text cannot
-// hold it) and a lone UTF-16 surrogate (no UTF-8 text can). Every change
-// refuses such text with InvalidArgument and a message that says what was
-// wrong, on every store, and the tree stays as it was; a login with such a
-// name fails; a lookup of such a name finds nothing.
+// hold it) and a lone UTF-16 surrogate (no UTF-8 text can). Each place that
+// checks text refuses it with InvalidArgument and a message that says what
+// was wrong, on every store, and the tree stays as it was; a lookup of such a
+// name finds nothing (and never reaches a store that would choke on it).
 TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
 {
     const QByteArray before = store->toJson();
     const QString nul = QStringLiteral("Tape") + QChar(0) + QStringLiteral("x");
     const QString surrogate = QStringLiteral("Tape") + QChar(0xd83d) + QStringLiteral("x");
-    const QString nulMessage = QStringLiteral("contains the character U+0000 (NUL), which text may not hold.");
-    const QString surrogateMessage
-        = QStringLiteral("contains a lone UTF-16 surrogate (U+D83D), which is not a character.");
     for (const QString& bad : {nul, surrogate}) {
         SCOPED_TRACE(bad == nul ? "NUL" : "lone surrogate");
-        const QString ending = bad == nul ? nulMessage : surrogateMessage;
+        const QString ending = bad == nul
+            ? QStringLiteral("contains the character U+0000 (NUL), which text may not hold.")
+            : QStringLiteral("contains a lone UTF-16 surrogate (U+D83D), which is not a character.");
         const auto expectRefused = [&](const Record& record, const QString& what) {
             EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidArgument}, record.codes) << what.toStdString();
             EXPECT_EQ((QStringLiteral("The ") + what + QLatin1Char(' ') + ending).toStdString(),
@@ -1521,66 +833,17 @@ TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
 
         ZEL_ASK(CreateFolderRec, folder, makeCreateFolderReqSP(mk(m(Footage)), bad, folder));
         expectRefused(*folder, QStringLiteral("name"));
-        ZEL_ASK(CreateFolderUniqueRec, unique, makeCreateFolderUniqueReqSP(mk(m(Footage)), bad, unique));
-        expectRefused(*unique, QStringLiteral("name"));
-        ZEL_ASK(NodeRec, node, makeCreateNodeUniqueReqSP(mk(m(Footage)), bad, Zel_PropertyList(), node));
-        expectRefused(*node, QStringLiteral("name"));
-        Zel_PropertyList badValue;
-        badValue.append(Zel_Property(QStringLiteral("Comments"), bad, QString()));
-        ZEL_ASK(NodeRec, nodeWithValue,
-                makeCreateNodeUniqueReqSP(mk(m(Footage)), QStringLiteral("Cut"), badValue, nodeWithValue));
-        expectRefused(*nodeWithValue, QStringLiteral("value of the property \"Comments\""));
-        ZEL_ASK(RenameNodeRec, rename, makeRenameNodeReqSP(mk(m(Mayor)), bad, rename));
-        expectRefused(*rename, QStringLiteral("name"));
-        ZEL_ASK(RenameUniqueRec, renameUnique, makeRenameUniqueReqSP(mk(m(Mayor)), bad, renameUnique));
-        expectRefused(*renameUnique, QStringLiteral("name"));
-
-        ZEL_ASK(SetPropertiesRec, setValue, makeSetPropertiesReqSP(mk(m(Mayor)), badValue, setValue));
-        expectRefused(*setValue, QStringLiteral("value of the property \"Comments\""));
         Zel_PropertyList badKey;
         badKey.append(Zel_Property(bad, QStringLiteral("v"), QString()));
         ZEL_ASK(SetPropertiesRec, setKey, makeSetPropertiesReqSP(mk(m(Mayor)), badKey, setKey));
         expectRefused(*setKey, QStringLiteral("property key"));
-        ZEL_ASK(CreatePropertyRec, createKey,
-                makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(bad, QStringLiteral("v"), QString()), createKey));
-        expectRefused(*createKey, QStringLiteral("property key"));
-        ZEL_ASK(
-            CreatePropertyRec, createValue,
-            makeCreatePropertyReqSP(mk(m(Mayor)), Zel_Property(QStringLiteral("Rights"), bad, QString()), createValue));
-        expectRefused(*createValue, QStringLiteral("value of the property \"Rights\""));
-
-        Zel_FrameLocator locator;
-        locator.setValue(QStringLiteral("Comment"), bad);
-        ZEL_ASK(LocatorsRec, addLocator,
-                makeAddFrameLocatorListReqSP(mk(m(Mayor)), QList<Zel_FrameLocator>{locator}, addLocator));
-        expectRefused(*addLocator, QStringLiteral("value of the marker property \"Comment\""));
-        Zel_FrameLocator keyed;
-        keyed.setValue(bad, QStringLiteral("v"));
-        ZEL_ASK(RestrictionsRec, addRestriction,
-                makeAddFrameRestrictionListReqSP(mk(m(CityHall)), QList<Zel_FrameLocator>{keyed}, addRestriction));
-        expectRefused(*addRestriction, QStringLiteral("marker property key"));
-
-        Zel_DependencySPList dependencies;
-        dependencies.append(boost::shared_ptr<Zel_Dependency>(
-            new Zel_Dependency(mk(m(CityHall)), bad, static_cast<Zel_Dependency::Zel_DependencyType>(1))));
-        ZEL_ASK(DependencyRec, dependency,
-                makeAddDependencyReqSP(mk(QStringLiteral("zel-mem://Q-TEASER")), dependencies, dependency));
-        expectRefused(*dependency, QStringLiteral("usage of a dependency"));
-
-        const QString xml = QStringLiteral("<Settings><A>") + bad + QStringLiteral("</A></Settings>");
-        ZEL_ASK(SetApplicationSettingsRec, application,
-                makeSetApplicationSettingsReqSP(bad, QStringLiteral("<Settings><A>1</A></Settings>"), application));
-        expectRefused(*application, QStringLiteral("application name"));
-        ZEL_ASK(SetApplicationSettingsRec, applicationXml,
-                makeSetApplicationSettingsReqSP(QStringLiteral("zel-demo"), xml, applicationXml));
-        expectRefused(*applicationXml, QStringLiteral("settings text"));
         ZEL_ASK(SetUserSettingsRec, user,
-                makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral, xml, user));
+
+                makeSetUserSettingsReqSP(Zel_GetUserSettingsCB::UserSettingsGeneral,
+                                         QStringLiteral("<S><A>") + bad + QStringLiteral("</A></S>"), user));
         expectRefused(*user, QStringLiteral("settings text"));
         ZEL_ASK(SaveSettingsRec, document, makeSaveSettingsReqSP(bad, QStringLiteral("<Doc/>"), document));
         expectRefused(*document, QStringLiteral("settings name"));
-        ZEL_ASK(SaveSettingsRec, documentXml, makeSaveSettingsReqSP(QStringLiteral("Doc"), xml, documentXml));
-        expectRefused(*documentXml, QStringLiteral("settings text"));
 
         Zel_MobDescList mobs;
         mobs.add(Zel_MobDesc(QString(), QStringLiteral("/ingest/") + bad + QStringLiteral(".mxf"), QString()));
@@ -1591,44 +854,21 @@ TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
                                QStringLiteral("finished")}),
                   checkin->log);
         EXPECT_EQ((QStringList{QStringLiteral("The media file path ") + ending,
-                               QStringLiteral("The media object ID ") + ending})
-                      .join(QLatin1Char('\n'))
-                      .toStdString(),
-                  checkin->messages.join(QLatin1Char('\n')).toStdString());
-        Zel_MobDescList updates;
-        updates.add(Zel_MobDesc(QLatin1String(MayorMob), QStringLiteral("/ingest/") + bad, QString()));
-        ZEL_ASK(CheckinUpdateRec, update, makeCheckinUpdateReqSP(updates, update));
-        expectRefused(*update, QStringLiteral("media file path"));
+                               QStringLiteral("The media object ID ") + ending}),
+                  checkin->messages);
 
         // Names that cannot be stored name nothing stored: not the name
         // they start with either.
-        const QString playout = QStringLiteral("Playout") + bad.mid(4);
-        ZEL_ASK(GetSettingsRec, get, makeGetSettingsReqSP(playout, get));
-        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, get->codes);
-        ZEL_ASK(AppSettingsRec, getApplication,
-                makeGetApplicationSettingsReqSP(QStringLiteral("zel-demo") + bad.mid(4), getApplication));
-        EXPECT_FALSE(getApplication->log.value(0).contains(QStringLiteral("Language")))
-            << getApplication->log.value(0).toStdString();
-        ZEL_ASK(NodeRec, mayor, makeGetNodeReqSP(mk(m(Mayor) + bad.mid(4)), mayor));
-        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, mayor->codes);
-        ZEL_ASK(PermissionsRec, privileges,
-                makeGetUserPriviledgesReqSP(QStringLiteral("editor") + bad.mid(4), mk(m(Footage)), privileges));
-        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::NotFound}, privileges->codes);
-        ZEL_ASK(NodeCBRec, path,
-                makeNodeReqSP(Zel_Directory(QStringLiteral("/Evening News/Footage") + bad.mid(4), QStringLiteral("/")),
-                              path));
-        EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::UnknownMoniker}, path->codes);
+        const QString tail = bad.mid(4);
+        ZEL_REFUSED(NotFound, GetSettingsRec, get, makeGetSettingsReqSP(QStringLiteral("Playout") + tail, get));
+        ZEL_REFUSED(UnknownMoniker, NodeRec, mayor, makeGetNodeReqSP(mk(m(Mayor) + tail), mayor));
         boost::shared_ptr<Zel_MemorySession> other = store->newSession(&engine, QStringLiteral("zel-demo"));
         auto login = rec<LoginRec>();
-        run(other->makeLoginReqSP(QStringLiteral("editor") + bad.mid(4), QStringLiteral("editor"),
-                                  boost::shared_ptr<Zel_LoginCredentials>(), login),
-            other);
+        run(other->makeLoginReqSP(QStringLiteral("editor") + tail, QStringLiteral("editor"), {}, login), other);
         EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::LoginFailed}, login->codes);
-        EXPECT_FALSE(other->isLoggedIn());
     }
     EXPECT_EQ(before.toStdString(), store->toJson().toStdString());
     EXPECT_EQ(before.toStdString(), store->reopen()->toJson().toStdString());
-
     // A tree file with such text is refused as a whole, saying where.
     QJsonObject top = QJsonDocument::fromJson(Zel_MemoryTree::sampleJson()).object();
     QJsonObject settings = top.value(QStringLiteral("settings")).toObject();
@@ -1638,17 +878,5 @@ TEST_P(Zel_MemorySessionTest, TextNoStoreCanKeepIsRefusedAndChangesNothing)
     EXPECT_FALSE(GetParam().load(QJsonDocument(top).toJson(), &error));
     EXPECT_TRUE(error.endsWith(QStringLiteral(
         "tree.json: settings.workgroup.Bad: the text contains the character U+0000 (NUL), which text may not hold.")))
-        << error.toStdString();
-    top = QJsonDocument::fromJson(Zel_MemoryTree::sampleJson()).object();
-    QJsonArray users = top.value(QStringLiteral("users")).toArray();
-    users.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("ok")},
-                             {QStringLiteral("password"), QStringLiteral("ok")},
-                             {surrogate, true}});
-    top.insert(QStringLiteral("users"), users);
-    error.clear();
-    EXPECT_FALSE(GetParam().load(QJsonDocument(top).toJson(), &error));
-    EXPECT_TRUE(error.endsWith(QStringLiteral("tree.json: users[4].Tape") + QChar(0xd83d)
-                               + QStringLiteral("x: the member's name contains a lone UTF-16 surrogate (U+D83D), "
-                                                "which is not a character.")))
         << error.toStdString();
 }

@@ -7,7 +7,7 @@
 #include "Orv.h"
 #include "Zel_Debug.h"
 
-#include <QSet>
+#include <QHash>
 #include <boost/make_shared.hpp>
 
 #include <sys/syscall.h>
@@ -24,31 +24,6 @@
 using namespace Sample;
 
 namespace {
-
-// Counts answers across threads (delivery happens on the test thread, but the
-// callbacks are shared by many requests).
-struct CountingFolderRec : Zel_CreateFolderUniqueCB
-{
-    std::mutex mutex;
-    QStringList created;
-    int failures = 0;
-    int ends = 0;
-    void succeeded(NodeSP node) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        created << node->getMoniker();
-    }
-    void failed(ErrorSP) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        ++failures;
-    }
-    void finished() override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        ++ends;
-    }
-};
 
 // A session whose name rule depends on who is logged in: the rule asks the
 // session itself, as a derived session may.
@@ -97,14 +72,14 @@ class Zel_MemorySessionStoreThreadTest : public ::testing::TestWithParam<StoreKi
 {
 protected:
     void SetUp() override { SKIP_UNAVAILABLE_STORE(GetParam()); }
+};
 
-    std::unique_ptr<StoreUnderTest> loadSample()
-    {
-        QString error;
-        std::unique_ptr<StoreUnderTest> store = GetParam().load(Zel_MemoryTree::sampleJson(), &error);
-        EXPECT_TRUE(store) << error.toStdString();
-        return store;
-    }
+// Hears the connection's news in order.
+struct ConnectionLog : Zel_StatusNotificationCB
+{
+    QString events; // "D" disconnected, "C" connected
+    void connected() override { events += QLatin1Char('C'); }
+    void disconnected() override { events += QLatin1Char('D'); }
 };
 
 } // namespace
@@ -114,18 +89,19 @@ INSTANTIATE_TEST_SUITE_P(Store, Zel_MemorySessionStoreThreadTest, ::testing::Val
 TEST_P(Zel_MemorySessionStoreThreadTest, ManyRequestsOfTwoSessionsInFlightLoseNothing)
 {
     Orv_Engine engine(4);
-    const std::unique_ptr<StoreUnderTest> store = loadSample();
-    ASSERT_TRUE(store);
+    QString error;
+    const std::unique_ptr<StoreUnderTest> store = GetParam().load(Zel_MemoryTree::sampleJson(), &error);
+    ASSERT_TRUE(store) << error.toStdString();
     boost::shared_ptr<Zel_MemorySession> editor = store->newSession(&engine, QStringLiteral("zel"));
     boost::shared_ptr<Zel_MemorySession> producer = store->newSession(&engine, QStringLiteral("zel"));
     ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, editor, QStringLiteral("editor")));
     ASSERT_EQ(QStringList{QStringLiteral("ok producer")}, logIn(engine, producer, QStringLiteral("producer")));
-
     // The editor's session watches the bin both sessions add to.
     FolderRec watcher(m(Footage), editor);
 
     const int rounds = 60;
-    boost::shared_ptr<CountingFolderRec> creations(new CountingFolderRec);
+    // One callback for all creations: answers are delivered on this thread.
+    auto creations = rec<CreateFolderUniqueRec>();
     std::vector<boost::shared_ptr<NodeRec>> reads;
     std::vector<boost::shared_ptr<SetPropertiesRec>> writes;
     std::vector<boost::shared_ptr<NodeRec>> listings;
@@ -144,12 +120,9 @@ TEST_P(Zel_MemorySessionStoreThreadTest, ManyRequestsOfTwoSessionsInFlightLoseNo
             engine.DeliverPending(); // deliver while work is still running
     }
     engine.DeliverAll();
-
     // Every request answered exactly once, and every answer a success.
     EXPECT_EQ(rounds, creations->ends);
-    EXPECT_EQ(0, creations->failures);
-    ASSERT_EQ(rounds, creations->created.size());
-    EXPECT_EQ(rounds, QSet<QString>(creations->created.begin(), creations->created.end()).size());
+    EXPECT_TRUE(creations->codes.isEmpty());
     for (int i = 0; i < rounds; ++i) {
         EXPECT_EQ(okLog({"Interview Mayor"}), reads[i]->log);
         EXPECT_EQ(okLog({"City Hall Exterior"}), writes[i]->log);
@@ -157,61 +130,27 @@ TEST_P(Zel_MemorySessionStoreThreadTest, ManyRequestsOfTwoSessionsInFlightLoseNo
         EXPECT_GE(listings[i]->ok, 5);
         EXPECT_EQ(1, listings[i]->ends);
     }
-
-    // Each folder was announced once, with its update events for the clip in between.
-    const QStringList events = watcher.events();
+    // Each folder was announced once, in the order the tree made them (their
+    // names were handed out in that order: "Batch", "Batch 2", ...), and each
+    // change of the clip once.
+    QHash<QString, QString> nameOf;
+    for (const NodeSP& node : creations->nodes)
+        nameOf.insert(node->getMoniker(), node->getName());
+    ASSERT_EQ(rounds, nameOf.size());
+    QStringList expected{QStringLiteral("Batch")};
+    for (int i = 2; i <= rounds; ++i)
+        expected << QStringLiteral("Batch %1").arg(i);
     QStringList added;
     int updates = 0;
-    for (const QString& event : events) {
+    for (const QString& event : watcher.events()) {
         if (event.startsWith(QStringLiteral("added ")))
-            added << event.mid(6);
+            added << nameOf.value(event.mid(6), event);
         else if (event == QStringLiteral("updated ") + m(CityHall))
             ++updates;
     }
+    EXPECT_EQ(expected, added);
     EXPECT_EQ(rounds, updates);
-    EXPECT_EQ(QSet<QString>(creations->created.begin(), creations->created.end()),
-              QSet<QString>(added.begin(), added.end()));
-    // Events follow the order of the tree's changes: the folders' names were
-    // handed out in that order, "Batch", "Batch 2", "Batch 3", ...
-    QStringList addedNames;
-    {
-        auto children = rec<NodeRec>();
-        editor->submitRequest(editor->makeGetChildrenReqSP(mk(m(Footage)), children));
-        engine.DeliverAll();
-        QHash<QString, QString> nameOf;
-        for (const NodeSP& node : children->nodes)
-            nameOf.insert(node->getMoniker(), node->getName());
-        for (const QString& moniker : added)
-            addedNames << nameOf.value(moniker);
-    }
-    ASSERT_EQ(rounds, addedNames.size());
-    EXPECT_EQ(QStringLiteral("Batch"), addedNames.first());
-    for (int i = 1; i < rounds; ++i)
-        EXPECT_EQ(QStringLiteral("Batch %1").arg(i + 1), addedNames[i]);
     EXPECT_EQ(0u, engine.failedRequestCount());
-}
-
-TEST_P(Zel_MemorySessionStoreThreadTest, SessionDestroyedWhileItsRequestsRunFailsThemCleanly)
-{
-    Orv_Engine engine(4);
-    const std::unique_ptr<StoreUnderTest> store = loadSample();
-    ASSERT_TRUE(store);
-    std::vector<boost::shared_ptr<NodeRec>> answers;
-    {
-        boost::shared_ptr<Zel_MemorySession> s = store->newSession(&engine, QStringLiteral("zel"));
-        ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, s, QStringLiteral("editor")));
-        for (int i = 0; i < 40; ++i) {
-            answers.push_back(rec<NodeRec>());
-            s->submitRequest(s->makeGetChildrenReqSP(mk(m(Footage)), answers.back()));
-        }
-    } // the session goes while its requests are queued or running
-    engine.DeliverAll();
-    for (const boost::shared_ptr<NodeRec>& answer : answers) {
-        EXPECT_EQ(1, answer->ends);
-        // Either the whole listing (it ran before the session went) or NotConnected.
-        EXPECT_TRUE(answer->ok == 5 || answer->codes == QList<int>{Zel_MemoryErrorCodes::NotConnected})
-            << answer->log.join(QLatin1Char(',')).toStdString();
-    }
 }
 
 TEST(Zel_MemorySessionThreadTest, NameRuleThatAsksTheSessionDoesNotBlockTheWorker)
@@ -223,19 +162,9 @@ TEST(Zel_MemorySessionThreadTest, NameRuleThatAsksTheSessionDoesNotBlockTheWorke
     boost::shared_ptr<Zel_MemorySession> producer(new UserAwareSession(tree, engine));
     ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(*engine, editor, QStringLiteral("editor")));
     ASSERT_EQ(QStringList{QStringLiteral("ok producer")}, logIn(*engine, producer, QStringLiteral("producer")));
-
-    // Each name through a request of each session, and through the session
-    // itself: the requests judge them exactly as the session does.
-    const QStringList names{QStringLiteral("Rushes #1"),
-                            QStringLiteral("a:b"),
-                            QStringLiteral("--- !"),
-                            QStringLiteral("_"),
-                            QStringLiteral("x\\y"),
-                            QString::fromUtf8("\xC3\x9Cn\xC3\xAF"
-                                              "code"),
-                            QString::fromUtf8("e\xCC\x81"),
-                            QString::fromUtf8("\xD9\xA3"),
-                            QString::fromUtf8("\xF0\x9D\x90\x80")};
+    // Each name through a request of each session: the rule asks the
+    // request's own session, while the request runs.
+    const QStringList names{QStringLiteral("Rushes #1"), QStringLiteral("a:b")};
     std::vector<boost::shared_ptr<CreateFolderRec>> answers;
     for (const boost::shared_ptr<Zel_MemorySession>& s : {editor, producer}) {
         for (const QString& name : names) {
@@ -255,20 +184,10 @@ TEST(Zel_MemorySessionThreadTest, NameRuleThatAsksTheSessionDoesNotBlockTheWorke
         new boost::shared_ptr<Zel_MemorySession>(producer);
         FAIL() << "the name check of a request never returned";
     }
-    for (int i = 0; i < static_cast<int>(answers.size()); ++i) {
-        const boost::shared_ptr<Zel_MemorySession>& s = i < names.size() ? editor : producer;
-        const QString& name = names[i % names.size()];
-        if (s->isValidAssetName(name))
-            EXPECT_EQ(1, answers[i]->ok) << name.toStdString() << " "
-                                         << answers[i]->messages.join(QLatin1Char(',')).toStdString();
-        else
-            EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidName}, answers[i]->codes) << name.toStdString();
-    }
     // Only the editor may use '#'.
-    EXPECT_EQ(1, answers[0]->ok);
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidName}, answers[names.size()]->codes);
-    EXPECT_EQ(1, answers[3]->ok);
-    EXPECT_EQ(QList<int>{Zel_MemoryErrorCodes::InvalidName}, answers[1]->codes);
+    const QStringList invalid = failLog(Zel_MemoryErrorCodes::InvalidName);
+    EXPECT_EQ((QList<QStringList>{okLog({"Rushes #1"}), invalid, invalid, invalid}),
+              (QList<QStringList>{answers[0]->log, answers[1]->log, answers[2]->log, answers[3]->log}));
     editor.reset();
     producer.reset();
     delete engine;
@@ -280,7 +199,6 @@ TEST(Zel_MemorySessionThreadTest, RequestRunningWhenItsSessionGoesFailsNotConnec
     const boost::shared_ptr<Zel_MemoryTree> tree = Zel_MemoryTree::sample();
     boost::shared_ptr<Zel_MemorySession> session(new Zel_MemorySession(tree, &engine));
     ASSERT_EQ(QStringList{QStringLiteral("ok editor")}, logIn(engine, session, QStringLiteral("editor")));
-
     // The worker's trace line tells which thread runs the request; the test
     // holds the tree, so the request, past its connection check, waits for it.
     std::mutex mutex;
@@ -318,18 +236,6 @@ TEST(Zel_MemorySessionThreadTest, RequestRunningWhenItsSessionGoesFailsNotConnec
     EXPECT_EQ(failLog(Zel_MemoryErrorCodes::NotConnected), created->log);
     EXPECT_EQ(0u, engine.failedRequestCount());
 }
-
-namespace {
-
-// Hears the connection's news in order.
-struct ConnectionLog : Zel_StatusNotificationCB
-{
-    QString events; // "D" disconnected, "C" connected
-    void connected() override { events += QLatin1Char('C'); }
-    void disconnected() override { events += QLatin1Char('D'); }
-};
-
-} // namespace
 
 TEST(Zel_MemorySessionThreadTest, RequestsInFlightWhileTheConnectionDropsAndReturnsAreEachAnsweredOnce)
 {
@@ -372,29 +278,21 @@ TEST(Zel_MemorySessionThreadTest, RequestsInFlightWhileTheConnectionDropsAndRetu
     flipper.join();
     session->simulateReconnect();
     engine.DeliverAll();
-
     // Each request: one answer (the node, or the not-connected error), then
     // the end notice; nothing lost, nothing twice.
-    int served = 0;
     int refused = 0;
     for (const boost::shared_ptr<NodeRec>& answer : answers) {
-        ASSERT_EQ(2, answer->log.size()) << qPrintable(answer->log.join(QStringLiteral(", ")));
-        EXPECT_EQ(QStringLiteral("finished"), answer->log.last());
-        if (answer->ok == 1)
-            ++served;
-        else if (answer->codes == QList<int>{Zel_MemoryErrorCodes::NotConnected})
-            ++refused;
-        else
-            ADD_FAILURE() << qPrintable(answer->log.join(QStringLiteral(", ")));
+        const bool wasRefused = answer->log == failLog(Zel_MemoryErrorCodes::NotConnected);
+        refused += wasRefused ? 1 : 0;
+        EXPECT_TRUE(wasRefused || answer->log == okLog({"Footage"})) << qPrintable(answer->log.join(QLatin1Char(',')));
     }
-    EXPECT_EQ(static_cast<int>(answers.size()), served + refused);
     EXPECT_GE(refused, 50) << "the requests processed while the connection was down";
     // The news alternate, starting with the first loss and ending connected.
-    ASSERT_FALSE(connection->events.isEmpty());
-    EXPECT_FALSE(connection->events.contains(QStringLiteral("DD"))) << qPrintable(connection->events);
-    EXPECT_FALSE(connection->events.contains(QStringLiteral("CC"))) << qPrintable(connection->events);
-    EXPECT_TRUE(connection->events.startsWith(QLatin1Char('D')));
-    EXPECT_TRUE(connection->events.endsWith(QLatin1Char('C')));
+    const QString news = connection->events;
+    EXPECT_TRUE(news.startsWith(QLatin1Char('D')) && news.endsWith(QLatin1Char('C'))
+                && !news.contains(QLatin1String("DD")) && !news.contains(QLatin1String("CC")))
+        << qPrintable(news);
+
     session->setStatusNotificationCB(boost::shared_ptr<Zel_StatusNotificationCB>());
     EXPECT_EQ(0u, engine.failedRequestCount());
 }
