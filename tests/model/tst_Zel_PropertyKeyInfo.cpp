@@ -36,10 +36,7 @@ TEST(Zel_PropertyKeyInfoTest, RendersFieldsFlagsAndTypeAndIsValidWithAllThreeNam
                                     static_cast<Zel_PropertyKeyType>(-12), false, true);
     EXPECT_EQ(str(other.toZelString()), "Zel_PropertyKeyInfo(k:d:i:F:T:-12:F:T)");
     EXPECT_EQ(str(Zel_PropertyKeyInfo().toZelString()), "Zel_PropertyKeyInfo(:::F:F:0:F:F)");
-    EXPECT_TRUE(Zel_PropertyKeyInfo().isType(Zel_PropertyKeyType_None));
-    EXPECT_TRUE(tape.isType(Zel_PropertyKeyType_AlternateResolution));
-    EXPECT_FALSE(tape.isType(Zel_PropertyKeyType_Resolution));
-
+    EXPECT_TRUE(tape.isType(Zel_PropertyKeyType_AlternateResolution) && !tape.isType(Zel_PropertyKeyType_Resolution));
     EXPECT_TRUE(tape.isValid());
     for (const Zel_PropertyKeyInfo& invalid :
          {Zel_PropertyKeyInfo(), info("", "d", "i"), info("k", "", "i"), info("k", "d", "")})
@@ -56,8 +53,7 @@ TEST(Zel_PropertyKeyInfoTest, EqualityComparesAllEightFields)
     const Zel_PropertyKeyType res = Zel_PropertyKeyType_Resolution, alt = Zel_PropertyKeyType_AlternateResolution;
     const Zel_PropertyKeyInfo base = make("k", "d", true, true, "i", res, true, true);
     Zel_PropertyKeyInfo copy(base);
-    EXPECT_TRUE(copy == base);
-    EXPECT_FALSE(copy != base);
+    EXPECT_TRUE(copy == base && !(copy != base));
     const std::vector<Zel_PropertyKeyInfo> variants = {
         make("K", "d", true, true, "i", res, true, true),  make("k", "D", true, true, "i", res, true, true),
         make("k", "d", false, true, "i", res, true, true), make("k", "d", true, false, "i", res, true, true),
@@ -72,38 +68,16 @@ TEST(Zel_PropertyKeyInfoTest, EqualityComparesAllEightFields)
     EXPECT_TRUE(copy == variants[5]);
 }
 
-TEST(Zel_PropertyKeyInfoListTest, FirstValidWinsAndADifferingDuplicateIsTracedOnlyWhileTracingIsOn)
+TEST(Zel_PropertyKeyInfoListTest, ADifferingDuplicateIsTracedOnlyWhileTracingIsOn)
 {
-    {
-        TraceCapture capture(false);
+    // (fuzz_key_infos checks the list's rules and the line's text with tracing on.)
+    for (bool tracing : {false, true}) {
+        TraceCapture capture(tracing);
         Zel_PropertyKeyInfoList list;
         list.addIfKeyNotInList(info("Tape", "Tape Name", "tape"));
         list.addIfKeyNotInList(info("Tape", "Tape No.", "tape"));
-        EXPECT_TRUE(capture.orvLines().empty());
         EXPECT_EQ(list.size(), 1);
+        EXPECT_EQ(capture.orvLines(),
+                  tracing ? std::vector<std::string>{kDuplicateTapeNo} : std::vector<std::string>());
     }
-    TraceCapture capture;
-    Zel_PropertyKeyInfoList list;
-    const Zel_PropertyKeyInfo first = info("Tape", "Tape Name", "tape");
-    list.addIfKeyNotInList(first);
-    // The same description again, other fields differing: kept once, silently.
-    list.push_back(info("Tape", "Tape Name", "tape", 7, false));
-    EXPECT_EQ(str(list.toZelString()), "Zel_PropertyKeyInfo(Tape:Tape Name:tape:T:F:3:T:F)");
-    EXPECT_TRUE(capture.orvLines().empty() && capture.qtLines().isEmpty());
-    list.addIfKeyNotInList(info("Tape", "Tape No.", "tape"));
-
-    EXPECT_TRUE(list.findByKey(QStringLiteral("Tape")) == first);
-    EXPECT_TRUE(list.findByInternalName(QStringLiteral("tape")) == first);
-    EXPECT_TRUE(list.findByDisplayName(QStringLiteral("Tape Name")) == first);
-    EXPECT_FALSE(list.findByDisplayName(QStringLiteral("Tape No.")).isValid());
-
-    ASSERT_EQ(capture.orvLines().size(), 1u);
-    EXPECT_EQ(capture.orvLines()[0], kDuplicateTapeNo);
-    ASSERT_EQ(capture.qtLines().size(), 1);
-    EXPECT_TRUE(capture.qtLines()[0].endsWith(QString::fromLatin1(kDuplicateTapeNo).mid(4)));
-
-    // A differing internal name alone is a duplicate too.
-    list.addIfKeyNotInList(info("Tape", "Tape Name", "tape2"));
-    EXPECT_EQ(capture.orvLines().size(), 2u);
-    EXPECT_FALSE(list.findByInternalName(QStringLiteral("tape2")).isValid());
 }

@@ -2,9 +2,7 @@
 #include "Zel_Property.h"
 #include "Zel_PropertyManager.h"
 
-#include <QString>
 #include <QStringList>
-#include <boost/shared_ptr.hpp>
 
 #include <gtest/gtest.h>
 
@@ -27,18 +25,18 @@ class ConstantManager : public Zel_PropertyManager
 {
 public:
     explicit ConstantManager(const QString& tag)
-        : mTag(tag)
+        : mTag(tag + QLatin1Char(':'))
     {
     }
-    QString getDisplayName(const QString& key) override { return mTag + QLatin1Char(':') + key; }
+    QString getDisplayName(const QString& key) override { return mTag + key; }
     bool getIsModifiable(const QString&) override { return false; }
     bool getIsAvailable(const QString&) override { return false; }
-    QString getInternalName(const QString& key) override { return mTag + QLatin1Char(':') + key; }
+    QString getInternalName(const QString& key) override { return mTag + key; }
     bool getIsType(Zel_PropertyKeyType, const QString&) override { return false; }
     bool getIsTextSearchable(const QString&) override { return false; }
     bool getHasCustomValues(const QString&) override { return true; }
     QStringList getKeys() override { return QStringList(); }
-    QString getKeyByDisplayName(const QString& name) override { return mTag + QLatin1Char(':') + name; }
+    QString getKeyByDisplayName(const QString& name) override { return mTag + name; }
 
 private:
     const QString mTag;
