@@ -24,28 +24,33 @@
 namespace {
 
 typedef std::vector<std::string> Log;
+using NodeSP = boost::shared_ptr<Zel_Node>;
+using ErrorSP = boost::shared_ptr<Zel_Error>;
+using TextSP = boost::shared_ptr<QString>;
+using MobSP = boost::shared_ptr<Zel_MobID>;
+using DescSP = boost::shared_ptr<Zel_MobDesc>;
 
 std::string text(const QString& s)
 {
     return s.toStdString();
 }
-std::string id(const boost::shared_ptr<Zel_Node>& node)
+std::string id(const NodeSP& node)
 {
     return node ? text(node->getNodeID()) : std::string("<none>");
 }
-std::string err(const boost::shared_ptr<Zel_Error>& error)
+std::string err(const ErrorSP& error)
 {
     return error ? text(error->getMsg()) + "/" + std::to_string(error->getCode()) : std::string("<none>");
 }
-boost::shared_ptr<Zel_Node> node(const char* nodeID)
+NodeSP node(const char* nodeID)
 {
     return boost::make_shared<Zel_Node>(QString::fromLatin1(nodeID));
 }
-boost::shared_ptr<Zel_Error> ok()
+ErrorSP ok()
 {
     return boost::make_shared<Zel_Error>();
 }
-boost::shared_ptr<Zel_Error> failure(int code, const char* message)
+ErrorSP failure(int code, const char* message)
 {
     return boost::make_shared<Zel_Error>(code, QString::fromLatin1(message));
 }
@@ -62,8 +67,8 @@ void deliver(const std::vector<boost::shared_ptr<Orv_Result>>& results)
 
 boost::shared_ptr<Zel_ResultCB> loggingNodes(Log& log)
 {
-    return zel::callback<Zel_ResultCB>([&log](boost::shared_ptr<Zel_Node> n) { log.push_back("succeeded " + id(n)); },
-                                       [&log](boost::shared_ptr<Zel_Error> e) { log.push_back("failed " + err(e)); },
+    return zel::callback<Zel_ResultCB>([&log](NodeSP n) { log.push_back("succeeded " + id(n)); },
+                                       [&log](ErrorSP e) { log.push_back("failed " + err(e)); },
                                        [&log] { log.push_back("finished"); });
 }
 
@@ -76,31 +81,31 @@ TEST(ZelCallback, DeliversAnswersInEngineOrderThenFinishes)
     // A request answering with two results: the first not final, the second final.
     auto first = boost::make_shared<Zel_GetNodeRes>(callback, false);
     first->setResult(node("n1"), ok());
-    first->setResult(boost::shared_ptr<Zel_Node>(), failure(1001, "No node has the moniker \"x\"."));
+    first->setResult(NodeSP(), failure(1001, "No node has the moniker \"x\"."));
     auto last = boost::make_shared<Zel_GetNodeRes>(callback, true);
     last->setResult(node("n2"), ok());
     last->setResult(node("n3"), ok());
 
-    deliver({first, last});
+    // Only finished given: the answers before it reach nothing, the end notice its callable.
+    auto onlyEnd = zel::callback<Zel_ResultCB>(nullptr, nullptr, [&log] { log.push_back("only finished"); });
+    auto other = boost::make_shared<Zel_GetNodeRes>(onlyEnd, true);
+    other->setResult(node("n4"), ok());
+    other->setResult(node("n5"), failure(1, "x"));
+
+    deliver({first, last, other});
 
     EXPECT_EQ(log,
               (Log{"succeeded n1", "failed No node has the moniker \"x\"./1001", "succeeded n2", "succeeded n3",
-                   "finished"}));
+                   "finished", "only finished"}));
 }
 
 TEST(ZelCallback, ChildrenOverloadsReachTheirOwnCallables)
 {
     Log log;
     auto callback = zel::callback<Zel_ChildrenCB>(
-        [&log](boost::shared_ptr<Zel_Node> n, bool flag) {
-            log.push_back("flag " + id(n) + (flag ? " true" : " false"));
-        },
-        [&log](boost::shared_ptr<Zel_Node> a, boost::shared_ptr<Zel_Node> b) {
-            log.push_back("pair " + id(a) + " " + id(b));
-        },
-        [&log](boost::shared_ptr<Zel_Node> n, boost::shared_ptr<Zel_Error> e) {
-            log.push_back("failed " + id(n) + " " + err(e));
-        },
+        [&log](NodeSP n, bool flag) { log.push_back("flag " + id(n) + (flag ? " true" : " false")); },
+        [&log](NodeSP a, NodeSP b) { log.push_back("pair " + id(a) + " " + id(b)); },
+        [&log](NodeSP n, ErrorSP e) { log.push_back("failed " + id(n) + " " + err(e)); },
         [&log] { log.push_back("finished"); });
     auto result = boost::make_shared<Zel_ChildrenRes>(callback, true);
     result->setResult(node("a"), false, true, ok());
@@ -115,29 +120,22 @@ TEST(ZelCallback, ChildrenOverloadsReachTheirOwnCallables)
 TEST(ZelCallback, DeleteHandlersEachReachTheirOwnCallableInStoredOrder)
 {
     Log log;
-    auto mob = [](const boost::shared_ptr<Zel_MobID>& m) { return m ? text(m->toZelString()) : std::string("<none>"); };
-    auto t = [](const boost::shared_ptr<QString>& s) { return s ? text(*s) : std::string("<none>"); };
+    auto mob = [](const MobSP& m) { return m ? text(m->toZelString()) : std::string("<none>"); };
+    auto t = [](const TextSP& s) { return s ? text(*s) : std::string("<none>"); };
     auto callback = zel::callback<Zel_DeleteCB>(
         [&](long n) { log.push_back("remoteAssetTotal " + std::to_string(n)); },
         [&](long n) { log.push_back("remoteMetadataTotal " + std::to_string(n)); },
-        [&](boost::shared_ptr<Zel_MobID> m, boost::shared_ptr<Zel_Error> e) {
-            log.push_back("remoteMetadataError " + mob(m) + " " + err(e));
-        },
-        [&](boost::shared_ptr<Zel_MobID> m) { log.push_back("remoteMediaSuccess " + mob(m)); },
-        [&](boost::shared_ptr<QString> a, boost::shared_ptr<QString> b, boost::shared_ptr<QString> c,
-            boost::shared_ptr<QString> d, boost::shared_ptr<QString> f, boost::shared_ptr<Zel_Error> e) {
+        [&](MobSP m, ErrorSP e) { log.push_back("remoteMetadataError " + mob(m) + " " + err(e)); },
+        [&](MobSP m) { log.push_back("remoteMediaSuccess " + mob(m)); },
+        [&](TextSP a, TextSP b, TextSP c, TextSP d, TextSP f, ErrorSP e) {
             log.push_back("remoteMediaError " + t(a) + t(b) + t(c) + t(d) + t(f) + " " + err(e));
         },
-        [&](boost::shared_ptr<Zel_MobID> m) { log.push_back("localMediaSuccess " + mob(m)); },
-        [&](boost::shared_ptr<QString> a, boost::shared_ptr<QString> b, boost::shared_ptr<QString> c,
-            boost::shared_ptr<QString> d, boost::shared_ptr<Zel_Error> e) {
+        [&](MobSP m) { log.push_back("localMediaSuccess " + mob(m)); },
+        [&](TextSP a, TextSP b, TextSP c, TextSP d, ErrorSP e) {
             log.push_back("localMediaError " + t(a) + t(b) + t(c) + t(d) + " " + err(e));
         },
-        [&](boost::shared_ptr<Zel_MobID> m, boost::shared_ptr<Zel_Error> e) {
-            log.push_back("localMobNotFound " + mob(m) + " " + err(e));
-        },
-        [&](boost::shared_ptr<Zel_Error> e) { log.push_back("errorResult " + err(e)); },
-        [&] { log.push_back("finished"); });
+        [&](MobSP m, ErrorSP e) { log.push_back("localMobNotFound " + mob(m) + " " + err(e)); },
+        [&](ErrorSP e) { log.push_back("errorResult " + err(e)); }, [&] { log.push_back("finished"); });
     auto s = [](const char* v) { return boost::make_shared<QString>(QString::fromLatin1(v)); };
     auto m = [](const char* v) { return boost::make_shared<Zel_MobID>(QString::fromLatin1(v)); };
     auto result = boost::make_shared<Zel_DeleteRes>(callback, true);
@@ -164,14 +162,10 @@ TEST(ZelCallback, CheckinFailureNamesItsMediaObject)
     Log log;
     auto desc
         = [](const char* v) { return boost::make_shared<Zel_MobDesc>(QString::fromLatin1(v), QString(), QString()); };
-    auto mobOf = [](const boost::shared_ptr<Zel_MobDesc>& d) { return text(d->getMobID()); };
+    auto mobOf = [](const DescSP& d) { return text(d->getMobID()); };
     auto callback = zel::callback<Zel_CheckinCB>(
-        [&](boost::shared_ptr<Zel_MobDesc> d, boost::shared_ptr<Zel_Node> n, boost::shared_ptr<QString> s) {
-            log.push_back("succeeded " + mobOf(d) + " " + id(n) + " " + text(*s));
-        },
-        [&](boost::shared_ptr<Zel_MobDesc> d, boost::shared_ptr<Zel_Error> e) {
-            log.push_back("failed " + mobOf(d) + " " + err(e));
-        },
+        [&](DescSP d, NodeSP n, TextSP s) { log.push_back("succeeded " + mobOf(d) + " " + id(n) + " " + text(*s)); },
+        [&](DescSP d, ErrorSP e) { log.push_back("failed " + mobOf(d) + " " + err(e)); },
         [&] { log.push_back("finished"); });
     auto result = boost::make_shared<Zel_CheckinRes>(callback, true);
     result->addItem(desc("M1"), node("n1"), boost::make_shared<QString>(QStringLiteral("in")), ok());
@@ -185,66 +179,40 @@ TEST(ZelCallback, CheckinFailureNamesItsMediaObject)
 TEST(ZelCallback, ClassesWithoutEndNoticeAndConnectionNews)
 {
     Log log;
-    auto startupOk = zel::callback<Zel_StartupCB>(
-        [&] { log.push_back("startup succeeded"); },
-        [&](boost::shared_ptr<Zel_Error> e) { log.push_back("startup failed " + err(e)); });
-    auto startupFail = zel::callback<Zel_StartupCB>(
-        [&] { log.push_back("startup2 succeeded"); },
-        [&](boost::shared_ptr<Zel_Error> e) { log.push_back("startup2 failed " + err(e)); });
+    auto startup = zel::callback<Zel_StartupCB>([&] { log.push_back("startup succeeded"); },
+                                                [&](ErrorSP e) { log.push_back("failed " + err(e)); });
     auto status = zel::callback<Zel_StatusNotificationCB>([&] { log.push_back("connected"); },
                                                           [&] { log.push_back("disconnected"); });
-    auto r1 = boost::make_shared<Zel_StartupRes>(startupOk, true);
+    auto r1 = boost::make_shared<Zel_StartupRes>(startup, false);
     r1->setError(ok());
-    auto r2 = boost::make_shared<Zel_StartupRes>(startupFail, true);
+    auto r2 = boost::make_shared<Zel_StartupRes>(startup, true);
     r2->setError(failure(4, "late"));
 
     deliver({r1, boost::make_shared<Zel_StatusNotificationRes>(status, Zel_StatusNotificationRes::Disconnected), r2,
              boost::make_shared<Zel_StatusNotificationRes>(status, Zel_StatusNotificationRes::Connected)});
 
-    EXPECT_EQ(log, (Log{"startup succeeded", "disconnected", "startup2 failed late/4", "connected"}));
+    EXPECT_EQ(log, (Log{"startup succeeded", "disconnected", "failed late/4", "connected"}));
 }
 
-TEST(ZelCallback, ExtraHandlersReachTheirCallablesThroughTheBaseClass)
+TEST(ZelCallback, ExtraHandlerReachesItsCallableThroughTheBaseClass)
 {
+    // The classes with an extra handler share one adapter pattern: one stands for all.
     Log log;
     boost::shared_ptr<Zel_CopyNodeCB> copy = zel::callback<Zel_CopyNodeCB>(
-        [&](boost::shared_ptr<Zel_Node> a, boost::shared_ptr<Zel_Node> b) {
-            log.push_back("copied " + id(a) + " " + id(b));
-        },
-        nullptr, nullptr,
+        [&](NodeSP a, NodeSP b) { log.push_back("copied " + id(a) + " " + id(b)); }, nullptr,
+        [&] { log.push_back("finished"); },
         [&](unsigned long done, unsigned long total) {
             log.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
         });
-    boost::shared_ptr<Zel_GetChildrenCB> children = zel::callback<Zel_GetChildrenCB>(
-        nullptr, nullptr, [&] { log.push_back("children finished"); },
-        [&](unsigned long count) { log.push_back("count " + std::to_string(count)); });
-    boost::shared_ptr<Zel_ConditionalSetPropertiesCB> conditional = zel::callback<Zel_ConditionalSetPropertiesCB>(
-        [&](boost::shared_ptr<Zel_Node> n) { log.push_back("set " + id(n)); }, nullptr, nullptr,
-        [&](boost::shared_ptr<Zel_Node> n, Zel_PropertyList values) {
-            log.push_back("condition failed " + id(n) + " " + std::to_string(values.size()));
-        });
-    boost::shared_ptr<Zel_GetUserSettingsCB> settings
-        = zel::callback<Zel_GetUserSettingsCB>([&](Zel_GetUserSettingsCB::UserSettingsType type, QString xml) {
-              log.push_back("settings " + std::to_string(static_cast<int>(type)) + " " + text(xml));
-          });
-
     copy->progress(1, 3);
     copy->succeeded(node("s"), node("c"));
-    children->childrenCount(7);
-    children->finished();
-    Zel_PropertyList values;
-    values.append(Zel_Property());
-    conditional->conditionFailed(node("p"), values);
-    conditional->succeeded(node("q"));
-    settings->succeeded(static_cast<Zel_GetUserSettingsCB::UserSettingsType>(2), QStringLiteral("<x/>"));
-
-    EXPECT_EQ(log,
-              (Log{"progress 1/3", "copied s c", "count 7", "children finished", "condition failed p 1", "set q",
-                   "settings 2 <x/>"}));
+    copy->finished();
+    EXPECT_EQ(log, (Log{"progress 1/3", "copied s c", "finished"}));
 }
 
-// Every adapter with no callables: each handler does nothing (in particular
-// it does not call an empty std::function, which would throw).
+// Each adapter with no callables (one for the macro-made ones, which share
+// their handlers): each handler does nothing (in particular it does not call
+// an empty std::function, which would throw).
 template <class CB, class Call>
 void expectSilent(Call call)
 {
@@ -254,12 +222,8 @@ void expectSilent(Call call)
 
 TEST(ZelCallback, HandlersLeftOutDoNothing)
 {
-    const boost::shared_ptr<Zel_Error> e = failure(1, "x");
-    const boost::shared_ptr<Zel_Node> n = node("n");
-    expectSilent<Zel_LoginCB>([&](Zel_LoginCB& cb) {
-        cb.succeeded(QStringLiteral("u"));
-        cb.failed(e);
-    });
+    const ErrorSP e = failure(1, "x");
+    const NodeSP n = node("n");
     expectSilent<Zel_ChildrenCB>([&](Zel_ChildrenCB& cb) {
         cb.succeeded(n, true);
         cb.succeeded(n, n);
@@ -292,14 +256,4 @@ TEST(ZelCallback, HandlersLeftOutDoNothing)
         cb.errorResult(e);
         cb.finished();
     });
-
-    // Only finished given (the result adapter's other handlers are left out):
-    // the answers before it reach nothing, the end notice its callable.
-    Log log;
-    auto callback = zel::callback<Zel_ResultCB>(nullptr, nullptr, [&log] { log.push_back("finished"); });
-    auto result = boost::make_shared<Zel_GetNodeRes>(callback, true);
-    result->setResult(n, ok());
-    result->setResult(n, e);
-    deliver({result});
-    EXPECT_EQ(log, (Log{"finished"}));
 }

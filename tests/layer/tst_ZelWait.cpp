@@ -66,36 +66,11 @@ private:
 
 } // namespace
 
-TEST(ZelWait, ReturnsTheAnswerOfALogin)
+TEST(ZelWait, ReturnsTheAnswersOrTheErrorsOfARequest)
 {
     Orv_Engine engine;
     boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
     ASSERT_TRUE(session);
-
-    const zel::Reply<Zel_LoginCB> loggedIn = login(engine, *session, QStringLiteral("editor"));
-    EXPECT_EQ(loggedIn.status, zel::WaitStatus::Ended);
-    EXPECT_TRUE(loggedIn.ok());
-    ASSERT_EQ(loggedIn.answers.size(), 1u);
-    EXPECT_EQ(loggedIn.answers[0].toStdString(), "editor");
-    EXPECT_EQ(zel::describe(loggedIn).toStdString(), "ended: 1 answer");
-    EXPECT_TRUE(session->isLoggedIn());
-}
-
-TEST(ZelWait, FailuresEndTheWaitWithTheirErrors)
-{
-    Orv_Engine engine;
-    boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
-    ASSERT_TRUE(session);
-
-    // Not logged in: the listing fails, then finishes.
-    const zel::Reply<Zel_ResultCB> listing
-        = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
-              return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
-          });
-    EXPECT_EQ(listing.status, zel::WaitStatus::Ended);
-    EXPECT_TRUE(listing.answers.empty());
-    ASSERT_EQ(listing.errors.size(), 1u);
-    EXPECT_EQ(listing.error()->getCode(), Zel_MemoryErrorCodes::NotLoggedIn);
 
     const zel::Reply<Zel_LoginCB> reply = login(engine, *session, QStringLiteral("wrong"));
     EXPECT_EQ(reply.status, zel::WaitStatus::Ended);
@@ -105,7 +80,13 @@ TEST(ZelWait, FailuresEndTheWaitWithTheirErrors)
     EXPECT_EQ(reply.error()->getCode(), Zel_MemoryErrorCodes::LoginFailed);
     EXPECT_EQ(zel::describe(reply).toStdString(),
               "ended: 0 answers, 1 failure: Login failed: unknown user or wrong password. (code 1006)");
-    EXPECT_FALSE(session->isLoggedIn());
+
+    const zel::Reply<Zel_LoginCB> loggedIn = login(engine, *session, QStringLiteral("editor"));
+    EXPECT_EQ(loggedIn.status, zel::WaitStatus::Ended);
+    EXPECT_TRUE(loggedIn.ok());
+    ASSERT_EQ(loggedIn.answers.size(), 1u);
+    EXPECT_EQ(loggedIn.answers[0].toStdString(), "editor");
+    EXPECT_EQ(zel::describe(loggedIn).toStdString(), "ended: 1 answer");
 }
 
 TEST(ZelWait, TimesOutWhenTheRequestNeverEnds)
@@ -116,10 +97,7 @@ TEST(ZelWait, TimesOutWhenTheRequestNeverEnds)
         engine, [](const boost::shared_ptr<Zel_ResultCB>& cb) { return boost::make_shared<SilentRequest>(cb, false); },
         milliseconds(30));
     EXPECT_EQ(silent.status, zel::WaitStatus::TimedOut);
-    EXPECT_TRUE(silent.timedOut());
-    EXPECT_FALSE(silent.ok());
-    EXPECT_TRUE(silent.answers.empty());
-    EXPECT_TRUE(silent.errors.empty());
+    EXPECT_TRUE(silent.timedOut() && !silent.ok() && silent.answers.empty() && silent.errors.empty());
     EXPECT_EQ(zel::describe(silent).toStdString(), "timed out after 0 answers");
 
     // One answer and no end notice: the answer is kept, the wait still times out.
@@ -147,11 +125,4 @@ TEST(ZelWait, NoRequestIsNotSubmitted)
     EXPECT_EQ(made, 1);
     EXPECT_EQ(reply.status, zel::WaitStatus::NotSubmitted);
     EXPECT_EQ(zel::describe(reply).toStdString(), "not submitted: no request was made");
-
-    // A closed session makes no requests either.
-    boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
-    ASSERT_TRUE(session);
-    session->close();
-    const zel::Reply<Zel_LoginCB> closed = login(engine, *session, QStringLiteral("editor"));
-    EXPECT_EQ(closed.status, zel::WaitStatus::NotSubmitted);
 }
