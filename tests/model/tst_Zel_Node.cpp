@@ -5,6 +5,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +16,8 @@
 namespace {
 
 // A node as a backend would make it: name and mime type from "the server",
-// identity set through the protected setters.
+// identity set through the protected setters. Counts the reads of the texts
+// that order it.
 class TestNode : public Zel_Node
 {
 public:
@@ -27,8 +30,10 @@ public:
         setMoniker(moniker);
     }
 
-    QString getName() override { return mName; }
-    QString getMimeType() override { return mMimeType; }
+    QString getName() override { return reads += 'n', mName; }
+    QString getMimeType() override { return reads += 't', mMimeType; }
+    QString getMoniker() override { return reads += 'm', Zel_Node::getMoniker(); }
+    std::string reads;
 
 private:
     QString mMimeType;
@@ -222,44 +227,6 @@ TEST(Zel_NodeTest, ColorFromNameIgnoresCase)
         EXPECT_EQ(Zel_Node::colorFromName(unknown), -1) << (unknown ? unknown : "null");
 }
 
-namespace {
-
-// Counts the reads of the three texts that order it.
-class CountingNode : public TestNode
-{
-public:
-    using TestNode::TestNode;
-    QString getName() override
-    {
-        ++names;
-        return TestNode::getName();
-    }
-    QString getMimeType() override
-    {
-        ++mimeTypes;
-        return TestNode::getMimeType();
-    }
-    QString getMoniker() override
-    {
-        ++monikers;
-        return TestNode::getMoniker();
-    }
-    int names = 0;
-    int mimeTypes = 0;
-    int monikers = 0;
-};
-
-template <class Nodes>
-std::vector<const Zel_Node*> pointers(const Nodes& nodes)
-{
-    std::vector<const Zel_Node*> result;
-    for (const boost::shared_ptr<Zel_Node>& node : nodes)
-        result.push_back(node.get());
-    return result;
-}
-
-} // namespace
-
 TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndLeavesCopiesInTheOldOrder)
 {
     // Ties broken by name case, moniker and place; nulls go last. (The order
@@ -268,14 +235,20 @@ TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndLeavesCopiesInTheOldOrder)
     const char* const nodes[][3]
         = {{"bin", "take", "m"}, {"clip", "Take", "m"}, {"clip", "take", "m"}, {"clip", "take", "n"},
            {"bin", "Take", "m"}, {"clip", "take", "m"}, {"clip", "a", "m"},    {"bin", "take", "m"}};
-    std::vector<boost::shared_ptr<CountingNode>> counted;
+    std::vector<boost::shared_ptr<TestNode>> counted;
     Zel_NodeList list;
     for (int i = 0; i < 8; ++i) {
-        counted.push_back(boost::make_shared<CountingNode>(nodes[i][0], nodes[i][1], nodes[i][2]));
+        counted.push_back(boost::make_shared<TestNode>(nodes[i][0], nodes[i][1], nodes[i][2]));
         list.append(counted.back());
         if (i % 3 == 0)
             list.append(boost::shared_ptr<Zel_Node>());
     }
+    const auto pointers = [](const auto& nodes) {
+        std::vector<const Zel_Node*> result;
+        for (const boost::shared_ptr<Zel_Node>& node : nodes)
+            result.push_back(node.get());
+        return result;
+    };
     const std::vector<const Zel_Node*> before = pointers(list);
     const Zel_NodeList copy = list; // shares the items until sorted
     Zel_NodeList assigned;
@@ -285,8 +258,10 @@ TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndLeavesCopiesInTheOldOrder)
 
     list.sortByOrder();
 
-    for (const boost::shared_ptr<CountingNode>& n : counted)
-        EXPECT_EQ(std::make_tuple(n->names, n->mimeTypes, n->monikers), std::make_tuple(1, 1, 1));
+    for (const boost::shared_ptr<TestNode>& n : counted) {
+        std::sort(n->reads.begin(), n->reads.end());
+        EXPECT_EQ(n->reads, "mnt"); // name, mime type and moniker once each
+    }
     // Clips (rank 3) before bins (21); "Take" before "take"; then moniker, then place.
     const std::vector<int> order = {6, 1, 2, 5, 3, 4, 0, 7};
     ASSERT_EQ(list.size(), 11);

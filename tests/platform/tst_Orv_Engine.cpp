@@ -61,26 +61,42 @@ struct CountingResult : Orv_Result
     int mNext = 0;
 };
 
+// Pushes `results` results of two items each; or, with a `failure` of its
+// own, throws it (a std::exception for a text, anything else for none) and
+// answers the work that did not run with one "failed" item when `answers`.
 struct PushingRequest : Orv_Request
 {
-    PushingRequest(boost::shared_ptr<LogCB> cb, std::string tag, int results)
+    PushingRequest(boost::shared_ptr<LogCB> cb, std::string tag, int results, const char* failure = nullptr,
+                   bool answers = false)
         : Orv_Request("PushingRequest", cb)
-        , mCB(std::move(cb))
-        , mTag(std::move(tag))
+        , mCB(cb)
+        , mTag(tag)
         , mResults(results)
+        , mFailure(failure)
+        , mAnswers(answers)
     {
     }
     bool process(boost::shared_ptr<Orv_ResultQ> q) override
     {
         ++mProcessed;
+        if (mFailure && *mFailure)
+            throw std::runtime_error(mFailure);
+        if (mFailure)
+            throw 7;
         for (int i = 0; i < mResults; ++i)
             q->Push(boost::make_shared<CountingResult>(mCB, mTag + "/" + std::to_string(i), 2, i + 1 == mResults));
         return true;
+    }
+    boost::shared_ptr<Orv_Result> makeCanceledResult() override
+    {
+        return mAnswers ? boost::make_shared<CountingResult>(mCB, "failed", 1, true) : nullptr;
     }
     void cancel() { setCanceled(true); }
     boost::shared_ptr<LogCB> mCB;
     std::string mTag;
     int mResults;
+    const char* mFailure;
+    bool mAnswers;
     std::atomic<int> mProcessed{0};
 };
 
@@ -172,36 +188,14 @@ TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne
     // std::exception. The one with an answer gets it delivered in place of
     // its work's, the others leave their callbacks unanswered; every one is
     // logged and counted, and requests after them run as usual.
-    struct Thrower : Orv_Request
-    {
-        Thrower(boost::shared_ptr<LogCB> cb, bool answers, bool stdException)
-            : Orv_Request("Thrower", cb)
-            , mCB(std::move(cb))
-            , mAnswers(answers)
-            , mStd(stdException)
-        {
-        }
-        bool process(boost::shared_ptr<Orv_ResultQ>) override
-        {
-            if (mStd)
-                throw std::runtime_error("boom");
-            throw 7;
-        }
-        boost::shared_ptr<Orv_Result> makeCanceledResult() override
-        {
-            return mAnswers ? boost::make_shared<CountingResult>(mCB, "failed", 1, true) : nullptr;
-        }
-        boost::shared_ptr<LogCB> mCB;
-        bool mAnswers, mStd;
-    };
     TraceCapture log(false);
     const auto answered = boost::make_shared<LogCB>(), silent = boost::make_shared<LogCB>(),
                foreign = boost::make_shared<LogCB>(), after = boost::make_shared<LogCB>();
     {
         Orv_Engine engine(1);
-        engine.Submit(boost::make_shared<Thrower>(answered, true, true));
-        engine.Submit(boost::make_shared<Thrower>(silent, false, true));
-        engine.Submit(boost::make_shared<Thrower>(foreign, true, false));
+        engine.Submit(boost::make_shared<PushingRequest>(answered, "a", 1, "boom", true));
+        engine.Submit(boost::make_shared<PushingRequest>(silent, "s", 1, "boom", false));
+        engine.Submit(boost::make_shared<PushingRequest>(foreign, "f", 1, "", true));
         engine.Submit(boost::make_shared<PushingRequest>(after, "after", 1));
         engine.DeliverAll();
         EXPECT_EQ(engine.failedRequestCount(), 3u);
@@ -211,8 +205,9 @@ TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne
     EXPECT_TRUE(answered->isFinished() && silent->delivered.empty() && !silent->isFinished());
     EXPECT_EQ(after->delivered, (std::vector<std::string>{"after/0:0", "after/0:1"}));
     EXPECT_EQ(log.orvLines(),
-              (std::vector<std::string>{"orv: request Thrower failed: boom", "orv: request Thrower failed: boom",
-                                        "orv: request Thrower failed: unknown exception"}));
+              (std::vector<std::string>{"orv: request PushingRequest failed: boom",
+                                        "orv: request PushingRequest failed: boom",
+                                        "orv: request PushingRequest failed: unknown exception"}));
 }
 
 TEST(Orv_EngineTest, LogWithoutHandlerDiscardsAndHandlerCanBeReplaced)
