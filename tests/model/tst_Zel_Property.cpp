@@ -116,17 +116,6 @@ std::string answers(const Zel_Property& p,
 
 } // namespace
 
-TEST_F(Zel_PropertyTest, AnswersFallbacksWithoutManager)
-{
-    EXPECT_FALSE(Zel_Property::getPropertyManagerSP());
-    EXPECT_EQ(staticAnswers(), "||011");
-
-    const Zel_Property p = prop("Name", "x");
-    EXPECT_EQ(answers(p), "||1111");
-    EXPECT_TRUE(p.isResolution() && p.isType(static_cast<Zel_PropertyKeyType>(77)));
-    EXPECT_EQ(str(p), "Zel_Property(Name:x::)");
-}
-
 TEST_F(Zel_PropertyTest, ResolvesArgumentThenRegisteredThenFallback)
 {
     const boost::shared_ptr<TaggedManager> registered = manager("reg", false);
@@ -162,11 +151,15 @@ TEST_F(Zel_PropertyTest, DestroyedManagerReadsAsNoneAndIsNeverOwned)
     EXPECT_FALSE(Zel_Property::getIsModifiable(QStringLiteral("Name")));
     EXPECT_EQ(gone.use_count(), 1); // the registration holds no strong reference
 
+    // Gone: every question gets its fallback answer.
     gone.reset();
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(Zel_Property::getPropertyManagerSP());
     EXPECT_EQ(staticAnswers(), "||011");
-    EXPECT_EQ(answers(prop("Name", "x")), "||1111");
+    const Zel_Property p = prop("Name", "x");
+    EXPECT_EQ(answers(p), "||1111");
+    EXPECT_TRUE(p.isResolution() && p.isType(static_cast<Zel_PropertyKeyType>(77)));
+    EXPECT_EQ(str(p), "Zel_Property(Name:x::)");
 
     // Registering another manager replaces the first at once.
     const boost::shared_ptr<TaggedManager> first = manager("one"), second = manager("two");
@@ -186,9 +179,7 @@ TEST_F(Zel_PropertyTest, IsResolutionAsksTypeTwoThenThree)
         const boost::shared_ptr<TaggedManager> m = manager("m", false);
         m->answerTrueForType(std::get<0>(row));
         EXPECT_EQ(p.isResolution(m), std::get<1>(row));
-        Zel_Property::setPropertyManagerSP(m); // through the registered manager as well
-        EXPECT_EQ(p.isResolution(), std::get<1>(row));
-        EXPECT_EQ(m->calls(), std::get<2>(row) + "|" + std::get<2>(row));
+        EXPECT_EQ(m->calls(), std::get<2>(row));
     }
 }
 

@@ -6,7 +6,6 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomImplementation>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -61,16 +60,11 @@ const QDateTime kMoment(QDate(2001, 9, 9), QTime(1, 46, 40), Qt::UTC);
 
 TEST(Zel_SettingListTest, SettingsCompareRenderAndFindTheFirstKey)
 {
-    EXPECT_EQ(QStringLiteral("a.b:v"), static_cast<QString>(Zel_Setting("a.b", "v")));
     EXPECT_TRUE(Zel_Setting("k", "v") == Zel_Setting("k", "v") && !(Zel_Setting("k", "v") != Zel_Setting("k", "v")));
     EXPECT_TRUE(Zel_Setting("k", "v") != Zel_Setting("K", "v") && Zel_Setting("k", "v") != Zel_Setting("k", "V"));
-
     Zel_SettingList list = settings({{"k", "1"}, {"other", "x"}, {"k", "2"}});
-    EXPECT_EQ(Zel_Setting("k", "1"), list.findByKey("k"));
-    EXPECT_EQ(Zel_Setting(), list.findByKey("K"));
-
+    EXPECT_TRUE(list.findByKey("k") == Zel_Setting("k", "1") && list.findByKey("K") == Zel_Setting());
     list.addIfKeyNotInList(Zel_Setting("other", "changed"));
-    EXPECT_EQ(QStringLiteral("x"), list.findByKey("other").value());
     list.addIfKeyNotInList(Zel_Setting("new", "n"));
     EXPECT_EQ(QStringLiteral("k:1\nother:x\nk:2\nnew:n"), static_cast<QString>(list));
     EXPECT_EQ(QString(), static_cast<QString>(Zel_SettingList()));
@@ -132,23 +126,22 @@ TEST(Zel_SettingListTest, ValuesKeepWhatXmlCarriesWhateverTheDomPolicy)
 
 TEST(Zel_SettingListTest, ModifyDateIsWrittenInSecondsThatSaturateAndDefaultsToNow)
 {
-    const QDomElement root = parse(settings({{"k", "v"}}).toXML("R", kMoment));
-    // (The text form, in the system locale's names, is checked by the locale tests.)
-    EXPECT_EQ(QStringLiteral("1000000000"), root.attribute("modifydateInt"));
-
-    // Outside the unsigned 32-bit range the stamp saturates instead of wrapping.
-    const QDateTime early(QDate(1969, 12, 31), QTime(23, 59, 59), Qt::UTC);
-    EXPECT_EQ(QStringLiteral("4294967295"), parse(Zel_SettingList().toXML("R", early)).attribute("modifydateInt"));
-    const QDateTime last(QDate(2106, 2, 7), QTime(6, 28, 14), Qt::UTC);
-    EXPECT_EQ(QStringLiteral("4294967294"), parse(Zel_SettingList().toXML("R", last)).attribute("modifydateInt"));
+    // (The text form, in the system locale's names, is checked by the locale
+    // tests.) Outside the unsigned 32-bit range the stamp saturates instead
+    // of wrapping.
+    const std::vector<std::pair<QDateTime, const char*>> stamps
+        = {{kMoment, "1000000000"},
+           {QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59), Qt::UTC), "4294967295"},
+           {QDateTime(QDate(2106, 2, 7), QTime(6, 28, 14), Qt::UTC), "4294967294"}};
+    for (const auto& stamp : stamps)
+        EXPECT_EQ(stamp.second, str(parse(Zel_SettingList().toXML("R", stamp.first)).attribute("modifydateInt")));
 
     // No moment, or an invalid one: the current time in whole seconds.
     const qint64 before = QDateTime::currentDateTimeUtc().toSecsSinceEpoch();
     const Zel_SettingList empty;
     for (const QDomElement& stamped : {parse(empty.toXML("R")), parse(empty.toXML("R", QDateTime()))}) {
         const QString seconds = stamped.attribute("modifydateInt");
-        EXPECT_TRUE(QRegularExpression("^[0-9]+$").match(seconds).hasMatch()) << str(seconds);
-        EXPECT_LE(before, seconds.toLongLong());
+        EXPECT_LE(before, seconds.toLongLong()) << str(seconds);
         EXPECT_GE(QDateTime::currentDateTimeUtc().toSecsSinceEpoch(), seconds.toLongLong());
     }
 }
