@@ -33,10 +33,8 @@ TEST(Zel_FrameLocatorTest, PropertyAndListRenderAndCompareKeyAndValue)
     EXPECT_TRUE(property == Zel_FrameProperty("k", "v"));
     EXPECT_TRUE(property != Zel_FrameProperty("K", "v") && property != Zel_FrameProperty("k", "V"));
 
-    // One property per line; through the base, a locator renders its properties only.
+    // Through the base, a locator renders its properties only (one a line).
     EXPECT_EQ(QString(), Zel_FramePropertyList().toZelString());
-    EXPECT_EQ(QStringLiteral("Zel_FrameProperty - key(k) value(v)\nZel_FrameProperty - key(a) value(b)"),
-              list({{"k", "v"}, {"a", "b"}}).toZelString());
     const Zel_FramePropertyList& base = locator("L", {{"k", "v"}});
     EXPECT_EQ(QStringLiteral("Zel_FrameProperty - key(k) value(v)"), base.toZelString());
 }
@@ -44,17 +42,13 @@ TEST(Zel_FrameLocatorTest, PropertyAndListRenderAndCompareKeyAndValue)
 TEST(Zel_FrameLocatorTest, GetValueFindsTheFirstAndSetValueUpdatesOnlyIt)
 {
     Zel_FramePropertyList properties = list({{"k", "1"}, {"x", "y"}, {"k", "2"}});
-    EXPECT_EQ(QStringLiteral("1"), properties.getValue("k"));
-    EXPECT_TRUE((properties.getValue("missing") + properties.getValue("K")).isEmpty());
-
+    EXPECT_EQ(QStringLiteral("1"),
+              properties.getValue("k") + properties.getValue("missing") + properties.getValue("K"));
     properties.setValue("k", "changed");
-    ASSERT_EQ(3, properties.size());
-    EXPECT_EQ(Zel_FrameProperty("k", "changed"), properties.at(0));
-    EXPECT_EQ(Zel_FrameProperty("k", "2"), properties.at(2));
-
     properties.setValue("new", "n");
-    ASSERT_EQ(4, properties.size());
-    EXPECT_EQ(Zel_FrameProperty("new", "n"), properties.at(3));
+    EXPECT_EQ(QStringLiteral("Zel_FrameProperty - key(k) value(changed)\nZel_FrameProperty - key(x) value(y)\n"
+                             "Zel_FrameProperty - key(k) value(2)\nZel_FrameProperty - key(new) value(n)"),
+              properties.toZelString());
 }
 
 TEST(Zel_FrameLocatorTest, ListEqualityIgnoresOrderAndCountsRepeatsFromBothSides)

@@ -41,32 +41,22 @@ TEST(Zel_MobAttrTest, RendersKeyAndValuesWithTheBlanksBeforeTwoColons)
     EXPECT_EQ(-2147483647 - 1, static_cast<qint32>(negative.getType()));
 }
 
-TEST(Zel_MobAttrTest, ListAddsTypeZeroEntriesAndIndexesSafely)
-{
-    Zel_MobAttrList list;
-
-    const boost::shared_ptr<Zel_Node> clip = node("n1");
-    list.add(Zel_MobID("M1"), clip, "one", "k1", "a", "b");
-    list.add(Zel_MobID("M1"), boost::shared_ptr<Zel_Node>(), "one", "k1", "a", "b"); // duplicates allowed
-    list.add(Zel_MobID("M2"), clip, "two", "k2", "c", "d");
-    ASSERT_EQ(3u, list.size());
-    for (unsigned int i = 0; i < list.size(); ++i)
-        EXPECT_EQ(Zel_MobAttr::AttrTypeDefault, list.getMobAttr(i)->getType());
-    EXPECT_EQ(QStringLiteral("k2two"), list.getMobAttr(2)->getAttrKey() + list.getMobAttr(2)->getMobName());
-    EXPECT_EQ(clip, list.getMobAttr(0)->getNodeSP());
-    EXPECT_FALSE(list.getMobAttr(1)->getNodeSP());
-
-    EXPECT_FALSE(list.getMobAttr(list.size()));
-    EXPECT_FALSE(list.getMobAttr(0xFFFFFFFFull + 1)); // not truncated to index 0
-    EXPECT_FALSE(list.getMobAttr(~0ull));
-}
-
-TEST(Zel_MobAttrTest, ListCopySharesAndAssignmentReplacesEntries)
+TEST(Zel_MobAttrTest, ListAddsTypeZeroEntriesIndexesSafelyAndCopiesShareThem)
 {
     Zel_MobAttrList three;
     Zel_MobAttrList two;
-    for (const char* key : {"a", "b", "c", "x", "y"})
-        (*key < 'x' ? three : two).add(Zel_MobID(key), boost::shared_ptr<Zel_Node>(), "", key, "", "");
+    const boost::shared_ptr<Zel_Node> clip = node("n1");
+    three.add(Zel_MobID("M1"), clip, "one", "a", "", "");
+    three.add(Zel_MobID("M1"), clip, "one", "a", "", ""); // duplicates allowed
+    three.add(Zel_MobID("M2"), nullptr, "two", "c", "", "");
+    two.add(Zel_MobID("X"), nullptr, "", "x", "", "");
+    two.add(Zel_MobID("Y"), nullptr, "", "y", "", "");
+    for (unsigned int i = 0; i < three.size(); ++i)
+        EXPECT_EQ(Zel_MobAttr::AttrTypeDefault, three.getMobAttr(i)->getType());
+    EXPECT_TRUE(three.getMobAttr(0)->getNodeSP() == clip && !three.getMobAttr(2)->getNodeSP());
+    EXPECT_FALSE(three.getMobAttr(three.size()) || three.getMobAttr(0xFFFFFFFFull + 1) // not truncated to index 0
+                 || three.getMobAttr(~0ull));
+
     const Zel_MobAttrList copy(three);
     EXPECT_EQ(three.getMobAttr(2).get(), copy.getMobAttr(2).get());
     three = two;
@@ -76,10 +66,10 @@ TEST(Zel_MobAttrTest, ListCopySharesAndAssignmentReplacesEntries)
     const auto keys = [](const Zel_MobAttrList& list) {
         QString text;
         for (unsigned int i = 0; i < list.size(); ++i)
-            text += list.getMobAttr(i)->getAttrKey();
+            text += list.getMobAttr(i)->getAttrKey() + list.getMobAttr(i)->getMobName();
         return text;
     };
-    EXPECT_EQ(QStringLiteral("abc|xy|xy"), keys(copy) + '|' + keys(three) + '|' + keys(two));
+    EXPECT_EQ(QStringLiteral("aoneaonectwo|xy|xy"), keys(copy) + '|' + keys(three) + '|' + keys(two));
     EXPECT_EQ(two.getMobAttr(1).get(), three.getMobAttr(1).get());
 }
 
