@@ -107,13 +107,10 @@ TEST(Zel_NodeTest, SameNodeByOwnIDThenByMoniker)
         return TestNode(QString(), QString(), QString::fromLatin1(moniker), QString::fromLatin1(id));
     };
     const auto same = [](const Zel_Node& a, const Zel_Node& b) { return a.sameNode(&b); };
-    EXPECT_TRUE(same(stored("mon-a", "7"), stored("mon-b", "7")));
-    EXPECT_TRUE(same(stored("same", "1"), stored("same", "2")));
-    EXPECT_FALSE(same(stored("x", "1"), stored("X", "2")));
-    EXPECT_TRUE(stored("x", "1") != stored("X", "2"));
+    EXPECT_TRUE(same(stored("mon-a", "7"), stored("mon-b", "7")) && same(stored("same", "1"), stored("same", "2")));
+    EXPECT_TRUE(!same(stored("x", "1"), stored("X", "2")) && stored("x", "1") != stored("X", "2"));
     // Empty IDs and empty monikers: the same node.
-    EXPECT_TRUE(same(Zel_Node(), stored("", "")));
-    EXPECT_TRUE(Zel_Node() == Zel_Node());
+    EXPECT_TRUE(same(Zel_Node(), stored("", "")) && Zel_Node() == Zel_Node());
 
     // Only this node's stored ID counts; the other's is asked virtually.
     EXPECT_FALSE(same(VirtualIdentityNode("7", "v"), stored("s", "7"))); // its stored ID is empty: v and s differ
@@ -121,8 +118,7 @@ TEST(Zel_NodeTest, SameNodeByOwnIDThenByMoniker)
     EXPECT_TRUE(same(VirtualIdentityNode("8", "s"), stored("s", "7"))); // monikers through the override
 
     // A null pointer is no node.
-    EXPECT_FALSE(stored("s", "7").sameNode(nullptr));
-    EXPECT_FALSE(Zel_Node().sameNode(nullptr));
+    EXPECT_FALSE(stored("s", "7").sameNode(nullptr) || Zel_Node().sameNode(nullptr));
 }
 
 TEST(Zel_NodeTest, OrdersByRankThenNameIgnoringCaseThenCaseThenMoniker)

@@ -14,7 +14,6 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -110,6 +109,7 @@ struct Orv_RequestIDTestAccess
 
 TEST(Orv_EngineTest, DeliversEveryItemOfEveryResultInPushOrder)
 {
+    // Three workers push results while this thread takes them off the queue.
     Orv_Engine engine(3);
     auto cb = boost::make_shared<LogCB>();
     std::vector<boost::shared_ptr<PushingRequest>> requests;
@@ -130,34 +130,8 @@ TEST(Orv_EngineTest, DeliversEveryItemOfEveryResultInPushOrder)
         EXPECT_EQ(requests[i]->mProcessed.load(), 1);
     }
     EXPECT_TRUE(cb->isFinished());
-    EXPECT_EQ(engine.getResultQ()->Size(), 0u);
-}
-
-TEST(Orv_EngineTest, ResultsPushedFromManyThreadsComeOutInPushOrder)
-{
-    Orv_ResultQ queue;
-    auto cb = boost::make_shared<LogCB>();
-    std::mutex orderMutex;
-    std::vector<boost::shared_ptr<Orv_Result>> pushed;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i) {
-                auto r = boost::make_shared<CountingResult>(cb, std::to_string(t), 1, false);
-                std::lock_guard<std::mutex> lock(orderMutex);
-                pushed.push_back(r);
-                queue.Push(r);
-            }
-        });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    ASSERT_EQ(queue.Size(), 800u);
-    for (const boost::shared_ptr<Orv_Result>& expected : pushed)
-        EXPECT_EQ(queue.TryPop(), expected);
-    EXPECT_FALSE(queue.TryPop());
-    queue.Push(boost::shared_ptr<Orv_Result>());
-    EXPECT_EQ(queue.Size(), 0u) << "empty results are ignored";
+    engine.getResultQ()->Push(boost::shared_ptr<Orv_Result>());
+    EXPECT_EQ(engine.getResultQ()->Size(), 0u) << "empty results are ignored";
 }
 
 TEST(Orv_EngineTest, CancelledRequestsAreNotProcessed)
