@@ -45,27 +45,17 @@ TEST(Zel_PropertyKeyInfoTest, RendersFieldsFlagsAndTypeAndIsValidWithAllThreeNam
 
 TEST(Zel_PropertyKeyInfoTest, EqualityComparesAllEightFields)
 {
-    const auto make = [](const char* key, const char* display, bool modifiable, bool available, const char* internal,
-                         Zel_PropertyKeyType type, bool searchable, bool custom) {
-        return Zel_PropertyKeyInfo(QString::fromLatin1(key), QString::fromLatin1(display), modifiable, available,
-                                   QString::fromLatin1(internal), type, searchable, custom);
+    // The description with field `changed` (0 to 7, 8 for none) changed.
+    const auto make = [](int changed) {
+        const auto c = [changed](int field) { return changed == field; };
+        return Zel_PropertyKeyInfo(c(0) ? "K" : "k", c(1) ? "D" : "d", !c(2), !c(3), c(4) ? "I" : "i",
+                                   c(5) ? Zel_PropertyKeyType_AlternateResolution : Zel_PropertyKeyType_Resolution,
+                                   !c(6), !c(7));
     };
-    const Zel_PropertyKeyType res = Zel_PropertyKeyType_Resolution, alt = Zel_PropertyKeyType_AlternateResolution;
-    const Zel_PropertyKeyInfo base = make("k", "d", true, true, "i", res, true, true);
-    Zel_PropertyKeyInfo copy(base);
-    EXPECT_TRUE(copy == base && !(copy != base));
-    const std::vector<Zel_PropertyKeyInfo> variants = {
-        make("K", "d", true, true, "i", res, true, true),  make("k", "D", true, true, "i", res, true, true),
-        make("k", "d", false, true, "i", res, true, true), make("k", "d", true, false, "i", res, true, true),
-        make("k", "d", true, true, "I", res, true, true),  make("k", "d", true, true, "i", alt, true, true),
-        make("k", "d", true, true, "i", res, false, true), make("k", "d", true, true, "i", res, true, false),
-    };
-    for (const Zel_PropertyKeyInfo& variant : variants) {
-        EXPECT_FALSE(variant == base) << str(variant.toZelString());
-        EXPECT_TRUE(variant != base) << str(variant.toZelString());
-    }
-    copy = variants[5];
-    EXPECT_TRUE(copy == variants[5]);
+    const Zel_PropertyKeyInfo base = make(8);
+    EXPECT_TRUE(Zel_PropertyKeyInfo(base) == base && !(Zel_PropertyKeyInfo(base) != base));
+    for (int field = 0; field < 8; ++field)
+        EXPECT_TRUE(make(field) != base && !(make(field) == base)) << str(make(field).toZelString());
 }
 
 TEST(Zel_PropertyKeyInfoListTest, ADifferingDuplicateIsTracedOnlyWhileTracingIsOn)

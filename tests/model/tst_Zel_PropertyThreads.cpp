@@ -72,15 +72,11 @@ TEST_F(Zel_PropertyThreadTest, ThreadsRegisteringAndAskingSeeAWholeRegistration)
     for (int r = 0; r < 2; ++r) {
         threads.emplace_back([&] {
             while (writersLeft.load() > 0) {
-                QString answer;
-                if (const boost::shared_ptr<Zel_PropertyManager> m = Zel_Property::getPropertyManagerSP())
-                    answer = m->getDisplayName(key);
-                const QString viaStatic = Zel_Property::getDisplayName(key);
-                const QString viaValue = Zel_Property(key, QString(), QString()).internalName();
-                if (!valid.contains(answer) || !valid.contains(viaStatic) || !valid.contains(viaValue))
-                    ++wrong;
-                if (!answer.isEmpty())
-                    ++answered;
+                const boost::shared_ptr<Zel_PropertyManager> m = Zel_Property::getPropertyManagerSP();
+                const QString answer = m ? m->getDisplayName(key) : QString();
+                wrong += !valid.contains(answer) || !valid.contains(Zel_Property::getDisplayName(key))
+                    || !valid.contains(Zel_Property(key, QString(), QString()).internalName());
+                answered += !answer.isEmpty();
             }
         });
     }
