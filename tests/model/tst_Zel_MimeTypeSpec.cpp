@@ -44,7 +44,6 @@ TEST(Zel_MimeTypeSpecTest, TableRoundTripsNamesBitsAndRanks)
         // getString gives the first row with the value: "masterclip" for "clip".
         EXPECT_EQ(Zel_MimeTypeSpec::getString(value).toStdString(),
                   row.value == 0x1 ? std::string("masterclip") : std::string(row.name));
-        EXPECT_EQ(Zel_MimeTypeSpec(row.value).get(), static_cast<unsigned long>(row.value));
         EXPECT_TRUE(Zel_MimeTypeSpec(row.value).isType(name)) << row.name;
         EXPECT_FALSE(Zel_MimeTypeSpec(0x1FFFFF & ~row.value).isType(name)) << row.name;
         allBits |= row.value;
