@@ -208,19 +208,18 @@ TEST(Zel_NodeTest, RelationsAreBuiltFromLessAndIdentity)
 
 TEST(Zel_NodeTest, ColorFromNameIgnoresCase)
 {
+    // Unknown names give -1; Latin-1 Ü folds to ü, not u.
+    // clang-format off
     const std::vector<std::pair<const char*, int>> table = {
-        {"black", 0x000000},     {"blue", 0x0000FF},    {"cyan", 0x00FFFF},   {"darkblue", 0x000080},
-        {"darkgreen", 0x008000}, {"darkred", 0x800000}, {"green", 0x00FF00},  {"lightblue", 0x8080FF},
-        {"lightred", 0xFF0000},  {"olive", 0x808000},   {"pink", 0xFF00FF},   {"purple", 0x800080},
-        {"teal", 0x008080},      {"white", 0xFFFFFF},   {"yellow", 0xFFFF00},
+        {"black", 0x000000}, {"blue", 0x0000FF}, {"cyan", 0x00FFFF}, {"darkblue", 0x000080},
+        {"darkgreen", 0x008000}, {"darkred", 0x800000}, {"green", 0x00FF00}, {"lightblue", 0x8080FF},
+        {"LIGHTRED", 0xFF0000}, {"olive", 0x808000}, {"PiNk", 0xFF00FF}, {"purple", 0x800080},
+        {"teal", 0x008080}, {"white", 0xFFFFFF}, {"yellow", 0xFFFF00}, {"red", -1}, {"", -1}, {"blu", -1},
+        {"blue ", -1}, {"bl\xDC\x65", -1}, {"\xC0\xFF", -1}, {nullptr, -1},
     };
+    // clang-format on
     for (const auto& row : table)
-        EXPECT_EQ(Zel_Node::colorFromName(row.first), row.second) << row.first;
-    EXPECT_EQ(Zel_Node::colorFromName("PiNk"), 0xFF00FF);
-    EXPECT_EQ(Zel_Node::colorFromName("LIGHTRED"), 0xFF0000);
-    // Latin-1 Ü folds to ü, not u.
-    for (const char* unknown : {"red", "", "blu", "blue ", "bl\xDC\x65", "\xC0\xFF", (const char*)nullptr})
-        EXPECT_EQ(Zel_Node::colorFromName(unknown), -1) << (unknown ? unknown : "null");
+        EXPECT_EQ(Zel_Node::colorFromName(row.first), row.second) << (row.first ? row.first : "null");
 }
 
 TEST(Zel_NodeListTest, SortByOrderReadsEachNodeOnceAndLeavesCopiesInTheOldOrder)

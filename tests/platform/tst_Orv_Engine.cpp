@@ -184,27 +184,22 @@ TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne
                                         "orv: request PushingRequest failed: unknown exception"}));
 }
 
-TEST(Orv_EngineTest, LogWithoutHandlerDiscardsAndHandlerCanBeReplaced)
+TEST(Orv_EngineTest, LogWithoutHandlerDiscardsAndHandlerCanBeReplacedWhileItRuns)
 {
     const Orv::LogHandler previous = Orv::setLogHandler(Orv::LogHandler());
     Orv::log("dropped");
     Orv::log(nullptr);
-    std::vector<std::string> seen;
-    Orv::setLogHandler([&](const char* line) { seen.push_back(line); });
-    Orv::log("kept");
-    EXPECT_EQ(seen, (std::vector<std::string>{"kept"}));
-
+    std::string seen;
     // A handler may log itself and replace itself while it runs.
-    seen.clear();
     Orv::setLogHandler([&](const char* line) {
-        seen.push_back(std::string("first:") + line);
-        Orv::setLogHandler([&](const char* inner) { seen.push_back(std::string("second:") + inner); });
+        seen += std::string("first:") + line + "|";
+        Orv::setLogHandler([&](const char* inner) { seen += std::string("second:") + inner + "|"; });
         Orv::log("from the handler");
     });
     Orv::log("outer");
     Orv::log("after");
     Orv::setLogHandler(previous);
-    EXPECT_EQ(seen, (std::vector<std::string>{"first:outer", "second:from the handler", "second:after"}));
+    EXPECT_EQ(seen, "first:outer|second:from the handler|second:after|");
 }
 
 TEST(Orv_EngineTest, ResultWhoseDeliveryThrowsIsDeliveredToItsEndOrEndedInsteadOfSpinning)
