@@ -13,11 +13,7 @@ public:
         : mText(moniker)
     {
     }
-    QString getMoniker() override
-    {
-        ++calls;
-        return mText;
-    }
+    QString getMoniker() override { return ++calls, mText; }
     QString mText;
     int calls = 0;
 };

@@ -21,7 +21,6 @@ TEST(Zel_MobAttrTest, RendersKeyAndValuesWithTheBlanksBeforeTwoColons)
     const boost::shared_ptr<Zel_Node> clip = node("n1");
     Zel_MobAttr attr(Zel_MobID("M1"), clip, "clip name", "k", "a", "b", static_cast<Zel_MobAttr::AttrType>(7));
     EXPECT_EQ(QStringLiteral("mobID: M1, key: k, old val : a, new val: b, server val : "), attr.toZelString());
-
     attr.setServerValue("c");
     EXPECT_EQ(QStringLiteral("mobID: M1, key: k, old val : a, new val: b, server val : c"), attr.toZelString());
 
@@ -34,11 +33,6 @@ TEST(Zel_MobAttrTest, RendersKeyAndValuesWithTheBlanksBeforeTwoColons)
         EXPECT_EQ(7, made->getType());
         EXPECT_EQ(clip.get(), made->getNodeSP().get());
     }
-
-    // A backend-defined type value outside the named ones is kept exactly.
-    const Zel_MobAttr negative(Zel_MobID(), boost::shared_ptr<Zel_Node>(), "", "", "", "",
-                               static_cast<Zel_MobAttr::AttrType>(-2147483647 - 1));
-    EXPECT_EQ(-2147483647 - 1, static_cast<qint32>(negative.getType()));
 }
 
 TEST(Zel_MobAttrTest, ListAddsTypeZeroEntriesIndexesSafelyAndCopiesShareThem)

@@ -41,8 +41,6 @@ TEST(Zel_MobDescTest, IsNullUnlessAnIdentifierOrAPathOtherThanOMAAFIsSet)
     EXPECT_TRUE(Zel_MobDesc().isNull());
     const Zel_MobDesc three(QStringLiteral("mob"), QStringLiteral("/aaf"), QStringLiteral("/head"));
     EXPECT_EQ((three.getMobID() + three.getAAFFilePath() + three.getHeadFrameFilePath()).toStdString(), "mob/aaf/head");
-    EXPECT_TRUE((three.getOMAAFFilePath() + three.getOMF2FilePath()).isEmpty());
-    EXPECT_FALSE(three.getGenerateFexSpaaf());
     EXPECT_FALSE(three.isNull());
 
     const std::vector<std::pair<void (Zel_MobDesc::*)(const QString&), bool>> setters

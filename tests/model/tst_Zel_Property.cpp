@@ -87,8 +87,7 @@ boost::shared_ptr<TaggedManager> manager(const char* tag, bool answer = false)
     return boost::make_shared<TaggedManager>(QString::fromLatin1(tag), answer);
 }
 
-// The static questions' answers about "Name": display name, key by display
-// name, custom values, modifiable, of type None.
+// The static questions' answers about "Name" (names, then flags as 0/1).
 std::string staticAnswers()
 {
     const QString name = QStringLiteral("Name");
@@ -99,9 +98,8 @@ std::string staticAnswers()
     return text + char('0' + Zel_Property::getIsType(Zel_PropertyKeyType_None, name));
 }
 
-// A property's answers through the manager (or, when empty, the registered
-// one): display name | internal name | available, modifiable, text
-// searchable, of type None as 0/1.
+// A property's answers through the manager, or the registered one (names,
+// then flags as 0/1).
 std::string answers(const Zel_Property& p,
                     boost::shared_ptr<Zel_PropertyManager> m = boost::shared_ptr<Zel_PropertyManager>())
 {
@@ -118,8 +116,7 @@ std::string answers(const Zel_Property& p,
 
 TEST_F(Zel_PropertyTest, ResolvesArgumentThenRegisteredThenFallback)
 {
-    const boost::shared_ptr<TaggedManager> registered = manager("reg", false);
-    const boost::shared_ptr<TaggedManager> argument = manager("arg", true);
+    const boost::shared_ptr<TaggedManager> registered = manager("reg", false), argument = manager("arg", true);
     Zel_Property::setPropertyManagerSP(registered);
     ASSERT_EQ(Zel_Property::getPropertyManagerSP(), registered);
 
