@@ -94,8 +94,7 @@ TEST(ZelWait, NoRequestIsNotSubmitted)
     const zel::Reply<Zel_ResultCB> reply = zel::submitAndWait<Zel_ResultCB>(
         engine,
         [&made](const boost::shared_ptr<Zel_ResultCB>& cb) {
-            ++made;
-            EXPECT_TRUE(cb);
+            made += cb ? 1 : 0; // called once, with the waiting callback
             return boost::shared_ptr<Orv_Request>();
         },
         milliseconds(30000));

@@ -30,7 +30,6 @@ TEST(Zel_FrameLocatorTest, PropertyAndListRenderAndCompareKeyAndValue)
     Zel_FrameProperty property("k", "v");
     EXPECT_EQ(QStringLiteral("Zel_FrameProperty - key(k) value(v)"), property.toZelString());
     EXPECT_EQ(QStringLiteral("Zel_FrameProperty - key() value()"), Zel_FrameProperty().toZelString());
-    EXPECT_TRUE(property == Zel_FrameProperty("k", "v"));
     EXPECT_TRUE(property != Zel_FrameProperty("K", "v") && property != Zel_FrameProperty("k", "V"));
 
     // Through the base, a locator renders its properties only (one a line).

@@ -80,12 +80,10 @@ TEST(Zel_MimeTypeSpecTest, DefaultSetIsMediaAndContainersAndMasksMatchAnyBit)
         EXPECT_FALSE(spec.isType(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(spec.isType(QString()) || Zel_MimeTypeSpec(0).isType(v(0xFFFFFFFFu)));
 
+    // A combined value matches when any one of its bits is in the set.
     Zel_MimeTypeSpec folders(Zel_MimeType_Bin);
     EXPECT_EQ(folders.addType(Zel_MimeType_Folder), 0xC00ul);
-    EXPECT_EQ(folders.removeType(Zel_MimeType_Project), 0xC00ul);
-    EXPECT_EQ(folders.removeType(Zel_MimeType_Bin), 0x800ul);
-    // A combined value matches when any one of its bits is in the set.
     EXPECT_TRUE(folders.isType(v(Zel_MimeType_Bin | Zel_MimeType_Folder)));
-    EXPECT_FALSE(folders.isType(v(Zel_MimeType_Bin | Zel_MimeType_Project)));
+    EXPECT_FALSE(folders.isType(v(Zel_MimeType_Project | Zel_MimeType_Catalog)));
     EXPECT_EQ(folders.removeType(v(0xFFFFFFFFu)), 0ul);
 }

@@ -66,7 +66,7 @@ QString unit(ushort value)
 
 } // namespace
 
-TEST(Zel_NodeTest, BaseNodeAnswersEmptyServerDataAndOnlyIsUserPlaced)
+TEST(Zel_NodeTest, BaseNodeIsOnlyUserPlacedAndKindsFollowTheMimeMasks)
 {
     Zel_Node base(QStringLiteral("id-7"));
     const QString texts = base.getMoniker() + base.getMasterMoniker() + base.getParentNodeID() + base.getName()
@@ -78,10 +78,7 @@ TEST(Zel_NodeTest, BaseNodeAnswersEmptyServerDataAndOnlyIsUserPlaced)
         = {base.isValid(),    base.isFolder(),    base.isMedia(),        base.isAbstractAsset(),  base.isUserPlaced(),
            base.isReserved(), base.isSyncedBin(), base.isSyncedFolder(), base.isValidDropTarget()};
     EXPECT_EQ(predicates, (std::vector<bool>{false, false, false, false, true, false, false, false, false}));
-}
 
-TEST(Zel_NodeTest, KindPredicatesFollowTheMimeMasks)
-{
     // Folder, media, abstract asset, as "FMA" with '-' for false, for each
     // mime type of the row.
     const std::vector<std::pair<const char*, const char*>> kinds = {
@@ -200,10 +197,8 @@ TEST(Zel_NodeTest, RelationsAreBuiltFromLessAndIdentity)
         return std::string{char('0' + (x == y)), char('0' + (x != y)), char('0' + (x < y)),
                            char('0' + (x <= y)), char('0' + (x > y)),  char('0' + (x >= y))};
     };
-    EXPECT_EQ(relations(a, b), "101101");
-    EXPECT_EQ(relations(b, a), "100101");
-    EXPECT_EQ(relations(a, c), "011100");
-    EXPECT_EQ(relations(c, a), "010011");
+    EXPECT_EQ(relations(a, b) + " " + relations(b, a) + " " + relations(a, c) + " " + relations(c, a),
+              "101101 100101 011100 010011");
 }
 
 TEST(Zel_NodeTest, ColorFromNameIgnoresCase)

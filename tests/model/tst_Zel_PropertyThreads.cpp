@@ -47,8 +47,7 @@ private:
 TEST_F(Zel_PropertyThreadTest, ThreadsRegisteringAndAskingSeeAWholeRegistration)
 {
     // Sessions register and clear their managers on their own threads while
-    // other threads ask questions; every answer comes from a manager that was
-    // registered, or is the fallback. Run under ThreadSanitizer as well.
+    // other threads ask; every answer is a registered manager's or the fallback.
     constexpr int kRounds = 5000;
     std::atomic<int> writersLeft{2};
     std::atomic<long> answered{0};

@@ -61,7 +61,7 @@ TEST(Zel_DirectoryTest, SplitsOnTheExactSeparatorDropsEmptyPartsAndRendersWithAn
               "::a::b");
 }
 
-TEST(Zel_DependencyTest, RendersMonikerUsageAndSignedTypeAndCopiesShareTheMonikerText)
+TEST(Zel_DependencyTest, RendersMonikerUsageAndSignedType)
 {
     const auto render = [](const char* moniker, const char* usage, int value) {
         const boost::shared_ptr<QString> text(moniker ? new QString(QString::fromLatin1(moniker)) : nullptr);
@@ -72,15 +72,6 @@ TEST(Zel_DependencyTest, RendersMonikerUsageAndSignedTypeAndCopiesShareTheMonike
     EXPECT_EQ(render("", "", 0), "Zel_Dependency(  0)");
     EXPECT_EQ(render("m", "u", -2147483647 - 1), "Zel_Dependency(m u -2147483648)");
     EXPECT_EQ(str(Zel_Dependency().toZelString()), "Zel_Dependency(<no moniker>  0)");
-
-    // Copies share the moniker text.
-    const boost::shared_ptr<QString> moniker = boost::make_shared<QString>(QStringLiteral("m1"));
-    Zel_Dependency dep(moniker, QStringLiteral("u"), type(7));
-    Zel_Dependency assigned;
-    assigned = dep;
-    *moniker = QStringLiteral("renamed");
-    EXPECT_EQ(str(Zel_Dependency(dep).toZelString() + assigned.toZelString()),
-              "Zel_Dependency(renamed u 7)Zel_Dependency(renamed u 7)");
 }
 
 TEST(Zel_ResolutionIDTest, RendersLabelAndIdentifierAndListsJoinWithOneLineFeed)

@@ -157,11 +157,9 @@ TEST(Orv_EngineTest, CancelledRequestsAreNotProcessed)
 
 TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne)
 {
-    // A request whose process() throws, with or without an answer of its own
-    // for work that did not run; and one that throws something that is no
-    // std::exception. The one with an answer gets it delivered in place of
-    // its work's, the others leave their callbacks unanswered; every one is
-    // logged and counted, and requests after them run as usual.
+    // Requests whose process() throws: an answer of their own for the work
+    // that did not run is delivered in place of the work's, or the callback is
+    // left unanswered; each is logged and counted, and later requests run.
     TraceCapture log(false);
     const auto answered = boost::make_shared<LogCB>(), silent = boost::make_shared<LogCB>(),
                foreign = boost::make_shared<LogCB>(), after = boost::make_shared<LogCB>();
