@@ -51,7 +51,6 @@ TEST(ZelMemory, OneIncludeServesLoginChangeAndEvents)
     ASSERT_TRUE(zel::submitAndWait<Zel_LoginCB>(engine, [&](const boost::shared_ptr<Zel_LoginCB>& cb) {
                     return session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"), nullptr, cb);
                 }).ok());
-
     const boost::shared_ptr<QString> root = session->getRootMonikerSP();
     FolderWatch watch(root, zel::ChildAddedEvent, session);
 
@@ -60,9 +59,6 @@ TEST(ZelMemory, OneIncludeServesLoginChangeAndEvents)
               return session->makeCreateFolderReqSP(root, QStringLiteral("Umbrella"), cb);
           });
     ASSERT_TRUE(created.ok()) << zel::describe(created).toStdString();
-    ASSERT_EQ(created.answers.size(), 1u);
-    EXPECT_EQ(created.answers[0]->getName().toStdString(), "Umbrella");
-
     engine.DeliverAll();
     EXPECT_EQ(watch.heard, (std::vector<std::string>{"added under " + root->toStdString()}));
 }

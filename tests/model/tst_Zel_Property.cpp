@@ -119,7 +119,6 @@ TEST_F(Zel_PropertyTest, ResolvesArgumentThenRegisteredThenFallback)
     const boost::shared_ptr<TaggedManager> registered = manager("reg", false), argument = manager("arg", true);
     Zel_Property::setPropertyManagerSP(registered);
     ASSERT_EQ(Zel_Property::getPropertyManagerSP(), registered);
-
     const Zel_Property p = prop("Tape", "t1");
     // The argument wins, for that call only; without one the registered manager answers.
     EXPECT_EQ(answers(p, argument), "arg-display-Tape|arg-internal-Tape|1111");
@@ -133,11 +132,9 @@ TEST_F(Zel_PropertyTest, ResolvesArgumentThenRegisteredThenFallback)
     EXPECT_EQ(staticAnswers(), "reg-display-Name|reg-key-Name|100");
     EXPECT_EQ(registered->callCount(), 11);
 
-    // An empty pointer unregisters.
+    // An empty pointer unregisters: fallbacks again, the manager not asked.
     Zel_Property::setPropertyManagerSP(boost::shared_ptr<Zel_PropertyManager>());
-    EXPECT_FALSE(Zel_Property::getPropertyManagerSP());
-    EXPECT_EQ(answers(p), "||1111");
-    EXPECT_EQ(registered->callCount(), 11);
+    EXPECT_TRUE(!Zel_Property::getPropertyManagerSP() && answers(p) == "||1111" && registered->callCount() == 11);
 }
 
 TEST_F(Zel_PropertyTest, DestroyedManagerReadsAsNoneAndIsNeverOwned)

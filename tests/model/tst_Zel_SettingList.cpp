@@ -192,9 +192,8 @@ TEST(Zel_SettingListTest, KeysOfMoreThanSixtyFourLevelsAreLeftOutWithOneTraceLin
     int depth = 0;
     for (; !leaf.firstChildElement("a").isNull(); ++depth)
         leaf = leaf.firstChildElement("a");
-    EXPECT_EQ(64, depth);
+    EXPECT_TRUE(depth == 64 && root.childNodes().count() == 2) << depth;
     EXPECT_EQ(QStringLiteral("deepest|kept"), leaf.text() + '|' + root.lastChildElement().text());
-    EXPECT_EQ(2, root.childNodes().count());
 
     // The line shows the first 64 levels of the key.
     const std::string shown = "ZEL: Zel_SettingList::toXML: key \"" + str(levels(64)) + "...\" has ";

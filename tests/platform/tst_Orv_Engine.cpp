@@ -30,9 +30,8 @@ struct LogCB : Orv_ResultsCB
     std::vector<std::string> delivered; // only touched on the delivering thread
 };
 
-// A result that hands `count` numbered items to its callback, one per call;
-// instead of the items listed in `throwsAt` it throws (the item counts as
-// handed out all the same).
+// A result that hands `count` numbered items to its callback, one per call,
+// throwing instead of the items in `throwsAt` (which count as handed out).
 struct CountingResult : Orv_Result
 {
     CountingResult(boost::shared_ptr<LogCB> cb, std::string tag, int count, bool final, std::vector<int> throwsAt = {})
