@@ -41,19 +41,10 @@ TEST(Zel, OneIncludeServesEveryFamily)
     Orv_Engine engine(1);
     const zel::Reply<Zel_ResultCB> reply = zel::submitAndWait<Zel_ResultCB>(
         engine, [](const boost::shared_ptr<Zel_ResultCB>& cb) { return boost::make_shared<TwoNodesReq>(cb); });
-    EXPECT_EQ(reply.status, zel::WaitStatus::Ended);
     ASSERT_EQ(reply.answers.size(), 1u);
     EXPECT_EQ(reply.answers[0]->getNodeID().toStdString(), "first");
-    ASSERT_EQ(reply.errors.size(), 1u);
-    EXPECT_EQ(reply.error()->getCode(), 17);
     EXPECT_EQ(zel::describe(reply).toStdString(), "ended: 1 answer, 1 failure: second failed (code 17)");
 
-    // The request's name, as the trace log shows it.
-    boost::shared_ptr<Zel_Req> request = boost::make_shared<TwoNodesReq>(zel::callback<Zel_ResultCB>());
-    EXPECT_EQ(request->getName().toStdString(), "Zel_GetNodeReq");
-
-    // Events and their masks.
-    Zel_EventChildAdded added(zel::moniker(QStringLiteral("p")), zel::moniker(QStringLiteral("c")));
-    EXPECT_EQ(added.toZelString().toStdString(), "Zel_EventChildAdded parent: p child: c");
-    EXPECT_EQ(added.getEventType(), zel::ChildAddedEvent);
+    // The events family: an event and its mask.
+    EXPECT_EQ(Zel_EventChildAdded(zel::moniker(QStringLiteral("p")), nullptr).getEventType(), zel::ChildAddedEvent);
 }

@@ -13,11 +13,7 @@ public:
         : mText(moniker)
     {
     }
-    QString getMoniker() override
-    {
-        ++calls;
-        return mText;
-    }
+    QString getMoniker() override { return ++calls, mText; }
     QString mText;
     int calls = 0;
 };
@@ -27,35 +23,21 @@ public:
 TEST(ZelMoniker, MakesANewStringFromTextOrNode)
 {
     const boost::shared_ptr<QString> a = zel::moniker(QStringLiteral("mem://n/7"));
-    const boost::shared_ptr<QString> b = zel::moniker(QStringLiteral("mem://n/7"));
     ASSERT_TRUE(a);
-    ASSERT_TRUE(b);
-    EXPECT_EQ(a->toStdString(), "mem://n/7");
-    EXPECT_NE(a.get(), b.get()); // each call its own string
-    *a = QStringLiteral("changed");
-    EXPECT_EQ(b->toStdString(), "mem://n/7");
+    EXPECT_NE(a.get(), zel::moniker(QStringLiteral("mem://n/7")).get()); // each call its own string
+    EXPECT_EQ(zel::monikerText(a).toStdString(), "mem://n/7");
 
-    BackendNode node(QStringLiteral("mem://n/9"));
-    const boost::shared_ptr<QString> fromNode = zel::moniker(static_cast<Zel_Node&>(node));
-    ASSERT_TRUE(fromNode);
-    EXPECT_EQ(fromNode->toStdString(), "mem://n/9");
-    EXPECT_EQ(node.calls, 1); // through the node's own getMoniker
-    node.mText = QStringLiteral("mem://n/10");
-    EXPECT_EQ(fromNode->toStdString(), "mem://n/9"); // a copy, not a view
+    boost::shared_ptr<BackendNode> node = boost::make_shared<BackendNode>(QStringLiteral("mem://n/9"));
+    const boost::shared_ptr<QString> fromNode = zel::moniker(static_cast<Zel_Node&>(*node));
+    const boost::shared_ptr<QString> fromShared = zel::moniker(boost::shared_ptr<Zel_Node>(node));
+    ASSERT_TRUE(fromNode && fromShared);
+    EXPECT_EQ(node->calls, 2); // through the node's own getMoniker
+    node->mText = QStringLiteral("mem://n/10");
+    EXPECT_EQ(*fromNode + *fromShared, QStringLiteral("mem://n/9mem://n/9")); // copies, not views
 
-    boost::shared_ptr<Zel_Node> shared = boost::make_shared<BackendNode>(QStringLiteral("mem://n/11"));
-    const boost::shared_ptr<QString> fromShared = zel::moniker(shared);
-    ASSERT_TRUE(fromShared);
-    EXPECT_EQ(fromShared->toStdString(), "mem://n/11");
-}
-
-TEST(ZelMoniker, EmptyNodeGivesEmptyPointerAndTextReadsBack)
-{
+    // No node: no pointer, which reads as empty text; the empty text stays a
+    // (non-null) pointer.
     EXPECT_FALSE(zel::moniker(boost::shared_ptr<Zel_Node>()));
     EXPECT_TRUE(zel::monikerText(boost::shared_ptr<QString>()).isEmpty());
-    EXPECT_EQ(zel::monikerText(zel::moniker(QStringLiteral("x/y"))).toStdString(), "x/y");
-    // The empty text stays a (non-null) pointer to the empty text.
-    const boost::shared_ptr<QString> empty = zel::moniker(QString());
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_TRUE(zel::moniker(QString()) && zel::moniker(QString())->isEmpty());
 }

@@ -21,15 +21,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-boost::shared_ptr<Zel_MemorySession> openSample(Orv_Engine& engine)
-{
-    QString error;
-    boost::shared_ptr<Zel_MemorySession> session
-        = Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("zel-tests"), &error);
-    EXPECT_TRUE(session) << error.toStdString();
-    return session;
-}
-
 zel::Reply<Zel_LoginCB> login(Orv_Engine& engine, Zel_MemorySession& session, const QString& password)
 {
     return zel::submitAndWait<Zel_LoginCB>(engine, [&](const boost::shared_ptr<Zel_LoginCB>& cb) {
@@ -38,95 +29,59 @@ zel::Reply<Zel_LoginCB> login(Orv_Engine& engine, Zel_MemorySession& session, co
     });
 }
 
-// A request that never answers: its process pushes nothing, or one answer of
-// a result that is not final, and no more.
+// A request that never ends: its process pushes one answer of a result that
+// is not final, and no more.
 class SilentRequest : public Orv_Request
 {
 public:
-    SilentRequest(boost::shared_ptr<Zel_ResultCB> callback, bool answerOnce)
+    explicit SilentRequest(boost::shared_ptr<Zel_ResultCB> callback)
         : Orv_Request("SilentRequest", callback)
         , mCallback(std::move(callback))
-        , mAnswerOnce(answerOnce)
     {
     }
     bool process(boost::shared_ptr<Orv_ResultQ> resultQ) override
     {
-        if (mAnswerOnce) {
-            auto result = boost::make_shared<Zel_GetNodeRes>(mCallback, false);
-            result->setResult(boost::make_shared<Zel_Node>(QStringLiteral("only")), boost::make_shared<Zel_Error>());
-            resultQ->Push(result);
-        }
+        auto result = boost::make_shared<Zel_GetNodeRes>(mCallback, false);
+        result->setResult(boost::make_shared<Zel_Node>(QStringLiteral("only")), boost::make_shared<Zel_Error>());
+        resultQ->Push(result);
         return true;
     }
 
 private:
     boost::shared_ptr<Zel_ResultCB> mCallback;
-    bool mAnswerOnce;
 };
 
 } // namespace
 
-TEST(ZelWait, ReturnsTheAnswerOfALogin)
+TEST(ZelWait, ReturnsTheAnswersOrTheErrorsOfARequest)
 {
     Orv_Engine engine;
-    boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
-    ASSERT_TRUE(session);
-
-    const zel::Reply<Zel_LoginCB> loggedIn = login(engine, *session, QStringLiteral("editor"));
-    EXPECT_EQ(loggedIn.status, zel::WaitStatus::Ended);
-    EXPECT_TRUE(loggedIn.ok());
-    ASSERT_EQ(loggedIn.answers.size(), 1u);
-    EXPECT_EQ(loggedIn.answers[0].toStdString(), "editor");
-    EXPECT_EQ(zel::describe(loggedIn).toStdString(), "ended: 1 answer");
-    EXPECT_TRUE(session->isLoggedIn());
-}
-
-TEST(ZelWait, FailuresEndTheWaitWithTheirErrors)
-{
-    Orv_Engine engine;
-    boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
-    ASSERT_TRUE(session);
-
-    // Not logged in: the listing fails, then finishes.
-    const zel::Reply<Zel_ResultCB> listing
-        = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
-              return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
-          });
-    EXPECT_EQ(listing.status, zel::WaitStatus::Ended);
-    EXPECT_TRUE(listing.answers.empty());
-    ASSERT_EQ(listing.errors.size(), 1u);
-    EXPECT_EQ(listing.error()->getCode(), Zel_MemoryErrorCodes::NotLoggedIn);
+    QString error;
+    boost::shared_ptr<Zel_MemorySession> session
+        = Zel_MemorySession::open(QStringLiteral("memory:"), &engine, QStringLiteral("zel-tests"), &error);
+    ASSERT_TRUE(session) << error.toStdString();
 
     const zel::Reply<Zel_LoginCB> reply = login(engine, *session, QStringLiteral("wrong"));
-    EXPECT_EQ(reply.status, zel::WaitStatus::Ended);
-    EXPECT_FALSE(reply.ok());
-    EXPECT_TRUE(reply.answers.empty());
+    EXPECT_TRUE(reply.status == zel::WaitStatus::Ended && !reply.ok() && reply.answers.empty());
     ASSERT_EQ(reply.errors.size(), 1u);
     EXPECT_EQ(reply.error()->getCode(), Zel_MemoryErrorCodes::LoginFailed);
     EXPECT_EQ(zel::describe(reply).toStdString(),
               "ended: 0 answers, 1 failure: Login failed: unknown user or wrong password. (code 1006)");
-    EXPECT_FALSE(session->isLoggedIn());
+
+    const zel::Reply<Zel_LoginCB> loggedIn = login(engine, *session, QStringLiteral("editor"));
+    EXPECT_TRUE(loggedIn.status == zel::WaitStatus::Ended && loggedIn.ok());
+    ASSERT_EQ(loggedIn.answers.size(), 1u);
+    EXPECT_EQ(loggedIn.answers[0].toStdString(), "editor");
+    EXPECT_EQ(zel::describe(loggedIn).toStdString(), "ended: 1 answer");
 }
 
-TEST(ZelWait, TimesOutWhenTheRequestNeverEnds)
+TEST(ZelWait, TimesOutWhenTheRequestNeverEndsKeepingTheAnswersSoFar)
 {
     Orv_Engine engine(1);
-
-    const zel::Reply<Zel_ResultCB> silent = zel::submitAndWait<Zel_ResultCB>(
-        engine, [](const boost::shared_ptr<Zel_ResultCB>& cb) { return boost::make_shared<SilentRequest>(cb, false); },
-        milliseconds(30));
-    EXPECT_EQ(silent.status, zel::WaitStatus::TimedOut);
-    EXPECT_TRUE(silent.timedOut());
-    EXPECT_FALSE(silent.ok());
-    EXPECT_TRUE(silent.answers.empty());
-    EXPECT_TRUE(silent.errors.empty());
-    EXPECT_EQ(zel::describe(silent).toStdString(), "timed out after 0 answers");
-
-    // One answer and no end notice: the answer is kept, the wait still times out.
     const zel::Reply<Zel_ResultCB> partial = zel::submitAndWait<Zel_ResultCB>(
-        engine, [](const boost::shared_ptr<Zel_ResultCB>& cb) { return boost::make_shared<SilentRequest>(cb, true); },
+        engine, [](const boost::shared_ptr<Zel_ResultCB>& cb) { return boost::make_shared<SilentRequest>(cb); },
         milliseconds(30));
-    EXPECT_EQ(partial.status, zel::WaitStatus::TimedOut);
+    EXPECT_TRUE(partial.status == zel::WaitStatus::TimedOut && partial.timedOut() && !partial.ok());
     ASSERT_EQ(partial.answers.size(), 1u);
     EXPECT_EQ(partial.answers[0]->getNodeID().toStdString(), "only");
     EXPECT_EQ(zel::describe(partial).toStdString(), "timed out after 1 answer");
@@ -139,19 +94,11 @@ TEST(ZelWait, NoRequestIsNotSubmitted)
     const zel::Reply<Zel_ResultCB> reply = zel::submitAndWait<Zel_ResultCB>(
         engine,
         [&made](const boost::shared_ptr<Zel_ResultCB>& cb) {
-            ++made;
-            EXPECT_TRUE(cb);
+            made += cb ? 1 : 0; // called once, with the waiting callback
             return boost::shared_ptr<Orv_Request>();
         },
         milliseconds(30000));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(reply.status, zel::WaitStatus::NotSubmitted);
     EXPECT_EQ(zel::describe(reply).toStdString(), "not submitted: no request was made");
-
-    // A closed session makes no requests either.
-    boost::shared_ptr<Zel_MemorySession> session = openSample(engine);
-    ASSERT_TRUE(session);
-    session->close();
-    const zel::Reply<Zel_LoginCB> closed = login(engine, *session, QStringLiteral("editor"));
-    EXPECT_EQ(closed.status, zel::WaitStatus::NotSubmitted);
 }

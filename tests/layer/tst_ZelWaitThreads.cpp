@@ -31,33 +31,25 @@ TEST(ZelWaitThreads, AnswersAreDeliveredOnTheCallingThread)
     });
 
     std::thread::id caller;
-    std::vector<std::thread::id> loginThreads;
-    std::vector<std::thread::id> nodeThreads;
+    std::vector<std::thread::id> handlers; // the threads the handlers ran on
+    const auto record = [&](const auto&...) { handlers.push_back(std::this_thread::get_id()); };
     zel::Reply<Zel_ResultCB> children;
     std::thread application([&] {
         caller = std::this_thread::get_id();
-        auto loginCB = zel::callback<Zel_LoginCB>(
-            [&](QString) { loginThreads.push_back(std::this_thread::get_id()); },
-            [&](boost::shared_ptr<Zel_Error>) { loginThreads.push_back(std::this_thread::get_id()); });
         engine.Submit(session->makeLoginReqSP(QStringLiteral("editor"), QStringLiteral("editor"),
-                                              boost::shared_ptr<Zel_LoginCredentials>(), loginCB));
-        auto nodeCB = zel::callback<Zel_ResultCB>(
-            [&](boost::shared_ptr<Zel_Node>) { nodeThreads.push_back(std::this_thread::get_id()); }, nullptr,
-            [&] { nodeThreads.push_back(std::this_thread::get_id()); });
-        engine.Submit(session->makeGetNodeReqSP(session->getRootMonikerSP(), nodeCB));
+                                              boost::shared_ptr<Zel_LoginCredentials>(),
+                                              zel::callback<Zel_LoginCB>(record, record)));
+        engine.Submit(session->makeGetNodeReqSP(session->getRootMonikerSP(),
+                                                zel::callback<Zel_ResultCB>(record, nullptr, record)));
         children = zel::submitAndWait<Zel_ResultCB>(engine, [&](const boost::shared_ptr<Zel_ResultCB>& cb) {
             return session->makeGetChildrenReqSP(session->getRootMonikerSP(), cb);
         });
     });
     application.join();
 
-    EXPECT_TRUE(children.ok()) << zel::describe(children).toStdString();
-    EXPECT_FALSE(children.answers.empty());
-    ASSERT_EQ(loginThreads.size(), 1u);
-    ASSERT_EQ(nodeThreads.size(), 2u); // the root node, then the end notice
-    EXPECT_EQ(loginThreads[0], caller);
-    EXPECT_EQ(nodeThreads[0], caller);
-    EXPECT_EQ(nodeThreads[1], caller);
+    EXPECT_TRUE(children.ok() && !children.answers.empty()) << zel::describe(children).toStdString();
+    // The login, the root node, its end notice: all on the application's thread.
+    EXPECT_EQ(handlers, std::vector<std::thread::id>(3, caller));
     EXPECT_NE(caller, std::this_thread::get_id());
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_FALSE(workers.empty());

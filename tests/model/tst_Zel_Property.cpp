@@ -12,6 +12,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -21,7 +22,8 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
-// A manager whose answers carry its tag, and that records what it was asked.
+// A manager whose answers carry its tag, and that records what it was asked:
+// "question(argument)"; texts answer "<tag><infix><argument>".
 class TaggedManager : public Zel_PropertyManager
 {
 public:
@@ -32,37 +34,16 @@ public:
     }
 
     QString getDisplayName(const QString& key) override { return ask("getDisplayName", key, "-display-"); }
-    bool getIsModifiable(const QString& key) override
-    {
-        ask("getIsModifiable", key);
-        return mAnswer;
-    }
-    bool getIsAvailable(const QString& key) override
-    {
-        ask("getIsAvailable", key);
-        return mAnswer;
-    }
+    bool getIsModifiable(const QString& key) override { return yes("getIsModifiable", key); }
+    bool getIsAvailable(const QString& key) override { return yes("getIsAvailable", key); }
     QString getInternalName(const QString& key) override { return ask("getInternalName", key, "-internal-"); }
     bool getIsType(Zel_PropertyKeyType type, const QString& key) override
     {
-        ask("getIsType", QString::number(static_cast<int>(type)) + QLatin1Char(',') + key);
-        return mTrueTypes.count(static_cast<int>(type)) ? true : mAnswer;
+        return yes("getIsType", QString::number(type) + QLatin1Char(',') + key) || mTrueTypes.count(type);
     }
-    bool getIsTextSearchable(const QString& key) override
-    {
-        ask("getIsTextSearchable", key);
-        return mAnswer;
-    }
-    bool getHasCustomValues(const QString& key) override
-    {
-        ask("getHasCustomValues", key);
-        return !mAnswer;
-    }
-    QStringList getKeys() override
-    {
-        ask("getKeys", QString());
-        return QStringList();
-    }
+    bool getIsTextSearchable(const QString& key) override { return yes("getIsTextSearchable", key); }
+    bool getHasCustomValues(const QString& key) override { return !yes("getHasCustomValues", key); }
+    QStringList getKeys() override { return ask("getKeys", QString()), QStringList(); }
     QString getKeyByDisplayName(const QString& name) override { return ask("getKeyByDisplayName", name, "-key-"); }
 
     void answerTrueForType(int type) { mTrueTypes.insert(type); }
@@ -71,11 +52,15 @@ public:
     int callCount() const { return mCalls.size(); }
 
 private:
-    // Records "question(argument)"; answers "<tag><infix><argument>".
     QString ask(const char* question, const QString& argument, const char* infix = "")
     {
         mCalls.append(QLatin1String(question) + QLatin1Char('(') + argument + QLatin1Char(')'));
         return mTag + QLatin1String(infix) + argument;
+    }
+    bool yes(const char* question, const QString& argument)
+    {
+        ask(question, argument);
+        return mAnswer;
     }
 
     QString mTag;
@@ -92,9 +77,6 @@ protected:
     void TearDown() override { Zel_Property::setPropertyManagerSP(boost::shared_ptr<Zel_PropertyManager>()); }
 };
 
-class Zel_PropertyListTest : public Zel_PropertyTest
-{ };
-
 Zel_Property prop(const char* key, const char* value, const char* custom = "")
 {
     return Zel_Property(QString::fromLatin1(key), QString::fromLatin1(value), QString::fromLatin1(custom));
@@ -105,8 +87,7 @@ boost::shared_ptr<TaggedManager> manager(const char* tag, bool answer = false)
     return boost::make_shared<TaggedManager>(QString::fromLatin1(tag), answer);
 }
 
-// The static questions' answers about "Name": display name, key by display
-// name, custom values, modifiable, of type None.
+// The static questions' answers about "Name" (names, then flags as 0/1).
 std::string staticAnswers()
 {
     const QString name = QStringLiteral("Name");
@@ -117,9 +98,8 @@ std::string staticAnswers()
     return text + char('0' + Zel_Property::getIsType(Zel_PropertyKeyType_None, name));
 }
 
-// A property's answers through the manager (or, when empty, the registered
-// one): display name | internal name | available, modifiable, text
-// searchable, of type None as 0/1.
+// A property's answers through the manager, or the registered one (names,
+// then flags as 0/1).
 std::string answers(const Zel_Property& p,
                     boost::shared_ptr<Zel_PropertyManager> m = boost::shared_ptr<Zel_PropertyManager>())
 {
@@ -134,32 +114,11 @@ std::string answers(const Zel_Property& p,
 
 } // namespace
 
-TEST_F(Zel_PropertyTest, AnswersFallbacksWithoutManager)
-{
-    EXPECT_FALSE(Zel_Property::getPropertyManagerSP());
-    EXPECT_EQ(staticAnswers(), "||011");
-
-    const Zel_Property p = prop("Name", "x");
-    EXPECT_EQ(answers(p), "||1111");
-    EXPECT_TRUE(p.isResolution() && p.isType(static_cast<Zel_PropertyKeyType>(77)));
-    EXPECT_EQ(str(p), "Zel_Property(Name:x::)");
-}
-
-TEST_F(Zel_PropertyTest, TraceFormTakesNamesFromRegisteredManager)
-{
-    const boost::shared_ptr<TaggedManager> registered = manager("reg");
-    Zel_Property::setPropertyManagerSP(registered);
-    EXPECT_EQ(str(prop("Name", "x", "ignored")), "Zel_Property(Name:x:reg-display-Name:reg-internal-Name)");
-    EXPECT_EQ(registered->calls(), "getDisplayName(Name)|getInternalName(Name)");
-}
-
 TEST_F(Zel_PropertyTest, ResolvesArgumentThenRegisteredThenFallback)
 {
-    const boost::shared_ptr<TaggedManager> registered = manager("reg", false);
-    const boost::shared_ptr<TaggedManager> argument = manager("arg", true);
+    const boost::shared_ptr<TaggedManager> registered = manager("reg", false), argument = manager("arg", true);
     Zel_Property::setPropertyManagerSP(registered);
     ASSERT_EQ(Zel_Property::getPropertyManagerSP(), registered);
-
     const Zel_Property p = prop("Tape", "t1");
     // The argument wins, for that call only; without one the registered manager answers.
     EXPECT_EQ(answers(p, argument), "arg-display-Tape|arg-internal-Tape|1111");
@@ -170,22 +129,12 @@ TEST_F(Zel_PropertyTest, ResolvesArgumentThenRegisteredThenFallback)
               "getIsTextSearchable(Tape)|getIsType(0,Tape)");
 
     // The static questions always ask the registered manager.
-    EXPECT_EQ(str(Zel_Property::getDisplayName(QStringLiteral("Tape"))), "reg-display-Tape");
-    EXPECT_EQ(str(Zel_Property::getKeyByDisplayName(QStringLiteral("Tape Name"))), "reg-key-Tape Name");
-    EXPECT_TRUE(Zel_Property::getHasCustomValues(QStringLiteral("Tape")));
-    EXPECT_FALSE(Zel_Property::getIsModifiable(QStringLiteral("Tape")));
-    EXPECT_FALSE(Zel_Property::getIsType(Zel_PropertyKeyType_Resolution, QStringLiteral("Tape")));
-    EXPECT_EQ(registered->calls(),
-              "getDisplayName(Tape)|getInternalName(Tape)|getIsAvailable(Tape)|getIsModifiable(Tape)|"
-              "getIsTextSearchable(Tape)|getIsType(0,Tape)|"
-              "getDisplayName(Tape)|getKeyByDisplayName(Tape Name)|getHasCustomValues(Tape)|"
-              "getIsModifiable(Tape)|getIsType(2,Tape)");
-
-    // An empty pointer unregisters.
-    Zel_Property::setPropertyManagerSP(boost::shared_ptr<Zel_PropertyManager>());
-    EXPECT_FALSE(Zel_Property::getPropertyManagerSP());
-    EXPECT_EQ(answers(p), "||1111");
+    EXPECT_EQ(staticAnswers(), "reg-display-Name|reg-key-Name|100");
     EXPECT_EQ(registered->callCount(), 11);
+
+    // An empty pointer unregisters: fallbacks again, the manager not asked.
+    Zel_Property::setPropertyManagerSP(boost::shared_ptr<Zel_PropertyManager>());
+    EXPECT_TRUE(!Zel_Property::getPropertyManagerSP() && answers(p) == "||1111" && registered->callCount() == 11);
 }
 
 TEST_F(Zel_PropertyTest, DestroyedManagerReadsAsNoneAndIsNeverOwned)
@@ -196,67 +145,57 @@ TEST_F(Zel_PropertyTest, DestroyedManagerReadsAsNoneAndIsNeverOwned)
     EXPECT_FALSE(Zel_Property::getIsModifiable(QStringLiteral("Name")));
     EXPECT_EQ(gone.use_count(), 1); // the registration holds no strong reference
 
+    // Gone: every question gets its fallback answer.
     gone.reset();
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(Zel_Property::getPropertyManagerSP());
     EXPECT_EQ(staticAnswers(), "||011");
-    EXPECT_EQ(answers(prop("Name", "x")), "||1111");
+    const Zel_Property p = prop("Name", "x");
+    EXPECT_EQ(answers(p), "||1111");
+    EXPECT_TRUE(p.isResolution() && p.isType(static_cast<Zel_PropertyKeyType>(77)));
+    EXPECT_EQ(str(p), "Zel_Property(Name:x::)");
 
     // Registering another manager replaces the first at once.
-    const boost::shared_ptr<TaggedManager> first = manager("one");
-    const boost::shared_ptr<TaggedManager> second = manager("two");
+    const boost::shared_ptr<TaggedManager> first = manager("one"), second = manager("two");
     Zel_Property::setPropertyManagerSP(first);
     Zel_Property::setPropertyManagerSP(second);
-    EXPECT_EQ(str(Zel_Property::getDisplayName(QStringLiteral("k"))), "two-display-k");
-    EXPECT_EQ(first->calls(), "");
+    EXPECT_EQ(str(Zel_Property::getDisplayName(QStringLiteral("k"))) + first->calls(), "two-display-k");
 }
 
 TEST_F(Zel_PropertyTest, IsResolutionAsksTypeTwoThenThree)
 {
-    const boost::shared_ptr<TaggedManager> onlyThree = manager("m", false);
-    onlyThree->answerTrueForType(3);
     const Zel_Property p = prop("Res", "1080");
-    EXPECT_TRUE(p.isResolution(onlyThree));
-    EXPECT_EQ(onlyThree->calls(), "getIsType(2,Res)|getIsType(3,Res)");
-
-    const boost::shared_ptr<TaggedManager> onlyTwo = manager("m", false);
-    onlyTwo->answerTrueForType(2);
-    EXPECT_TRUE(p.isResolution(onlyTwo));
-    EXPECT_EQ(onlyTwo->calls(), "getIsType(2,Res)");
-
-    const boost::shared_ptr<TaggedManager> neither = manager("m", false);
-    EXPECT_FALSE(p.isResolution(neither));
-
-    // Through the registered manager as well.
-    Zel_Property::setPropertyManagerSP(neither);
-    EXPECT_FALSE(p.isResolution());
-    Zel_Property::setPropertyManagerSP(onlyThree);
-    EXPECT_TRUE(p.isResolution());
+    // {type answering true, answer, questions asked}
+    const std::vector<std::tuple<int, bool, std::string>> rows = {{3, true, "getIsType(2,Res)|getIsType(3,Res)"},
+                                                                  {2, true, "getIsType(2,Res)"},
+                                                                  {-1, false, "getIsType(2,Res)|getIsType(3,Res)"}};
+    for (const auto& row : rows) {
+        const boost::shared_ptr<TaggedManager> m = manager("m", false);
+        m->answerTrueForType(std::get<0>(row));
+        EXPECT_EQ(p.isResolution(m), std::get<1>(row));
+        EXPECT_EQ(m->calls(), std::get<2>(row));
+    }
 }
 
 TEST_F(Zel_PropertyTest, EqualityIgnoresCustomValuesAndEmptinessIgnoresThem)
 {
-    EXPECT_TRUE(prop("Name", "a", "c1") == prop("Name", "a", "c2"));
-    EXPECT_FALSE(prop("Name", "a", "c1") != prop("Name", "a", "c2"));
-    EXPECT_TRUE(prop("Name", "a") != prop("name", "a"));
-    EXPECT_TRUE(prop("Name", "a") != prop("Name", "A"));
-
-    EXPECT_TRUE(Zel_Property().isEmpty());
-    EXPECT_TRUE(prop("", "", "custom only").isEmpty());
-    EXPECT_FALSE(prop("", "v").isEmpty());
-    EXPECT_FALSE(prop("k", "").isEmpty());
+    EXPECT_TRUE(prop("Name", "a", "c1") == prop("Name", "a", "c2") && !(prop("Name", "a", "c1") != prop("Name", "a")));
+    EXPECT_TRUE(prop("Name", "a") != prop("name", "a") && prop("Name", "a") != prop("Name", "A"));
+    EXPECT_TRUE(Zel_Property().isEmpty() && prop("", "", "custom only").isEmpty());
+    EXPECT_FALSE(prop("", "v").isEmpty() || prop("k", "").isEmpty());
 }
 
-TEST_F(Zel_PropertyListTest, TraceFormTakesNamesFromTheRegisteredManager)
+TEST_F(Zel_PropertyTest, TraceFormTakesNamesFromTheRegisteredManager)
 {
     Zel_PropertyList list;
-    list += prop("Name", "x");
+    list += prop("Name", "x", "ignored");
     list += prop("Tape", "y");
     const boost::shared_ptr<TaggedManager> m = manager("m"); // the registration holds it weakly
     Zel_Property::setPropertyManagerSP(m);
     EXPECT_EQ(str(list),
               "Zel_Property(Name:x:m-display-Name:m-internal-Name)\n"
               "Zel_Property(Tape:y:m-display-Tape:m-internal-Tape)");
+    EXPECT_EQ(m->calls(), "getDisplayName(Name)|getInternalName(Name)|getDisplayName(Tape)|getInternalName(Tape)");
 }
 
 TEST(Zel_PropertyKeysTest, SpellTheServersKeysExactly)

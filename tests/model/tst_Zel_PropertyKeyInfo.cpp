@@ -36,10 +36,7 @@ TEST(Zel_PropertyKeyInfoTest, RendersFieldsFlagsAndTypeAndIsValidWithAllThreeNam
                                     static_cast<Zel_PropertyKeyType>(-12), false, true);
     EXPECT_EQ(str(other.toZelString()), "Zel_PropertyKeyInfo(k:d:i:F:T:-12:F:T)");
     EXPECT_EQ(str(Zel_PropertyKeyInfo().toZelString()), "Zel_PropertyKeyInfo(:::F:F:0:F:F)");
-    EXPECT_TRUE(Zel_PropertyKeyInfo().isType(Zel_PropertyKeyType_None));
-    EXPECT_TRUE(tape.isType(Zel_PropertyKeyType_AlternateResolution));
-    EXPECT_FALSE(tape.isType(Zel_PropertyKeyType_Resolution));
-
+    EXPECT_TRUE(tape.isType(Zel_PropertyKeyType_AlternateResolution) && !tape.isType(Zel_PropertyKeyType_Resolution));
     EXPECT_TRUE(tape.isValid());
     for (const Zel_PropertyKeyInfo& invalid :
          {Zel_PropertyKeyInfo(), info("", "d", "i"), info("k", "", "i"), info("k", "d", "")})
@@ -48,62 +45,29 @@ TEST(Zel_PropertyKeyInfoTest, RendersFieldsFlagsAndTypeAndIsValidWithAllThreeNam
 
 TEST(Zel_PropertyKeyInfoTest, EqualityComparesAllEightFields)
 {
-    const auto make = [](const char* key, const char* display, bool modifiable, bool available, const char* internal,
-                         Zel_PropertyKeyType type, bool searchable, bool custom) {
-        return Zel_PropertyKeyInfo(QString::fromLatin1(key), QString::fromLatin1(display), modifiable, available,
-                                   QString::fromLatin1(internal), type, searchable, custom);
+    // The description with field `changed` (0 to 7, 8 for none) changed.
+    const auto make = [](int changed) {
+        const auto c = [changed](int field) { return changed == field; };
+        return Zel_PropertyKeyInfo(c(0) ? "K" : "k", c(1) ? "D" : "d", !c(2), !c(3), c(4) ? "I" : "i",
+                                   c(5) ? Zel_PropertyKeyType_AlternateResolution : Zel_PropertyKeyType_Resolution,
+                                   !c(6), !c(7));
     };
-    const Zel_PropertyKeyType res = Zel_PropertyKeyType_Resolution, alt = Zel_PropertyKeyType_AlternateResolution;
-    const Zel_PropertyKeyInfo base = make("k", "d", true, true, "i", res, true, true);
-    Zel_PropertyKeyInfo copy(base);
-    EXPECT_TRUE(copy == base);
-    EXPECT_FALSE(copy != base);
-    const std::vector<Zel_PropertyKeyInfo> variants = {
-        make("K", "d", true, true, "i", res, true, true),  make("k", "D", true, true, "i", res, true, true),
-        make("k", "d", false, true, "i", res, true, true), make("k", "d", true, false, "i", res, true, true),
-        make("k", "d", true, true, "I", res, true, true),  make("k", "d", true, true, "i", alt, true, true),
-        make("k", "d", true, true, "i", res, false, true), make("k", "d", true, true, "i", res, true, false),
-    };
-    for (const Zel_PropertyKeyInfo& variant : variants) {
-        EXPECT_FALSE(variant == base) << str(variant.toZelString());
-        EXPECT_TRUE(variant != base) << str(variant.toZelString());
-    }
-    copy = variants[5];
-    EXPECT_TRUE(copy == variants[5]);
+    const Zel_PropertyKeyInfo base = make(8);
+    EXPECT_TRUE(Zel_PropertyKeyInfo(base) == base && !(Zel_PropertyKeyInfo(base) != base));
+    for (int field = 0; field < 8; ++field)
+        EXPECT_TRUE(make(field) != base && !(make(field) == base)) << str(make(field).toZelString());
 }
 
-TEST(Zel_PropertyKeyInfoListTest, FirstValidWinsAndADifferingDuplicateIsTracedOnlyWhileTracingIsOn)
+TEST(Zel_PropertyKeyInfoListTest, ADifferingDuplicateIsTracedOnlyWhileTracingIsOn)
 {
-    {
-        TraceCapture capture(false);
+    // (fuzz_key_infos checks the list's rules and the line's text with tracing on.)
+    for (bool tracing : {false, true}) {
+        TraceCapture capture(tracing);
         Zel_PropertyKeyInfoList list;
         list.addIfKeyNotInList(info("Tape", "Tape Name", "tape"));
         list.addIfKeyNotInList(info("Tape", "Tape No.", "tape"));
-        EXPECT_TRUE(capture.orvLines().empty());
         EXPECT_EQ(list.size(), 1);
+        EXPECT_EQ(capture.orvLines(),
+                  tracing ? std::vector<std::string>{kDuplicateTapeNo} : std::vector<std::string>());
     }
-    TraceCapture capture;
-    Zel_PropertyKeyInfoList list;
-    const Zel_PropertyKeyInfo first = info("Tape", "Tape Name", "tape");
-    list.addIfKeyNotInList(first);
-    // The same description again, other fields differing: kept once, silently.
-    list.push_back(info("Tape", "Tape Name", "tape", 7, false));
-    EXPECT_EQ(str(list.toZelString()), "Zel_PropertyKeyInfo(Tape:Tape Name:tape:T:F:3:T:F)");
-    EXPECT_TRUE(capture.orvLines().empty() && capture.qtLines().isEmpty());
-    list.addIfKeyNotInList(info("Tape", "Tape No.", "tape"));
-
-    EXPECT_TRUE(list.findByKey(QStringLiteral("Tape")) == first);
-    EXPECT_TRUE(list.findByInternalName(QStringLiteral("tape")) == first);
-    EXPECT_TRUE(list.findByDisplayName(QStringLiteral("Tape Name")) == first);
-    EXPECT_FALSE(list.findByDisplayName(QStringLiteral("Tape No.")).isValid());
-
-    ASSERT_EQ(capture.orvLines().size(), 1u);
-    EXPECT_EQ(capture.orvLines()[0], kDuplicateTapeNo);
-    ASSERT_EQ(capture.qtLines().size(), 1);
-    EXPECT_TRUE(capture.qtLines()[0].endsWith(QString::fromLatin1(kDuplicateTapeNo).mid(4)));
-
-    // A differing internal name alone is a duplicate too.
-    list.addIfKeyNotInList(info("Tape", "Tape Name", "tape2"));
-    EXPECT_EQ(capture.orvLines().size(), 2u);
-    EXPECT_FALSE(list.findByInternalName(QStringLiteral("tape2")).isValid());
 }

@@ -2,9 +2,7 @@
 #include "Zel_Property.h"
 #include "Zel_PropertyManager.h"
 
-#include <QString>
 #include <QStringList>
-#include <boost/shared_ptr.hpp>
 
 #include <gtest/gtest.h>
 
@@ -27,18 +25,18 @@ class ConstantManager : public Zel_PropertyManager
 {
 public:
     explicit ConstantManager(const QString& tag)
-        : mTag(tag)
+        : mTag(tag + QLatin1Char(':'))
     {
     }
-    QString getDisplayName(const QString& key) override { return mTag + QLatin1Char(':') + key; }
+    QString getDisplayName(const QString& key) override { return mTag + key; }
     bool getIsModifiable(const QString&) override { return false; }
     bool getIsAvailable(const QString&) override { return false; }
-    QString getInternalName(const QString& key) override { return mTag + QLatin1Char(':') + key; }
+    QString getInternalName(const QString& key) override { return mTag + key; }
     bool getIsType(Zel_PropertyKeyType, const QString&) override { return false; }
     bool getIsTextSearchable(const QString&) override { return false; }
     bool getHasCustomValues(const QString&) override { return true; }
     QStringList getKeys() override { return QStringList(); }
-    QString getKeyByDisplayName(const QString& name) override { return mTag + QLatin1Char(':') + name; }
+    QString getKeyByDisplayName(const QString& name) override { return mTag + name; }
 
 private:
     const QString mTag;
@@ -49,8 +47,7 @@ private:
 TEST_F(Zel_PropertyThreadTest, ThreadsRegisteringAndAskingSeeAWholeRegistration)
 {
     // Sessions register and clear their managers on their own threads while
-    // other threads ask questions; every answer comes from a manager that was
-    // registered, or is the fallback. Run under ThreadSanitizer as well.
+    // other threads ask; every answer is a registered manager's or the fallback.
     constexpr int kRounds = 5000;
     std::atomic<int> writersLeft{2};
     std::atomic<long> answered{0};
@@ -74,15 +71,11 @@ TEST_F(Zel_PropertyThreadTest, ThreadsRegisteringAndAskingSeeAWholeRegistration)
     for (int r = 0; r < 2; ++r) {
         threads.emplace_back([&] {
             while (writersLeft.load() > 0) {
-                QString answer;
-                if (const boost::shared_ptr<Zel_PropertyManager> m = Zel_Property::getPropertyManagerSP())
-                    answer = m->getDisplayName(key);
-                const QString viaStatic = Zel_Property::getDisplayName(key);
-                const QString viaValue = Zel_Property(key, QString(), QString()).internalName();
-                if (!valid.contains(answer) || !valid.contains(viaStatic) || !valid.contains(viaValue))
-                    ++wrong;
-                if (!answer.isEmpty())
-                    ++answered;
+                const boost::shared_ptr<Zel_PropertyManager> m = Zel_Property::getPropertyManagerSP();
+                const QString answer = m ? m->getDisplayName(key) : QString();
+                wrong += !valid.contains(answer) || !valid.contains(Zel_Property::getDisplayName(key))
+                    || !valid.contains(Zel_Property(key, QString(), QString()).internalName());
+                answered += !answer.isEmpty();
             }
         });
     }

@@ -23,24 +23,17 @@ std::string fields(const Zel_QuerySpec& spec)
 
 } // namespace
 
-TEST(Zel_QuerySpecTest, ADefaultQueryIsEmptyWithSwitchesOff)
-{
-    EXPECT_EQ(fields(Zel_QuerySpec()), "|0||||000");
-    EXPECT_EQ(fields(Zel_QuerySpec(QStringLiteral("interview"))), "interview|0||||000");
-    EXPECT_EQ(Zel_QuerySpec(QStringLiteral("interview")).getString(), QStringLiteral("interview"));
-}
-
 TEST(Zel_QuerySpecTest, AddOperationsKeepDuplicatesInInsertionOrder)
 {
-    Zel_QuerySpec spec;
+    Zel_QuerySpec spec(QStringLiteral("interview"));
+    EXPECT_EQ(fields(spec), "interview|0||||000");
     spec.addPropertyParam(Zel_Property("Tape", "T1", QString()));
     spec.addPropertyParam(Zel_Property("Tape", "T2", QString()));
     spec.addPropertyParam(Zel_Property("Tape", "T1", QString()));
     spec.addTypeParam("clip");
     spec.setSelectedTypes(QStringList{"bin", "sequence"});
     spec.addTypeParam("bin");
-    spec.addCategoryParam("news");
-    spec.addCategoryParam("news");
-    spec.addCategoryParam("sport");
-    EXPECT_EQ(fields(spec), "|0|bin,sequence,bin|news,news,sport|Tape=T1/,Tape=T2/,Tape=T1/|000");
+    for (const char* category : {"news", "news", "sport"})
+        spec.addCategoryParam(category);
+    EXPECT_EQ(fields(spec), "interview|0|bin,sequence,bin|news,news,sport|Tape=T1/,Tape=T2/,Tape=T1/|000");
 }

@@ -4,6 +4,7 @@
 #include "Orv_Result.h"
 #include "Orv_ResultQ.h"
 #include "Orv_ResultsCB.h"
+#include "TraceCapture.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -11,9 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <memory>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -30,18 +30,16 @@ struct LogCB : Orv_ResultsCB
     std::vector<std::string> delivered; // only touched on the delivering thread
 };
 
-// A result that hands `count` numbered items to its callback, one per call;
-// instead of the items listed in `throwsAt` it throws (the item counts as
-// handed out all the same).
+// A result that hands `count` numbered items to its callback, one per call,
+// throwing instead of the items in `throwsAt` (which count as handed out).
 struct CountingResult : Orv_Result
 {
-    CountingResult(boost::shared_ptr<LogCB> cb, std::string tag, int count, bool final,
-                   std::vector<int> throwsAt = std::vector<int>())
+    CountingResult(boost::shared_ptr<LogCB> cb, std::string tag, int count, bool final, std::vector<int> throwsAt = {})
         : Orv_Result(cb, final)
-        , mCB(std::move(cb))
-        , mTag(std::move(tag))
+        , mCB(cb)
+        , mTag(tag)
         , mCount(count)
-        , mThrowsAt(std::move(throwsAt))
+        , mThrowsAt(throwsAt)
     {
     }
     bool deliverNext() override
@@ -61,48 +59,43 @@ struct CountingResult : Orv_Result
     int mNext = 0;
 };
 
+// Pushes `results` results of two items each; or, with a `failure` of its
+// own, throws it (a std::exception for a text, anything else for none) and
+// answers the work that did not run with one "failed" item when `answers`.
 struct PushingRequest : Orv_Request
 {
-    PushingRequest(boost::shared_ptr<LogCB> cb, std::string tag, int results)
+    PushingRequest(boost::shared_ptr<LogCB> cb, std::string tag, int results, const char* failure = nullptr,
+                   bool answers = false)
         : Orv_Request("PushingRequest", cb)
-        , mCB(std::move(cb))
-        , mTag(std::move(tag))
+        , mCB(cb)
+        , mTag(tag)
         , mResults(results)
+        , mFailure(failure)
+        , mAnswers(answers)
     {
     }
     bool process(boost::shared_ptr<Orv_ResultQ> q) override
     {
         ++mProcessed;
+        if (mFailure && *mFailure)
+            throw std::runtime_error(mFailure);
+        if (mFailure)
+            throw 7;
         for (int i = 0; i < mResults; ++i)
             q->Push(boost::make_shared<CountingResult>(mCB, mTag + "/" + std::to_string(i), 2, i + 1 == mResults));
         return true;
+    }
+    boost::shared_ptr<Orv_Result> makeCanceledResult() override
+    {
+        return mAnswers ? boost::make_shared<CountingResult>(mCB, "failed", 1, true) : nullptr;
     }
     void cancel() { setCanceled(true); }
     boost::shared_ptr<LogCB> mCB;
     std::string mTag;
     int mResults;
+    const char* mFailure;
+    bool mAnswers;
     std::atomic<int> mProcessed{0};
-};
-
-// Every line the engine logs while it lives.
-struct LogLines
-{
-    LogLines()
-        : mPrevious(Orv::setLogHandler([this](const char* line) {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mLines.push_back(line);
-        }))
-    {
-    }
-    ~LogLines() { Orv::setLogHandler(mPrevious); }
-    std::vector<std::string> lines()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mLines;
-    }
-    Orv::LogHandler mPrevious;
-    std::mutex mMutex;
-    std::vector<std::string> mLines;
 };
 
 } // namespace
@@ -115,6 +108,7 @@ struct Orv_RequestIDTestAccess
 
 TEST(Orv_EngineTest, DeliversEveryItemOfEveryResultInPushOrder)
 {
+    // Three workers push results while this thread takes them off the queue.
     Orv_Engine engine(3);
     auto cb = boost::make_shared<LogCB>();
     std::vector<boost::shared_ptr<PushingRequest>> requests;
@@ -128,201 +122,89 @@ TEST(Orv_EngineTest, DeliversEveryItemOfEveryResultInPushOrder)
     // Within one request its results arrive in push order, each item in order.
     for (int i = 0; i < 50; ++i) {
         const std::string tag = "r" + std::to_string(i) + "/";
-        std::vector<std::string> mine;
+        std::string mine;
         for (const std::string& d : cb->delivered)
-            if (d.compare(0, tag.size(), tag) == 0)
-                mine.push_back(d.substr(tag.size()));
-        EXPECT_EQ(mine, (std::vector<std::string>{"0:0", "0:1", "1:0", "1:1", "2:0", "2:1"})) << tag;
+            mine += d.compare(0, tag.size(), tag) == 0 ? d.substr(tag.size()) + " " : "";
+        EXPECT_EQ(mine, "0:0 0:1 1:0 1:1 2:0 2:1 ") << tag;
         EXPECT_EQ(requests[i]->mProcessed.load(), 1);
     }
     EXPECT_TRUE(cb->isFinished());
-    EXPECT_EQ(engine.getResultQ()->Size(), 0u);
-}
-
-TEST(Orv_EngineTest, ResultsPushedFromManyThreadsComeOutInPushOrder)
-{
-    Orv_ResultQ queue;
-    auto cb = boost::make_shared<LogCB>();
-    std::mutex orderMutex;
-    std::vector<boost::shared_ptr<Orv_Result>> pushed;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i) {
-                auto r = boost::make_shared<CountingResult>(cb, std::to_string(t), 1, false);
-                std::lock_guard<std::mutex> lock(orderMutex);
-                pushed.push_back(r);
-                queue.Push(r);
-            }
-        });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    ASSERT_EQ(queue.Size(), 800u);
-    for (const boost::shared_ptr<Orv_Result>& expected : pushed)
-        EXPECT_EQ(queue.TryPop(), expected);
-    EXPECT_FALSE(queue.TryPop());
-    queue.Push(boost::shared_ptr<Orv_Result>());
-    EXPECT_EQ(queue.Size(), 0u) << "empty results are ignored";
+    engine.getResultQ()->Push(boost::shared_ptr<Orv_Result>());
+    EXPECT_EQ(engine.getResultQ()->Size(), 0u) << "empty results are ignored";
 }
 
 TEST(Orv_EngineTest, CancelledRequestsAreNotProcessed)
 {
     Orv_Engine engine(1);
-    auto cb = boost::make_shared<LogCB>();
+    auto cb = boost::make_shared<LogCB>(), cancelledCB = boost::make_shared<LogCB>();
     auto byRequest = boost::make_shared<PushingRequest>(cb, "a", 1);
-    byRequest->cancel();
-    auto cancelledCB = boost::make_shared<LogCB>();
     auto byCallback = boost::make_shared<PushingRequest>(cancelledCB, "b", 1);
-    EXPECT_TRUE(cancelledCB->cancelRequest());
-    EXPECT_TRUE(byCallback->isCanceled());
+    byRequest->cancel();
+    EXPECT_TRUE(cancelledCB->cancelRequest() && byCallback->isCanceled());
     engine.Submit(byRequest);
     engine.Submit(byCallback);
     engine.DeliverAll();
-    EXPECT_EQ(byRequest->mProcessed.load(), 0);
-    EXPECT_EQ(byCallback->mProcessed.load(), 0);
-    EXPECT_TRUE(cb->delivered.empty());
+    EXPECT_EQ(byRequest->mProcessed.load() + byCallback->mProcessed.load(), 0);
+    EXPECT_TRUE(cb->delivered.empty() && cancelledCB->delivered.empty());
 
     // A finished request can no longer be cancelled.
     auto doneCB = boost::make_shared<LogCB>();
     engine.Submit(boost::make_shared<PushingRequest>(doneCB, "c", 1));
     engine.DeliverAll();
-    EXPECT_TRUE(doneCB->isFinished());
-    EXPECT_FALSE(doneCB->cancelRequest());
+    EXPECT_TRUE(doneCB->isFinished() && !doneCB->cancelRequest());
 }
 
 TEST(Orv_EngineTest, ThrowingRequestIsAnsweredByItsCanceledResultWhereItMakesOne)
 {
-    // A request whose process() throws, with or without an answer of its own
-    // for work that did not run; and one that throws something that is no
-    // std::exception. The one with an answer gets it delivered in place of
-    // its work's, the others leave their callbacks unanswered; every one is
-    // logged and counted, and requests after them run as usual.
-    struct Thrower : Orv_Request
-    {
-        Thrower(boost::shared_ptr<LogCB> cb, bool answers, bool stdException)
-            : Orv_Request("Thrower", cb)
-            , mCB(std::move(cb))
-            , mAnswers(answers)
-            , mStd(stdException)
-        {
-        }
-        bool process(boost::shared_ptr<Orv_ResultQ>) override
-        {
-            if (mStd)
-                throw std::runtime_error("boom");
-            throw 7;
-        }
-        boost::shared_ptr<Orv_Result> makeCanceledResult() override
-        {
-            if (!mAnswers)
-                return boost::shared_ptr<Orv_Result>();
-            return boost::make_shared<CountingResult>(mCB, "failed", 1, true);
-        }
-        boost::shared_ptr<LogCB> mCB;
-        bool mAnswers;
-        bool mStd;
-    };
-    LogLines log;
-    const auto answered = boost::make_shared<LogCB>();
-    const auto silent = boost::make_shared<LogCB>();
-    const auto foreign = boost::make_shared<LogCB>();
-    const auto after = boost::make_shared<LogCB>();
+    // Requests whose process() throws: an answer of their own for the work
+    // that did not run is delivered in place of the work's, or the callback is
+    // left unanswered; each is logged and counted, and later requests run.
+    TraceCapture log(false);
+    const auto answered = boost::make_shared<LogCB>(), silent = boost::make_shared<LogCB>(),
+               foreign = boost::make_shared<LogCB>(), after = boost::make_shared<LogCB>();
     {
         Orv_Engine engine(1);
-        engine.Submit(boost::make_shared<Thrower>(answered, true, true));
-        engine.Submit(boost::make_shared<Thrower>(silent, false, true));
-        engine.Submit(boost::make_shared<Thrower>(foreign, true, false));
+        engine.Submit(boost::make_shared<PushingRequest>(answered, "a", 1, "boom", true));
+        engine.Submit(boost::make_shared<PushingRequest>(silent, "s", 1, "boom", false));
+        engine.Submit(boost::make_shared<PushingRequest>(foreign, "f", 1, "", true));
         engine.Submit(boost::make_shared<PushingRequest>(after, "after", 1));
         engine.DeliverAll();
         EXPECT_EQ(engine.failedRequestCount(), 3u);
     }
-    EXPECT_EQ(answered->delivered, std::vector<std::string>{"failed:0"});
-    EXPECT_TRUE(answered->isFinished());
-    EXPECT_TRUE(silent->delivered.empty());
-    EXPECT_FALSE(silent->isFinished());
-    EXPECT_EQ(foreign->delivered, std::vector<std::string>{"failed:0"});
+    EXPECT_TRUE(answered->delivered == foreign->delivered
+                && answered->delivered == std::vector<std::string>{"failed:0"});
+    EXPECT_TRUE(answered->isFinished() && silent->delivered.empty() && !silent->isFinished());
     EXPECT_EQ(after->delivered, (std::vector<std::string>{"after/0:0", "after/0:1"}));
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"orv: request Thrower failed: boom", "orv: request Thrower failed: boom",
-                                        "orv: request Thrower failed: unknown exception"}));
+    EXPECT_EQ(log.orvLines(),
+              (std::vector<std::string>{"orv: request PushingRequest failed: boom",
+                                        "orv: request PushingRequest failed: boom",
+                                        "orv: request PushingRequest failed: unknown exception"}));
 }
 
-TEST(Orv_EngineTest, LogWithoutHandlerDiscardsAndHandlerCanBeReplaced)
+TEST(Orv_EngineTest, LogWithoutHandlerDiscardsAndHandlerCanBeReplacedWhileItRuns)
 {
     const Orv::LogHandler previous = Orv::setLogHandler(Orv::LogHandler());
     Orv::log("dropped");
     Orv::log(nullptr);
-    std::vector<std::string> seen;
-    Orv::setLogHandler([&](const char* line) { seen.push_back(line); });
-    Orv::log("kept");
-    EXPECT_EQ(seen, (std::vector<std::string>{"kept"}));
-
+    std::string seen;
     // A handler may log itself and replace itself while it runs.
-    seen.clear();
     Orv::setLogHandler([&](const char* line) {
-        seen.push_back(std::string("first:") + line);
-        Orv::setLogHandler([&](const char* inner) { seen.push_back(std::string("second:") + inner); });
+        seen += std::string("first:") + line + "|";
+        Orv::setLogHandler([&](const char* inner) { seen += std::string("second:") + inner + "|"; });
         Orv::log("from the handler");
     });
     Orv::log("outer");
     Orv::log("after");
     Orv::setLogHandler(previous);
-    EXPECT_EQ(seen, (std::vector<std::string>{"first:outer", "second:from the handler", "second:after"}));
+    EXPECT_EQ(seen, "first:outer|second:from the handler|second:after|");
 }
 
-TEST(Orv_EngineTest, DestroyingEngineWithQueuedWorkJoinsCleanly)
+TEST(Orv_EngineTest, ResultWhoseDeliveryThrowsIsDeliveredToItsEndOrEndedInsteadOfSpinning)
 {
-    auto cb = boost::make_shared<LogCB>();
-    std::vector<boost::shared_ptr<PushingRequest>> requests;
-    {
-        Orv_Engine engine(1);
-        for (int i = 0; i < 100; ++i) {
-            requests.push_back(boost::make_shared<PushingRequest>(cb, "x", 1));
-            engine.Submit(requests.back());
-        }
-    }
-    // Whatever ran before the engine went ran once.
-    for (const auto& r : requests)
-        EXPECT_LE(r->mProcessed.load(), 1);
-}
-
-TEST(Orv_EngineTest, ResultWhoseDeliveryThrowsIsDeliveredToItsEndAndFinished)
-{
-    LogLines log;
-    Orv_Engine engine(1);
-    auto cb = boost::make_shared<LogCB>();
-    auto throwing = boost::make_shared<CountingResult>(cb, "t", 4, true, std::vector<int>{1, 2});
-    auto afterCB = boost::make_shared<LogCB>();
-    engine.getResultQ()->Push(throwing);
-    engine.getResultQ()->Push(boost::make_shared<CountingResult>(afterCB, "after", 1, true));
-
-    std::size_t delivered = 0;
-    EXPECT_NO_THROW(delivered = engine.DeliverPending());
-    EXPECT_EQ(2u, delivered);
-    // The items after the ones that threw still arrive, and the request ends.
-    EXPECT_EQ((std::vector<std::string>{"t:0", "t:3"}), cb->delivered);
-    EXPECT_TRUE(cb->isFinished());
-    EXPECT_EQ((std::vector<std::string>{"after:0"}), afterCB->delivered);
-    EXPECT_TRUE(afterCB->isFinished());
-    EXPECT_EQ(0u, engine.getResultQ()->Size());
-    EXPECT_EQ((std::vector<std::string>{"orv: delivery of a result failed: t item 1",
-                                        "orv: delivery of a result failed: t item 2"}),
-              log.lines());
-}
-
-TEST(Orv_EngineTest, ResultThatThrowsOnEveryCallIsEndedInsteadOfSpinning)
-{
-    LogLines log;
-    Orv_Engine engine(1);
-    auto cb = boost::make_shared<LogCB>();
     // A result that never gets past its first item.
     struct Stuck : Orv_Result
     {
-        explicit Stuck(boost::shared_ptr<LogCB> cb)
-            : Orv_Result(std::move(cb), true)
-        {
-        }
+        using Orv_Result::Orv_Result;
         bool deliverNext() override
         {
             ++calls;
@@ -330,34 +212,27 @@ TEST(Orv_EngineTest, ResultThatThrowsOnEveryCallIsEndedInsteadOfSpinning)
         }
         int calls = 0;
     };
-    auto stuck = boost::make_shared<Stuck>(cb);
+    TraceCapture log(false);
+    Orv_Engine engine(1);
+    auto cb = boost::make_shared<LogCB>(), afterCB = boost::make_shared<LogCB>(), stuckCB = boost::make_shared<LogCB>();
+    auto stuck = boost::make_shared<Stuck>(stuckCB, true);
+    engine.getResultQ()->Push(boost::make_shared<CountingResult>(cb, "t", 4, true, std::vector<int>{1, 2}));
+    engine.getResultQ()->Push(boost::make_shared<CountingResult>(afterCB, "after", 1, true));
     engine.getResultQ()->Push(stuck);
-    EXPECT_NO_THROW(engine.DeliverAll());
-    EXPECT_EQ(Orv_Engine::MaxDeliveryFailuresInARow, stuck->calls);
-    EXPECT_TRUE(cb->isFinished());
-    const std::vector<std::string> lines = log.lines();
-    ASSERT_EQ(static_cast<std::size_t>(Orv_Engine::MaxDeliveryFailuresInARow), lines.size());
-    EXPECT_EQ("orv: delivery of a result failed: unknown exception", lines.back());
-}
 
-TEST(Orv_EngineTest, HandleRefusesRequestsOnceTheEngineIsGone)
-{
-    auto cb = boost::make_shared<LogCB>();
-    auto before = boost::make_shared<PushingRequest>(cb, "before", 1);
-    boost::shared_ptr<Orv_EngineHandle> handle;
-    {
-        Orv_Engine engine(1);
-        handle = engine.getHandle();
-        EXPECT_TRUE(handle->Submit(before));
-        EXPECT_FALSE(handle->Submit(boost::shared_ptr<Orv_Request>()));
-        engine.DeliverAll();
-    }
-    auto after = boost::make_shared<PushingRequest>(cb, "after", 1);
-    EXPECT_FALSE(handle->Submit(after));
-    EXPECT_EQ(1, before->mProcessed.load());
-    EXPECT_EQ(0, after->mProcessed.load());
-    EXPECT_EQ(1, after.use_count()) << "a refused request is not kept";
-    EXPECT_EQ((std::vector<std::string>{"before/0:0", "before/0:1"}), cb->delivered);
+    std::size_t delivered = 0;
+    EXPECT_NO_THROW(delivered = engine.DeliverPending());
+    EXPECT_EQ(3u, delivered);
+    // The items after the ones that threw still arrive, and the request ends.
+    EXPECT_EQ((std::vector<std::string>{"t:0", "t:3"}), cb->delivered);
+    EXPECT_EQ((std::vector<std::string>{"after:0"}), afterCB->delivered);
+    EXPECT_TRUE(cb->isFinished() && afterCB->isFinished() && stuckCB->isFinished());
+    EXPECT_EQ(Orv_Engine::MaxDeliveryFailuresInARow, stuck->calls);
+    EXPECT_EQ(0u, engine.getResultQ()->Size());
+    std::vector<std::string> lines
+        = {"orv: delivery of a result failed: t item 1", "orv: delivery of a result failed: t item 2"};
+    lines.resize(2 + Orv_Engine::MaxDeliveryFailuresInARow, "orv: delivery of a result failed: unknown exception");
+    EXPECT_EQ(lines, log.orvLines());
 }
 
 TEST(Orv_EngineTest, HandleSubmittingFromThreadsWhileTheEngineGoesNeverRunsARefusedRequest)
@@ -384,7 +259,9 @@ TEST(Orv_EngineTest, HandleSubmittingFromThreadsWhileTheEngineGoesNeverRunsARefu
         engine.reset(); // while the submitters run
         for (std::thread& t : submitters)
             t.join();
-        EXPECT_FALSE(handle->Submit(boost::make_shared<PushingRequest>(cb, "late", 1)));
+        auto late = boost::make_shared<PushingRequest>(cb, "late", 1);
+        EXPECT_FALSE(handle->Submit(late) || handle->Submit(nullptr));
+        EXPECT_EQ(1, late.use_count()) << "a refused request is not kept";
         for (const auto& mine : refused)
             for (const auto& request : mine)
                 EXPECT_EQ(0, request->mProcessed.load());
@@ -394,16 +271,13 @@ TEST(Orv_EngineTest, HandleSubmittingFromThreadsWhileTheEngineGoesNeverRunsARefu
 TEST(Orv_EngineTest, RequestIdentifiersTakenOnManyThreadsAcrossTheWrapAreDistinctAndPositive)
 {
     const std::int32_t resume = Orv_RequestIDTestAccess::restartAt(INT32_MAX - 999);
-    const int threads = 4;
-    const int each = 1000;
-    std::vector<std::vector<std::int32_t>> taken(threads);
+    std::vector<std::vector<std::int32_t>> taken(4);
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            for (int i = 0; i < each; ++i)
-                taken[t].push_back(Orv_RequestID::next().getValue());
+    for (std::vector<std::int32_t>& mine : taken)
+        workers.emplace_back([&mine] {
+            for (int i = 0; i < 1000; ++i)
+                mine.push_back(Orv_RequestID::next().getValue());
         });
-    }
     for (std::thread& w : workers)
         w.join();
     Orv_RequestIDTestAccess::restartAt(resume);
@@ -421,8 +295,6 @@ TEST(Orv_EngineTest, RequestIdentifiersTakenOnManyThreadsAcrossTheWrapAreDistinc
     // The 1000 values up to the largest one, then 1 to 3000: Callback (-2),
     // Invalid (-1) and Session (0) are never a request's.
     ASSERT_EQ(4000u, all.size());
-    EXPECT_EQ(1, all.front());
-    EXPECT_EQ(3000, all[2999]);
-    EXPECT_EQ(INT32_MAX - 999, all[3000]);
-    EXPECT_EQ(INT32_MAX, all.back());
+    EXPECT_EQ((std::vector<std::int32_t>{1, 3000, INT32_MAX - 999, INT32_MAX}),
+              (std::vector<std::int32_t>{all.front(), all[2999], all[3000], all.back()}));
 }

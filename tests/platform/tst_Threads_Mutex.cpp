@@ -3,30 +3,27 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 TEST(Threads_MutexTest, IsRecursiveAndExcludesOtherThreads)
 {
     Threads::Mutex mutex("Test Mutex", false);
     EXPECT_EQ(mutex.name(), "Test Mutex");
-    std::atomic<bool> otherGotIn(false);
-    {
-        Threads::MutexTenure outer(mutex, nullptr);
-        Threads::MutexTenure inner(mutex, "again"); // same thread: no deadlock
+    // Whether another thread can take the mutex now.
+    const auto freeForOthers = [&mutex] {
+        bool taken = false;
         std::thread other([&] {
-            otherGotIn = mutex.try_lock();
-            if (otherGotIn)
+            taken = mutex.try_lock();
+            if (taken)
                 mutex.unlock();
         });
         other.join();
+        return taken;
+    };
+    {
+        Threads::MutexTenure outer(mutex, nullptr);
+        Threads::MutexTenure inner(mutex, "again"); // same thread: no deadlock
+        EXPECT_FALSE(freeForOthers());
     }
-    EXPECT_FALSE(otherGotIn.load());
-    std::thread after([&] {
-        otherGotIn = mutex.try_lock();
-        if (otherGotIn)
-            mutex.unlock();
-    });
-    after.join();
-    EXPECT_TRUE(otherGotIn.load());
+    EXPECT_TRUE(freeForOthers());
 }
