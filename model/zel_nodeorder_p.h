@@ -35,7 +35,8 @@ inline ushort latin1ToLower(ushort c)
 // Qt applies the simple mapping of QChar::toLower() to every code point but
 // one: İ (U+0130) has a full lower case of two code points, i and U+0307
 // COMBINING DOT ABOVE. The model tests check this against toLower() for
-// every code point.
+// the code points with unusual case mappings; the node-order fuzz target
+// compares whole orders with toLower() of arbitrary texts.
 inline int lowerCodePoint(uint cp, ushort* out)
 {
     if (cp < 0x100) {

@@ -13,7 +13,11 @@ public:
         : mText(moniker)
     {
     }
-    QString getMoniker() override { return ++calls, mText; }
+    QString getMoniker() override
+    {
+        ++calls;
+        return mText;
+    }
     QString mText;
     int calls = 0;
 };

@@ -30,9 +30,21 @@ public:
         setMoniker(moniker);
     }
 
-    QString getName() override { return reads += 'n', mName; }
-    QString getMimeType() override { return reads += 't', mMimeType; }
-    QString getMoniker() override { return reads += 'm', Zel_Node::getMoniker(); }
+    QString getName() override
+    {
+        reads += 'n';
+        return mName;
+    }
+    QString getMimeType() override
+    {
+        reads += 't';
+        return mMimeType;
+    }
+    QString getMoniker() override
+    {
+        reads += 'm';
+        return Zel_Node::getMoniker();
+    }
     std::string reads;
 
 private:
