@@ -57,7 +57,8 @@ private:
     QStringList mLines;
 };
 
-// Records every event the hub hands it, whatever its mask says.
+// Records every event the hub hands it (whatever its mask says) and whether
+// the listener's own mask accepts it: "<name>" or "<name>(off)".
 class RecordingListener : public Zel_EventListener
 {
 public:
@@ -85,7 +86,8 @@ protected:
         if (onEvent)
             onEvent(*this);
         if (mLog)
-            mLog->add(mName + QLatin1Char(':') + event->toZelString());
+            mLog->add(mName + (isEnabled(event) ? QString() : QStringLiteral("(off)")) + QLatin1Char(':')
+                      + event->toZelString());
     }
     const unsigned long getValidEventMask() const override { return 7; }
 

@@ -4,20 +4,31 @@
 #ifndef ZEL_TESTS_RESULTSTESTSUPPORT_H
 #define ZEL_TESTS_RESULTSTESTSUPPORT_H
 
+#include "Zel_AssociationsCB.h"
 #include "Zel_CheckinCB.h"
 #include "Zel_CheckinUpdateCB.h"
 #include "Zel_ChildrenCB.h"
+#include "Zel_CreateFolderUniqueCB.h"
+#include "Zel_CreateReservationCB.h"
 #include "Zel_DeleteCB.h"
 #include "Zel_DependencyCB.h"
 #include "Zel_Error.h"
+#include "Zel_GetApplicationSettingsCB.h"
 #include "Zel_GetReservationsCB.h"
 #include "Zel_GetUserSettingsCB.h"
+#include "Zel_MediaResolutionsCB.h"
 #include "Zel_MobDesc.h"
 #include "Zel_MobID.h"
 #include "Zel_Node.h"
+#include "Zel_NodePermissionsCB.h"
 #include "Zel_NodeResolutionsCB.h"
+#include "Zel_RemoveReservationCB.h"
+#include "Zel_RenameUniqueCB.h"
 #include "Zel_ResultBoolCB.h"
 #include "Zel_ResultCB.h"
+#include "Zel_SetApplicationSettingsCB.h"
+#include "Zel_SetUserSettingsCB.h"
+#include "Zel_SettingsCB.h"
 #include "Zel_StartupCB.h"
 
 #include <QDateTime>
@@ -27,6 +38,8 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -54,18 +67,21 @@ public:
         mNames[object.get()] = name;
         return object;
     }
-    // An object of type T made from its name (and further arguments), registered under the name.
-    template <class T, class... More>
-    boost::shared_ptr<T> make(const std::string& name, More... more)
+    NodeSP node(const std::string& name)
     {
-        return named(boost::make_shared<T>(QString::fromStdString(name), more...), name);
+        return named(boost::make_shared<Zel_Node>(QString::fromStdString(name)), name);
     }
-    NodeSP node(const std::string& name) { return make<Zel_Node>(name); }
-    MobIDSP mob(const std::string& name) { return make<Zel_MobID>(name); }
-    TextSP text(const std::string& name) { return make<QString>(name); }
+    MobIDSP mob(const std::string& name)
+    {
+        return named(boost::make_shared<Zel_MobID>(QString::fromStdString(name)), name);
+    }
+    TextSP text(const std::string& name)
+    {
+        return named(boost::make_shared<QString>(QString::fromStdString(name)), name);
+    }
     boost::shared_ptr<Zel_MobDesc> desc(const std::string& name)
     {
-        return make<Zel_MobDesc>(name, QString(), QString());
+        return named(boost::make_shared<Zel_MobDesc>(QString::fromStdString(name), QString(), QString()), name);
     }
     // An error record (code 7 unless told).
     ErrorSP error(const std::string& name, int code = 7)
@@ -188,7 +204,7 @@ struct Recording : Logged<Base>
     void finished() override { this->mLog.call(__func__); }
 };
 
-// Callbacks whose succeeded receives one node or nothing.
+// Callbacks whose succeeded receives one node, nothing, or one text.
 template <class Base>
 struct NodeCB : Recording<Base>
 {
@@ -201,10 +217,22 @@ struct VoidCB : Recording<Base>
     using Recording<Base>::Recording;
     void succeeded() override { this->mLog.call(__func__); }
 };
+template <class Base>
+struct TextCB : Recording<Base>
+{
+    using Recording<Base>::Recording;
+    void succeeded(QString value) override { this->mLog.call(__func__, value); }
+};
+
 struct ResultBoolCB : Recording<Zel_ResultBoolCB>
 {
     using Recording::Recording;
     void succeeded(bool deleted) override { mLog.call(__func__, deleted); }
+};
+struct AssociationsCB : Recording<Zel_AssociationsCB>
+{
+    using Recording::Recording;
+    void succeeded(boost::shared_ptr<Zel_Directory> directory) override { mLog.call(__func__, directory); }
 };
 struct GetReservationsCB : Recording<Zel_GetReservationsCB>
 {
@@ -215,6 +243,11 @@ struct GetUserSettingsCB : Recording<Zel_GetUserSettingsCB>
 {
     using Recording::Recording;
     void succeeded(UserSettingsType type, QString value) override { mLog.call(__func__, long(type), value); }
+};
+struct NodePermissionsCB : Recording<Zel_NodePermissionsCB>
+{
+    using Recording::Recording;
+    void succeeded(boost::shared_ptr<Zel_NodePermissions> permissions) override { mLog.call(__func__, permissions); }
 };
 struct NodeResolutionsCB : Recording<Zel_NodeResolutionsCB>
 {
