@@ -2,11 +2,9 @@
 // listener reports the loss once, keeps trying with its back-off, reports
 // its return once and hears notifications again. It takes the test cluster
 // away, so it runs alone (RUN_SERIAL).
-#include "PgListenerRecorder.h"
 #include "StoreTestSupport.h"
 
 #include "pg_connection_p.h"
-#include "pg_listener_p.h"
 
 #include <cstdlib>
 
@@ -21,17 +19,6 @@ int cluster(const char* command)
     return std::system(line.constData());
 }
 
-// Starts the server again however the test ends.
-struct ResumeAtEnd
-{
-    bool paused = false;
-    ~ResumeAtEnd()
-    {
-        if (paused)
-            cluster("resume");
-    }
-};
-
 } // namespace
 
 TEST(PgListenerRestartThreads, ServerStoppedAndStartedGivesLostThenRegainedOnce)
@@ -39,28 +26,25 @@ TEST(PgListenerRestartThreads, ServerStoppedAndStartedGivesLostThenRegainedOnce)
     SKIP_WITHOUT_POSTGRESQL();
     if (qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_CLUSTER")
         || qEnvironmentVariableIsEmpty("ZEL_TEST_POSTGRESQL_SCRIPT"))
-        GTEST_SKIP()
-            << "the server cannot be restarted: ZEL_TEST_POSTGRESQL_CLUSTER and ZEL_TEST_POSTGRESQL_SCRIPT are not set "
-               "(run the tests under scripts/with-postgresql.sh)";
+        GTEST_SKIP() << "the server cannot be restarted: ZEL_TEST_POSTGRESQL_CLUSTER and ZEL_TEST_POSTGRESQL_SCRIPT "
+                        "are not set (run the tests under scripts/with-postgresql.sh)";
     const StoreUrl url = parseStoreUrl(StoreTest::postgresqlUrl());
-    StoreTest::ListenerRecorder recorder;
+    StoreTest::EventRecorder recorder;
     PgListener::Backoff backoff;
     backoff.firstRetryMs = 20;
     backoff.maxRetryMs = 200;
-    PgListener listener(url.parameters, QByteArray("zel_test_restart"), recorder.handlers(), backoff);
+    PgListener listener(url.parameters, QByteArray("zel_test_restart"), recorder.listenerHandlers(), backoff);
     listener.start();
 
-    ResumeAtEnd resume;
     ASSERT_EQ(0, cluster("pause"));
-    resume.paused = true;
-    ASSERT_TRUE(recorder.waitFor("lost"));
+    const bool lost = recorder.waitFor("lost");
+    // The server is started again however the test ends.
     ASSERT_EQ(0, cluster("resume"));
-    resume.paused = false;
+    ASSERT_TRUE(lost);
     ASSERT_TRUE(recorder.waitFor("regained"));
 
     std::unique_ptr<Connection> sender = openPostgresqlConnection(url);
-    sender->exec(QStringLiteral("SELECT pg_notify(?, ?)"),
-                 {QStringLiteral("zel_test_restart"), QStringLiteral("back")});
+    sender->exec(QStringLiteral("SELECT pg_notify('zel_test_restart', 'back')"));
     const std::string back
         = "notify:back@" + sender->value(QStringLiteral("SELECT pg_backend_pid()")).toString().toStdString();
     ASSERT_TRUE(recorder.waitFor(back));

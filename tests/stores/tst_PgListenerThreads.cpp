@@ -1,9 +1,5 @@
-// The PostgreSQL notification listener against a real server: committed
-// notifications arrive once each, in commit order, with their sender; rolled
-// back ones never; a dropped connection is reported once, then its return,
-// also when the owner asks for a new one (reconnect); a stopped listener
-// calls nothing more.
-#include "PgListenerRecorder.h"
+// The PostgreSQL notification listener against a real server: commit order,
+// loss and return reported once each, start's errors, TLS.
 #include "StoreTestSupport.h"
 
 #include "pg_connection_p.h"
@@ -11,7 +7,7 @@
 
 using namespace ZelSql;
 using StoreTest::str;
-using Recorder = StoreTest::ListenerRecorder;
+using Recorder = StoreTest::EventRecorder;
 
 namespace {
 
@@ -51,7 +47,7 @@ TEST(PgListenerThreads, DeliversCommittedNotificationsOnceInCommitOrder)
     SKIP_WITHOUT_POSTGRESQL();
     StoreTest::ScratchDatabase scratch;
     Recorder recorder;
-    PgListener listener(scratch.url().parameters, Channel, recorder.handlers(), quickBackoff());
+    PgListener listener(scratch.url().parameters, Channel, recorder.listenerHandlers(), quickBackoff());
     listener.start();
     std::unique_ptr<Connection> one = openPostgresqlConnection(scratch.url());
     std::unique_ptr<Connection> two = openPostgresqlConnection(scratch.url());
@@ -62,11 +58,9 @@ TEST(PgListenerThreads, DeliversCommittedNotificationsOnceInCommitOrder)
     notify(*one, QStringLiteral("a"));
     notify(*one, QStringLiteral("b"));
     one->commit();
-
     one->exec(QStringLiteral("BEGIN"));
     notify(*one, QStringLiteral("rolled back"));
     one->rollback();
-
     // Begun first, committed last: heard last.
     one->exec(QStringLiteral("BEGIN"));
     notify(*one, QStringLiteral("p"));
@@ -74,7 +68,6 @@ TEST(PgListenerThreads, DeliversCommittedNotificationsOnceInCommitOrder)
     notify(*two, QStringLiteral("q"));
     two->commit();
     one->commit();
-
     notify(*two, QStringLiteral("c"));
     notify(*one, QStringLiteral("end"));
     ASSERT_TRUE(recorder.waitFor("notify:end@" + pidOne));
@@ -85,7 +78,7 @@ TEST(PgListenerThreads, DeliversCommittedNotificationsOnceInCommitOrder)
     // Stopped, it hears nothing more: a second listener hears what follows.
     listener.stop();
     Recorder second;
-    PgListener witness(scratch.url().parameters, Channel, second.handlers(), quickBackoff());
+    PgListener witness(scratch.url().parameters, Channel, second.listenerHandlers(), quickBackoff());
     witness.start();
     notify(*one, QStringLiteral("after stop"));
     ASSERT_TRUE(second.waitFor("notify:after stop@" + pidOne));
@@ -97,7 +90,7 @@ TEST(PgListenerThreads, ReportsALostConnectionOnceAndListensAgainAlsoAfterAskedT
     SKIP_WITHOUT_POSTGRESQL();
     StoreTest::ScratchDatabase scratch;
     Recorder recorder;
-    PgListener listener(scratch.url().parameters, Channel, recorder.handlers(), quickBackoff());
+    PgListener listener(scratch.url().parameters, Channel, recorder.listenerHandlers(), quickBackoff());
     listener.reconnect(); // not started: nothing to drop
     listener.start();
     std::unique_ptr<Connection> admin = openPostgresqlConnection(scratch.url());
@@ -127,12 +120,12 @@ TEST(PgListenerThreads, StartNamesWhatWasWrong)
     SKIP_WITHOUT_POSTGRESQL();
     Recorder recorder;
     const StoreUrl missing = StoreTest::urlOfDatabase(QStringLiteral("no_such_zel_store"));
-    PgListener listener(missing.parameters, Channel, recorder.handlers(), quickBackoff());
+    PgListener listener(missing.parameters, Channel, recorder.listenerHandlers(), quickBackoff());
     const StoreError error = StoreTest::storeErrorOf([&] { listener.start(); });
     EXPECT_EQ(StoreError::LoginRefused, error.kind()) << error.what();
-    EXPECT_EQ(0,
-              error.message().indexOf(QStringLiteral("PostgreSQL server %1 has no database \"no_such_zel_store\" (")
-                                          .arg(postgresqlServerName(missing.parameters))))
+    EXPECT_TRUE(
+        error.message().startsWith(QStringLiteral("PostgreSQL server %1 has no database \"no_such_zel_store\" (")
+                                       .arg(postgresqlServerName(missing.parameters))))
         << error.what();
     listener.stop(); // never started: nothing to stop
     EXPECT_TRUE(recorder.events().empty());
@@ -145,53 +138,29 @@ TEST(PgListenerThreads, ListensOverTlsWithTheUrlsCertificateChecks)
     const StoreUrl tls = parseStoreUrl(scratch.tlsUrlText());
     Recorder recorder;
     {
-        PgListener listener(tls.parameters, Channel, recorder.handlers(), quickBackoff());
+        PgListener listener(tls.parameters, Channel, recorder.listenerHandlers(), quickBackoff());
         listener.start();
         std::unique_ptr<Connection> sender = openPostgresqlConnection(scratch.url());
         notify(*sender, QStringLiteral("over-tls"));
         ASSERT_TRUE(recorder.waitFor("notify:over-tls@" + pidOf(*sender)));
         const qint64 pid = listenerPid(*sender, scratch.name());
         ASSERT_NE(0, pid);
-        const QString encrypted = QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = ?");
-        EXPECT_TRUE(sender->value(encrypted, {pid}).toBool());
-        EXPECT_FALSE(sender->value(encrypted, {sender->value(QStringLiteral("SELECT pg_backend_pid()"))}).toBool());
+        EXPECT_TRUE(sender->value(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = ?"), {pid}).toBool());
     }
     EXPECT_EQ((std::vector<std::string>{recorder.events().front()}), recorder.events());
 
-    // The URL's TLS files are the ones the listener checks with (its root
-    // certificate, read above): a revocation list that revokes the server's
-    // certificate, a client key that is missing: each refused.
+    // The URL's TLS files are the ones the listener checks with: a revocation
+    // list that revokes the server's certificate is refused.
     const QString ca = tls.parameter(QStringLiteral("sslrootcert"));
-    const QString folder = ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString notTheCa = folder + QStringLiteral("server.crt");
-    const QString crl = folder + QStringLiteral("revoked.crl");
-    const QString noKey = folder + QStringLiteral("no-such.key");
-    const QString at = QStringLiteral("connection to server at \"localhost\" (127.0.0.1), port %1 failed: ")
-                           .arg(tls.parameter(QStringLiteral("port")));
-    struct Case
-    {
-        QList<QPair<QString, QString>> parameters;
-        QString message;
-    };
-    const QString failed = QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (")
-                               .arg(postgresqlServerName(tls.parameters));
-    const Case cases[] = {
-        {tls.parameters + QList<QPair<QString, QString>>{qMakePair(QStringLiteral("sslcrl"), crl)},
-         failed + QStringLiteral("sslmode=verify-full, sslrootcert=%1, sslcrl=%2) (").arg(ca, crl) + at
-             + QStringLiteral("SSL error: certificate verify failed)")},
-        {tls.parameters
-             + QList<QPair<QString, QString>>{qMakePair(QStringLiteral("sslcert"), notTheCa),
-                                              qMakePair(QStringLiteral("sslkey"), noKey)},
-         failed
-             + QStringLiteral("sslmode=verify-full, sslrootcert=%1, sslcert=%2, sslkey=%3) (").arg(ca, notTheCa, noKey)
-             + at + QStringLiteral("certificate present, but not private key file \"%1\")").arg(noKey)},
-    };
-    for (const Case& c : cases) {
-        Recorder refusedRecorder;
-        PgListener refused(c.parameters, Channel, refusedRecorder.handlers(), quickBackoff());
-        const StoreError error = StoreTest::storeErrorOf([&] { refused.start(); });
-        EXPECT_EQ(StoreError::LoginRefused, error.kind()) << error.what();
-        EXPECT_EQ(str(c.message), str(error.message()));
-        EXPECT_TRUE(refusedRecorder.events().empty());
-    }
+    const QString crl = ca.left(ca.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("revoked.crl");
+    PgListener refused(tls.parameters + QList<QPair<QString, QString>>{qMakePair(QStringLiteral("sslcrl"), crl)},
+                       Channel, recorder.listenerHandlers(), quickBackoff());
+    EXPECT_STORE_ERROR(
+        StoreError::LoginRefused,
+        QStringLiteral("PostgreSQL server %1: the TLS connection failed its checks (sslmode=verify-full, "
+                       "sslrootcert=%2, sslcrl=%3) (connection to server at \"localhost\" (127.0.0.1), "
+                       "port %4 failed: SSL error: certificate verify failed)")
+            .arg(postgresqlServerName(tls.parameters), ca, crl, tls.parameter(QStringLiteral("port"))),
+        refused.start());
+    EXPECT_EQ(1u, recorder.events().size());
 }

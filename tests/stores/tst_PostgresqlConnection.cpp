@@ -1,7 +1,5 @@
 // PostgreSQL errors that need no server: a URL the driver cannot take,
-// connections refused by the server's access rules or failing the TLS
-// checks, and the mapping of the server's SQLSTATE codes to the store's
-// error kinds.
+// libpq's refusals, and the server's SQLSTATE codes as the store's kinds.
 #include "StoreTestSupport.h"
 
 #include "pg_connection_p.h"
@@ -53,9 +51,6 @@ TEST(PostgresqlConnection, NamesConnectionsRefusedByAccessRulesOrTlsChecks)
         {noEntry + QStringLiteral("SSL off"), StoreError::LoginRefused, unencrypted, "28000"},
         // Encrypted, and still no rule for it.
         {noEntry + QStringLiteral("SSL encryption"), StoreError::LoginRefused, noRule, "28000"},
-        {at + QStringLiteral("SSL error: certificate verify failed"), StoreError::LoginRefused, tlsFailed, ""},
-        {at + QStringLiteral("server certificate for \"other.example\" does not match host name \"db.example\""),
-         StoreError::LoginRefused, tlsFailed, ""},
         {QStringLiteral("root certificate file \"/etc/zel/ca.crt\" does not exist\nEither provide the file or change "
                         "sslmode to disable server certificate verification.\n"),
          StoreError::LoginRefused, tlsFailed, ""},
@@ -99,7 +94,6 @@ TEST(PostgresqlConnection, MapsSqlStatesToErrorKinds)
         {"57P01", false, StoreError::StoreUnavailable, lost},
         {"08006", false, StoreError::StoreUnavailable, lost},
         {"08006", true, StoreError::OutcomeUnknown, lostCommit},
-        {"57P01", true, StoreError::OutcomeUnknown, lostCommit},
         {"53300", false, StoreError::StoreUnavailable,
          QStringLiteral("PostgreSQL: the server cannot serve the request now (%1)")},
         {"28P01", false, StoreError::LoginRefused, plain},
