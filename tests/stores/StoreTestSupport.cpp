@@ -3,15 +3,11 @@
 #include "pg_connection_p.h"
 #include "sql_schema_p.h"
 
-#include <functional>
-
 namespace StoreTest {
 
 void adminExec(const QString& sql)
 {
-    std::unique_ptr<ZelSql::Connection> admin
-        = ZelSql::openPostgresqlConnection(ZelSql::parseStoreUrl(postgresqlUrl()));
-    admin->exec(sql);
+    ZelSql::openPostgresqlConnection(ZelSql::parseStoreUrl(postgresqlUrl()))->exec(sql);
 }
 
 ScratchDatabase::ScratchDatabase()

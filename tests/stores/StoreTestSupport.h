@@ -19,8 +19,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -62,25 +64,21 @@ inline QString postgresqlUrl()
     return QString::fromLocal8Bit(qgetenv("ZEL_TEST_POSTGRESQL_URL"));
 }
 
-#define SKIP_WITHOUT_POSTGRESQL()                                                                      \
-    do {                                                                                               \
-        if (StoreTest::postgresqlUrl().isEmpty())                                                      \
-            GTEST_SKIP() << "no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (run the tests " \
-                            "under scripts/with-postgresql.sh)";                                       \
-    } while (false)
-
 // The test cluster's URL over TLS (sslmode=verify-full); empty when none.
 inline QString postgresqlTlsUrl()
 {
     return QString::fromLocal8Bit(qgetenv("ZEL_TEST_POSTGRESQL_TLS_URL"));
 }
 
-#define SKIP_WITHOUT_POSTGRESQL_TLS()                                                                                  \
-    do {                                                                                                               \
-        if (StoreTest::postgresqlUrl().isEmpty() || StoreTest::postgresqlTlsUrl().isEmpty())                           \
-            GTEST_SKIP() << "no PostgreSQL server over TLS: ZEL_TEST_POSTGRESQL_URL or "                               \
-                            "ZEL_TEST_POSTGRESQL_TLS_URL is not set (run the tests under scripts/with-postgresql.sh)"; \
+#define SKIP_WITHOUT_POSTGRESQL_URL(url, variable)                                                \
+    do {                                                                                          \
+        if (StoreTest::postgresqlUrl().isEmpty() || (url).isEmpty())                              \
+            GTEST_SKIP() << "no PostgreSQL server: " variable " is not set (run the tests under " \
+                            "scripts/with-postgresql.sh)";                                        \
     } while (false)
+#define SKIP_WITHOUT_POSTGRESQL() SKIP_WITHOUT_POSTGRESQL_URL(StoreTest::postgresqlUrl(), "ZEL_TEST_POSTGRESQL_URL")
+#define SKIP_WITHOUT_POSTGRESQL_TLS() \
+    SKIP_WITHOUT_POSTGRESQL_URL(StoreTest::postgresqlTlsUrl(), "ZEL_TEST_POSTGRESQL_URL or ZEL_TEST_POSTGRESQL_TLS_URL")
 
 // The test URL with its database replaced by name.
 inline ZelSql::StoreUrl urlOfDatabase(const QString& name)
@@ -143,6 +141,27 @@ qint64 count(ZelSql::Connection& connection, const QString& sql, const QVariantL
 // The schema's constraints, cascades and orders, on a store just created.
 void expectSchemaRules(ZelSql::Connection& connection);
 
+// Runs body(i) on count threads at once; answers the texts of what they threw.
+inline QStringList onThreads(int count, const std::function<void(int)>& body)
+{
+    std::mutex mutex;
+    QStringList failures;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                body(i);
+            } catch (const std::exception& error) {
+                std::lock_guard<std::mutex> lock(mutex);
+                failures << QString::fromUtf8(error.what());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return failures;
+}
+
 // What a watcher or listener thread reported, in order; a PostgreSQL
 // listener's as "notify:PAYLOAD@PID", "lost", "regained".
 class EventRecorder
@@ -164,16 +183,13 @@ public:
         handlers.regained = [this] { record("regained"); };
         return handlers;
     }
-    // Waits until event was recorded the given number of times, or until
-    // there are count events; false when not after a minute (a guard against
-    // hanging, not a timing).
+    // Waits until event was recorded times times; false when not after a
+    // minute (a guard against hanging, not a timing).
     bool waitFor(const std::string& event, long times = 1)
     {
-        return wait([&] { return std::count(mEvents.begin(), mEvents.end(), event) >= times; });
-    }
-    bool waitForCount(std::size_t count)
-    {
-        return wait([&] { return mEvents.size() >= count; });
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::minutes(1),
+                                 [&] { return std::count(mEvents.begin(), mEvents.end(), event) >= times; });
     }
     std::vector<std::string> events()
     {
@@ -182,13 +198,6 @@ public:
     }
 
 private:
-    template <typename Predicate>
-    bool wait(Predicate done)
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::minutes(1), done);
-    }
-
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::vector<std::string> mEvents;

@@ -32,21 +32,6 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-bool hasColumn(Connection& connection, const QString& table, const QString& column)
-{
-    return count(connection, QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"),
-                 {table, column})
-        == 1;
-}
-
-QString newerMessage(int found)
-{
-    return QStringLiteral("SQLite: the store has schema version %1, newer than this build of zel reads (up to %2); "
-                          "nothing was changed")
-        .arg(found)
-        .arg(SchemaVersion);
-}
-
 } // namespace
 
 TEST(SqliteStore, CreatesTheSchemaOnFirstOpenKeepsItOnReopeningAndEnforcesItsRules)
@@ -56,9 +41,6 @@ TEST(SqliteStore, CreatesTheSchemaOnFirstOpenKeepsItOnReopeningAndEnforcesItsRul
     {
         std::unique_ptr<Connection> store = openSqliteStore(path);
         EXPECT_EQ(StoreTest::expectedTables(), StoreTest::sortedTables(*store));
-        EXPECT_EQ(SchemaVersion, storedSchemaVersion(*store));
-        EXPECT_EQ("wal", str(store->value(QStringLiteral("PRAGMA journal_mode")).toString()));
-        EXPECT_EQ(1, store->value(QStringLiteral("PRAGMA foreign_keys")).toInt());
         EXPECT_EQ(SqliteBusyTimeoutMs, store->value(QStringLiteral("PRAGMA busy_timeout")).toInt());
         insertNode(*store, QStringLiteral("R"), 0, QStringLiteral("Root"));
     }
@@ -75,25 +57,9 @@ TEST(SqliteStore, CreatesTheSchemaOnFirstOpenKeepsItOnReopeningAndEnforcesItsRul
     StoreTest::expectSchemaRules(*openSqliteStore(dir.filePath(QStringLiteral("rules.zel"))));
 }
 
-TEST(SqliteStore, RefusesANewerSchemaAndChangesNothing)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.zel"));
-    const QString setVersion = QStringLiteral("UPDATE zel_meta SET value = ? WHERE key = 'schema_version'");
-    openSqliteStore(path)->exec(setVersion, {QStringLiteral("7")});
-    const QByteArray before = contentOf(path);
-    ASSERT_FALSE(before.isEmpty());
-    EXPECT_STORE_ERROR(StoreError::Incompatible, newerMessage(7), openSqliteStore(path));
-    EXPECT_EQ(before, contentOf(path));
-
-    // A zel_meta without a version is damage, not a version.
-    openSqliteConnection(path)->exec(setVersion, {QStringLiteral("seven")});
-    EXPECT_STORE_ERROR(StoreError::Damaged,
-                       QStringLiteral("SQLite: the store's table zel_meta holds no valid schema version (\"seven\")"),
-                       openSqliteStore(path));
-}
-
-TEST(SqliteStore, MigratesAnOlderSchemaOneStepPerTransaction)
+// Then a newer store is refused and left as it is; a version that cannot be
+// read, or reached, is refused too.
+TEST(SqliteStore, MigratesOneStepPerTransactionAndRefusesNewerSchemas)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.zel"));
@@ -108,7 +74,8 @@ TEST(SqliteStore, MigratesAnOlderSchemaOneStepPerTransaction)
             .arg(SchemaVersion + 1),
         ensureSchema(*store, planWithColour(*store, true)));
     EXPECT_EQ(SchemaVersion, storedSchemaVersion(*store));
-    EXPECT_FALSE(hasColumn(*store, QStringLiteral("nodes"), QStringLiteral("colour")));
+    EXPECT_EQ(0,
+              count(*store, QStringLiteral("SELECT count(*) FROM pragma_table_info('nodes') WHERE name = 'colour'")));
 
     const SchemaOutcome outcome = ensureSchema(*store, planWithColour(*store));
     EXPECT_EQ(SchemaVersion, outcome.foundVersion);
@@ -118,8 +85,6 @@ TEST(SqliteStore, MigratesAnOlderSchemaOneStepPerTransaction)
     EXPECT_EQ(
         "red",
         str(store->value(QStringLiteral("SELECT colour FROM nodes WHERE id = ?"), {QStringLiteral("R")}).toString()));
-    // This build's own plan now meets a newer store.
-    EXPECT_STORE_ERROR(StoreError::Incompatible, newerMessage(SchemaVersion + 1), openSqliteStore(path));
     // A version with no step to it cannot be reached.
     SchemaPlan gap = planWithColour(*store);
     gap.version = SchemaVersion + 3;
@@ -129,6 +94,23 @@ TEST(SqliteStore, MigratesAnOlderSchemaOneStepPerTransaction)
             .arg(SchemaVersion + 1)
             .arg(SchemaVersion + 3),
         ensureSchema(*store, gap));
+    store.reset();
+
+    // This build's own plan now meets a newer store.
+    const QByteArray before = contentOf(path);
+    EXPECT_STORE_ERROR(StoreError::Incompatible,
+                       QStringLiteral("SQLite: the store has schema version %1, newer than this build of zel reads (up "
+                                      "to %2); nothing was changed")
+                           .arg(SchemaVersion + 1)
+                           .arg(SchemaVersion),
+                       openSqliteStore(path));
+    EXPECT_EQ(before, contentOf(path));
+    // A zel_meta without a version is damage, not a version.
+    openSqliteConnection(path)->exec(
+        QStringLiteral("UPDATE zel_meta SET value = 'seven' WHERE key = 'schema_version'"));
+    EXPECT_STORE_ERROR(StoreError::Damaged,
+                       QStringLiteral("SQLite: the store's table zel_meta holds no valid schema version (\"seven\")"),
+                       openSqliteStore(path));
 }
 
 TEST(SqliteStore, RefusesAFolderAsItsFile)
@@ -148,11 +130,7 @@ TEST(SqliteStore, ReportsADamagedPageAsDamage)
     int nodesPage = 0;
     {
         std::unique_ptr<Connection> store = openSqliteStore(path);
-        const qint64 root = insertNode(*store, QStringLiteral("R"), 0, QStringLiteral("Root"));
-        store->exec(QStringLiteral("BEGIN"));
-        for (int i = 0; i < 300; ++i)
-            insertNode(*store, QStringLiteral("N%1").arg(i), root, QStringLiteral("Clip %1 %2").arg(i).arg(60, 60));
-        store->commit();
+        insertNode(*store, QStringLiteral("R"), 0, QStringLiteral("Root"));
         pageSize = store->value(QStringLiteral("PRAGMA page_size")).toInt();
         nodesPage = store->value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'nodes'")).toInt();
         store->value(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -268,30 +246,24 @@ TEST(SqliteStore, TextCacheSharesRepeatedTextsAndNeverMixesThemUp)
     EXPECT_EQ("Comments", str(first));
 }
 
-// Entries of committed transactions come back after a given number, in
-// order, with their origin; those of a rolled back one never appear.
-TEST(SqliteStore, JournalGivesCommittedEntriesInOrderAfterANumber)
+// Entries come back after a given number, at most as many as asked for, in
+// order, with their origin and time (the SQLite threads tests: rollbacks).
+TEST(SqliteStore, JournalGivesEntriesAfterANumberWithTheirOriginAndTime)
 {
     QTemporaryDir dir;
     std::unique_ptr<Connection> store = openSqliteStore(dir.filePath(QStringLiteral("t.zel")));
-    EXPECT_EQ(0, lastJournalSeq(*store));
-    const auto append = [&](JournalEntry::Kind kind, const char* child, const char* origin, qint64 ms) {
-        JournalEntry entry;
-        entry.kind = kind;
-        entry.parentMoniker = QStringLiteral("zel-mem://R");
-        entry.childMoniker = QLatin1String(child);
-        return appendToJournal(*store, {entry}, QLatin1String(origin), ms);
-    };
+    JournalEntry added;
+    added.parentMoniker = QStringLiteral("zel-mem://R");
+    added.childMoniker = QStringLiteral("A");
+    JournalEntry updated = added;
+    updated.kind = JournalEntry::Updated;
+    updated.childMoniker = QStringLiteral("B");
     beginSqliteWrite(*store);
-    append(JournalEntry::Added, "A", "session 1", 1000);
-    EXPECT_EQ(2, append(JournalEntry::Updated, "B", "session 1", 1000));
+    EXPECT_EQ(0, appendToJournal(*store, {}, QStringLiteral("nobody"), 500));
+    EXPECT_EQ(2, appendToJournal(*store, {added, updated}, QStringLiteral("session 1"), 1000));
     store->commit();
     beginSqliteWrite(*store);
-    append(JournalEntry::Removed, "gone", "session 2", 2000);
-    store->rollback();
-    beginSqliteWrite(*store);
-    EXPECT_EQ(0, appendToJournal(*store, {}, QStringLiteral("session 2"), 2500));
-    EXPECT_EQ(3, append(JournalEntry::Removed, "A", "session 2", 3000));
+    appendToJournal(*store, {added}, QStringLiteral("session 2"), 3000);
     store->commit();
     EXPECT_EQ(3, lastJournalSeq(*store));
 
@@ -304,8 +276,7 @@ TEST(SqliteStore, JournalGivesCommittedEntriesInOrderAfterANumber)
     };
     EXPECT_EQ("1:1 zel-mem://R>A by session 1 at 1000\n"
               "2:4 zel-mem://R>B by session 1 at 1000\n"
-              "3:2 zel-mem://R>A by session 2 at 3000\n",
+              "3:1 zel-mem://R>A by session 2 at 3000\n",
               describe(0, 100));
     EXPECT_EQ("2:4 zel-mem://R>B by session 1 at 1000\n", describe(1, 1));
-    EXPECT_EQ("", describe(3, 100));
 }

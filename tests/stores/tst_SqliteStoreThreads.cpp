@@ -1,8 +1,6 @@
-// Connections to one SQLite file on threads of their own, as processes
-// would be: the schema made once and writers taking turns; a journal watcher
-// hearing every committed entry after its starting number once, in order, in
-// batches of at most 1000, nothing rolled back, nothing after stop; a file
-// that is no store refused at the watcher's start.
+// One SQLite file used from several threads, as by processes: the schema
+// made once, writers in turn; the journal watcher (each committed entry once,
+// in order, in batches of at most 1000; nothing after stop; bad files).
 #include "StoreTestSupport.h"
 
 #include "sql_journal_p.h"
@@ -13,8 +11,8 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
-#include <mutex>
-#include <thread>
+#include <atomic>
+#include <map>
 
 using namespace ZelSql;
 using StoreTest::str;
@@ -64,51 +62,28 @@ TEST(SqliteStoreThreads, ConnectionsOfManyThreadsCreateTheSchemaOnceAndWriteInTu
     const QString path = dir.filePath(QStringLiteral("shared.zel"));
     const int threads = 4;
     const int writes = 25;
-    std::mutex mutex;
-    QStringList failures;
-    int created = 0;
-
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            try {
-                SchemaOutcome outcome;
-                std::unique_ptr<Connection> store = openSqliteStore(path, SqliteOptions(), nullptr, &outcome);
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    created += outcome.created ? 1 : 0;
-                }
-                for (int i = 0; i < writes; ++i) {
-                    const QString id = QStringLiteral("T%1-%2").arg(t).arg(i);
-                    commitChanges(*store, {id}, true, JournalEntry::Added, QStringLiteral("thread %1").arg(t));
-                }
-            } catch (const std::exception& error) {
-                std::lock_guard<std::mutex> lock(mutex);
-                failures << QString::fromUtf8(error.what());
-            }
-        });
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-
+    std::atomic<int> created{0};
+    const QStringList failures = StoreTest::onThreads(threads, [&](int t) {
+        SchemaOutcome outcome;
+        std::unique_ptr<Connection> store = openSqliteStore(path, SqliteOptions(), nullptr, &outcome);
+        created += outcome.created ? 1 : 0;
+        for (int i = 0; i < writes; ++i)
+            commitChanges(*store, {QStringLiteral("T%1-%2").arg(t).arg(i)}, true, JournalEntry::Added,
+                          QString::number(t));
+    });
     EXPECT_TRUE(failures.isEmpty()) << str(failures.join(QLatin1Char('\n')));
     EXPECT_EQ(1, created);
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
-    std::unique_ptr<Connection> store = openSqliteStore(path);
     // One number per change, none skipped or doubled: writers took turns; and
     // each thread's changes appear in the order it made them.
+    std::unique_ptr<Connection> store = openSqliteStore(path);
     EXPECT_EQ(threads * writes, StoreTest::count(*store, QStringLiteral("SELECT max(seq) FROM change_journal")));
     const std::vector<JournalEntry> all = journalAfter(*store, 0, 1000);
     ASSERT_EQ(std::size_t(threads * writes), all.size());
-    for (int t = 0; t < threads; ++t) {
-        int i = 0;
-        for (const JournalEntry& entry : all) {
-            if (entry.origin == QStringLiteral("thread %1").arg(t)) {
-                EXPECT_EQ(str(QStringLiteral("T%1-%2").arg(t).arg(i++)), str(entry.childMoniker));
-            }
-        }
-        EXPECT_EQ(writes, i);
-    }
+    std::map<QString, int> made;
+    for (const JournalEntry& entry : all)
+        EXPECT_EQ(str(QStringLiteral("T%1-%2").arg(entry.origin).arg(made[entry.origin]++)), str(entry.childMoniker));
+    EXPECT_EQ(std::size_t(threads), made.size());
 }
 
 TEST(SqliteJournalWatcherThreads, HearsEachCommittedEntryOnceInOrder)
@@ -125,7 +100,7 @@ TEST(SqliteJournalWatcherThreads, HearsEachCommittedEntryOnceInOrder)
     commitChanges(*writer, {QStringLiteral("A")});
     commitChanges(*writer, {QStringLiteral("rolled back")}, false);
     commitChanges(*writer, {QStringLiteral("B"), QStringLiteral("C")}, true, JournalEntry::Removed);
-    ASSERT_TRUE(recorder.waitForCount(3));
+    ASSERT_TRUE(recorder.waitFor("4:2:C"));
     EXPECT_EQ((std::vector<std::string>{"2:1:A", "3:2:B", "4:2:C"}), recorder.events());
 
     // A burst larger than a batch comes whole and in order, in batches.
@@ -133,7 +108,7 @@ TEST(SqliteJournalWatcherThreads, HearsEachCommittedEntryOnceInOrder)
     for (int i = 0; i < 2500; ++i)
         burst << QStringLiteral("N%1").arg(i);
     commitChanges(*writer, burst, true, JournalEntry::Updated);
-    ASSERT_TRUE(recorder.waitForCount(3 + 2500));
+    ASSERT_TRUE(recorder.waitFor("2504:4:N2499"));
     const std::vector<std::string> all = recorder.events();
     ASSERT_EQ(3u + 2500u, all.size());
     for (int i = 0; i < 2500; ++i)
@@ -146,7 +121,7 @@ TEST(SqliteJournalWatcherThreads, HearsEachCommittedEntryOnceInOrder)
     SqliteJournalWatcher witness(path, recording(witnessRecorder), 5);
     witness.start(lastJournalSeq(*writer));
     commitChanges(*writer, {QStringLiteral("after stop")});
-    ASSERT_TRUE(witnessRecorder.waitForCount(1));
+    ASSERT_TRUE(witnessRecorder.waitFor("2505:1:after stop"));
     EXPECT_EQ((std::vector<std::string>{"2505:1:after stop"}), witnessRecorder.events());
     EXPECT_EQ(3u + 2500u, recorder.events().size());
     witness.stop();
