@@ -1,13 +1,11 @@
-// The PostgreSQL store's database: schema made and kept, its rules, schema
-// migration, a database of other tables, a commit interrupted, prepared
-// statements after failures. Each test works in a database of its own on the
-// cluster of scripts/with-postgresql.sh.
+// The PostgreSQL store's database (one of its own per test, on the cluster of
+// scripts/with-postgresql.sh): its schema and rules, a failing migration, a
+// database of other tables, write conflicts, a commit interrupted, prepared
+// statements after failures.
 #include "StoreTestSupport.h"
 
 #include "pg_connection_p.h"
 #include "sql_schema_p.h"
-
-#include <QSqlDatabase>
 
 using namespace ZelSql;
 using StoreTest::count;
@@ -16,41 +14,27 @@ using StoreTest::planWithColour;
 using StoreTest::storeErrorOf;
 using StoreTest::str;
 
-TEST(PostgresqlStore, CreatesTheSchemaOnFirstOpenKeepsItOnReopeningAndEnforcesItsRules)
+// Reopening and migrating are shared with SQLite (tested there, and a newer
+// store's refusal by the backend tests); here: the schema's own rules, the
+// guard applied on creation, a failing step's ALTER TABLE rolled back.
+TEST(PostgresqlStore, CreatesTheSchemaGuardedAndEnforcesItsRules)
 {
     SKIP_WITHOUT_POSTGRESQL();
     StoreTest::ScratchDatabase scratch;
-    {
-        SchemaOutcome outcome;
-        std::unique_ptr<Connection> store = openPostgresqlStore(scratch.url(), nullptr, &outcome);
-        EXPECT_TRUE(outcome.created);
-        EXPECT_EQ(SchemaVersion, outcome.version);
-        EXPECT_EQ(StoreTest::expectedTables(), StoreTest::sortedTables(*store));
-        insertNode(*store, QStringLiteral("R"), 0, QStringLiteral("Root"));
-    }
     SchemaOutcome outcome;
-    std::unique_ptr<Connection> again = openPostgresqlStore(scratch.url(), nullptr, &outcome);
-    EXPECT_FALSE(outcome.created);
-    EXPECT_EQ(SchemaVersion, outcome.foundVersion);
-    EXPECT_EQ(1, count(*again, QStringLiteral("SELECT count(*) FROM nodes WHERE name = ?"), {QStringLiteral("Root")}));
-    // The guard is applied on creation.
-    EXPECT_EQ(QStringLiteral("zel_users_") + scratch.name(), postgresqlUserRole(*again));
-    again.reset();
-    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
-
-    StoreTest::ScratchDatabase rules;
-    StoreTest::expectSchemaRules(*openPostgresqlStore(rules.url()));
+    std::unique_ptr<Connection> store = openPostgresqlStore(scratch.url(), nullptr, &outcome);
+    EXPECT_TRUE(outcome.created);
+    EXPECT_EQ(SchemaVersion, outcome.version);
+    EXPECT_EQ(StoreTest::expectedTables(), StoreTest::sortedTables(*store));
+    EXPECT_EQ(QStringLiteral("zel_users_") + scratch.name(), postgresqlUserRole(*store));
+    StoreTest::expectSchemaRules(*store);
 }
 
-// The schema's rules for versions are shared with SQLite (tested there, and
-// the refusal of a newer store by the backend tests); here: a failing step's
-// ALTER TABLE is rolled back with it.
-TEST(PostgresqlStore, MigratesAnOlderSchemaOneStepPerTransaction)
+TEST(PostgresqlStore, AFailingMigrationStepIsRolledBackWithItsTableChanges)
 {
     SKIP_WITHOUT_POSTGRESQL();
     StoreTest::ScratchDatabase scratch;
-    insertNode(*openPostgresqlStore(scratch.url()), QStringLiteral("R"), 0, QStringLiteral("Root"));
-    std::unique_ptr<Connection> store = openPostgresqlConnection(scratch.url());
+    std::unique_ptr<Connection> store = openPostgresqlStore(scratch.url());
     EXPECT_STORE_ERROR(
         StoreError::Internal,
         QStringLiteral(
@@ -59,15 +43,10 @@ TEST(PostgresqlStore, MigratesAnOlderSchemaOneStepPerTransaction)
             .arg(SchemaVersion + 1),
         ensureSchema(*store, planWithColour(*store, true)));
     EXPECT_EQ(SchemaVersion, storedSchemaVersion(*store));
-    const QString colours = QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = "
-                                           "current_schema() AND table_name = 'nodes' AND column_name = 'colour'");
-    EXPECT_EQ(0, count(*store, colours));
-
-    EXPECT_EQ(SchemaVersion + 1, ensureSchema(*store, planWithColour(*store)).version);
-    EXPECT_EQ(SchemaVersion + 1, storedSchemaVersion(*store));
-    EXPECT_EQ(
-        "red",
-        str(store->value(QStringLiteral("SELECT colour FROM nodes WHERE id = ?"), {QStringLiteral("R")}).toString()));
+    EXPECT_EQ(0,
+              count(*store,
+                    QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = "
+                                   "current_schema() AND table_name = 'nodes' AND column_name = 'colour'")));
 }
 
 TEST(PostgresqlStore, RefusesADatabaseOfOtherTablesAndLeavesItAlone)
@@ -80,6 +59,26 @@ TEST(PostgresqlStore, RefusesADatabaseOfOtherTablesAndLeavesItAlone)
                                       "no zel_meta; nothing was changed"),
                        openPostgresqlStore(scratch.url()));
     EXPECT_EQ(QStringList{QStringLiteral("photos")}, StoreTest::sortedTables(*openPostgresqlConnection(scratch.url())));
+}
+
+// Change transactions are SERIALIZABLE (behind the store's writer lock): of
+// two writers of one row, the later is refused as a conflict to retry.
+TEST(PostgresqlStore, ConcurrentSerializableWritersConflict)
+{
+    SKIP_WITHOUT_POSTGRESQL();
+    StoreTest::ScratchDatabase scratch;
+    std::unique_ptr<Connection> first = openPostgresqlStore(scratch.url());
+    std::unique_ptr<Connection> second = openPostgresqlStore(scratch.url());
+    const QString bump = QStringLiteral("UPDATE counters SET value = value + 1 WHERE name = 'node_id'");
+    beginPostgresqlWrite(*first);
+    beginPostgresqlWrite(*second);
+    count(*second, QStringLiteral("SELECT value FROM counters WHERE name = 'node_id'")); // takes its snapshot
+    first->exec(bump);
+    first->commit();
+    const StoreError lost = storeErrorOf([&] { second->exec(bump); });
+    EXPECT_EQ(StoreError::Conflict, lost.kind()) << lost.what();
+    EXPECT_TRUE(lost.retryTransaction());
+    second->rollback();
 }
 
 // A connection lost in a read is unavailable: MapsSqlStatesToErrorKinds, and
