@@ -19,8 +19,8 @@ def _postgresql_store():
     owner = re.sub(r"(://[^/]*/)[^?]*", lambda m: m.group(1) + name, base, count=1)
     zel.init_store(owner)
     # Sessions connect as the user they log in as (a role of the server).
-    editor = re.sub(r"://[^@/]*@", "://editor:editor@", owner, count=1)
-    return editor, lambda: subprocess.run(["psql", base, "-qc", f"DROP DATABASE {name} WITH (FORCE)"], check=True)
+    yield re.sub(r"://[^@/]*@", "://editor:editor@", owner, count=1)
+    subprocess.run(["psql", base, "-qc", f"DROP DATABASE {name} WITH (FORCE)"], check=True)
 
 
 def _stores(kind, tmp_path):
@@ -28,18 +28,14 @@ def _stores(kind, tmp_path):
     if kind == "memory":
         yield "memory:"
     elif kind == "sqlite":
-        url = f"sqlite:{tmp_path}/store.zel"
-        zel.init_store(url)
-        yield url
+        zel.init_store(f"sqlite:{tmp_path}/store.zel")
+        yield f"sqlite:{tmp_path}/store.zel"
     else:
-        url, drop = _postgresql_store()
-        yield url
-        drop()
+        yield from _postgresql_store()
 
 
 @pytest.fixture(params=["memory", "sqlite", "postgresql"])
 def store_url(request, tmp_path):
-    """The URL of a store that holds the sample tree, shared by the sessions opened on it."""
     yield from _stores(request.param, tmp_path)
 
 

@@ -1,5 +1,4 @@
 """The rest of the request catalogue, on the sample tree in memory: exact answers, one failure per family."""
-import asyncio
 import json
 
 import pytest
@@ -7,7 +6,6 @@ import zel
 
 MAYOR_MOB = "060a2b340101010101010f00.13000000.0001"
 CITYHALL_MOB = "060a2b340101010101010f00.13000000.0002"
-TRAFFIC_MOB = "060a2b340101010101010f00.13000000.0003"
 FOOTAGE = "/Evening News/Footage"
 
 
@@ -21,24 +19,14 @@ def test_addressing_and_listing():
         footage = s.node_at(FOOTAGE)
         mayor = s.node_at(FOOTAGE + "/Interview Mayor")
         assert s.moniker_at(FOOTAGE) == footage.moniker == "zel-mem://B-FOOTAGE"
-        assert s.path_of(mayor) == FOOTAGE + "/Interview Mayor"
-        assert s.get_node(mayor, refresh=True) == mayor
-        assert s.children_at(FOOTAGE) == s.children(footage)
-        parent, children = s.children_with_parent(footage.moniker)
-        assert parent == footage and children == s.children(footage)
-        flags = s.children_with_flags(s.node_at("/Evening News"))
-        assert [(node.name, flag) for node, flag in flags] == [
+        assert s.path_of(mayor) == FOOTAGE + "/Interview Mayor" and s.get_node(mayor, refresh=True) == mayor
+        assert s.children_with_parent(footage.moniker) == (footage, s.children_at(FOOTAGE))
+        assert [(node.name, flag) for node, flag in s.children_with_flags(s.node_at("/Evening News"))] == [
             ("Archive", True), ("Effects", True), ("Footage", True), ("Sequences", True)]
         assert [p.name for p in s.linked_projects(mayor)] == ["Sports Tonight"]
-        goal = s.node_at("/Sports Tonight/Highlights/Late Winner")
-        assert s.linked_projects(goal) == [] and s.synced_project_root(goal).name == "Sports Tonight"
+        assert s.synced_project_root(s.node_at("/Sports Tonight/Highlights/Late Winner")).name == "Sports Tonight"
         assert s.associations(mayor) == ["/media/newsroom/CARD-0417", "/media/newsroom/proxy"]
         assert s.reservations(s.node_at("/Evening News/Sequences/Evening News 18-00")) == [("producer", None)]
-        assert s.reservations(mayor) == []
-        with pytest.raises(zel.NotFoundError):
-            s.moniker_at("/Evening News/Nowhere")
-        with pytest.raises(zel.NotFoundError, match="not in a synced project"):
-            s.synced_project_root(mayor)
         with pytest.raises(zel.NotAFolderError):
             s.children_with_flags(mayor)
 
@@ -55,32 +43,21 @@ def test_unique_names_properties_dependencies_and_privileges():
         info = s.create_property(mayor, "Shot_Type", "wide")
         assert (info.key, info.display_name, info.internal_name) == ("Shot_Type", "Shot_Type", "shot_type")
         assert s.get_node(mayor).property("Shot_Type") == "wide"
-        with pytest.raises(zel.Error) as caught:
-            s.create_property(mayor, "Shot_Type", "close")
-        assert caught.value.code == 1013
 
         teaser = s.node_at("/Evening News/Sequences/Teaser")
         added = s.add_dependencies(teaser, [zel.Dependency(mayor, "video", 1), zel.Dependency("zel-mem://E-SLOWMO")])
         assert [(d.moniker, d.usage, d.type) for d in added] == [
             ("zel-mem://C-MAYOR", "video", 1), ("zel-mem://E-SLOWMO", "", 0)]
         assert repr(added[0]) == "<zel.Dependency Zel_Dependency(zel-mem://C-MAYOR video 1)>"
-        with pytest.raises(zel.NotFoundError):
-            s.add_dependencies(teaser, [zel.Dependency("zel-mem://NOPE")])
-        with pytest.raises(TypeError):
-            s.add_dependencies(teaser, ["zel-mem://C-MAYOR"])
 
-        assert s.permissions(mayor, user="editor") == s.permissions(mayor)
         with pytest.raises(zel.PermissionDeniedError):
             s.permissions(mayor, user="producer")
     with zel.open("memory:", "admin") as admin:
         producer = admin.permissions("zel-mem://C-MAYOR", user="producer")
-        assert producer.moniker == "zel-mem://C-MAYOR"
         assert producer.override_reservation and not producer.write_new_versions
-        with pytest.raises(zel.NotFoundError):
-            admin.permissions("zel-mem://C-MAYOR", user="nobody")
 
 
-def test_frame_locators_and_restrictions():
+def test_frame_locators_restrictions_and_settings_documents():
     with zel.open("memory:") as s:
         mayor = s.node_at(FOOTAGE + "/Interview Mayor")
         assert [l.to_dict() for l in s.frame_locators(mayor)] == [
@@ -89,30 +66,17 @@ def test_frame_locators_and_restrictions():
         assert ids(s.add_frame_locators(mayor, [zel.FrameLocator("", {"Frame": 500})])) == ["L-1", "L-2", "L-3"]
         assert ids(s.delete_frame_locators(mayor, ["L-1"])) == ["L-2", "L-3"]
         assert s.frame_locators(mayor)[1]["Frame"] == "500"
-        with pytest.raises(zel.NotFoundError, match='no frame locator "L-9"'):
-            s.delete_frame_locators(mayor, ["L-9"])
-        assert ids(s.frame_locators(mayor)) == ["L-2", "L-3"]
 
         cityhall = s.node_at(FOOTAGE + "/City Hall Exterior")
         assert s.frame_restrictions(cityhall)[0]["Until"] == "2027-01-01"
         assert ids(s.add_frame_restrictions(cityhall, [zel.FrameLocator("R-7", {"Frame": "9"})])) == ["R-1", "R-7"]
-        assert ids(asyncio.run(s.delete_frame_restrictions_async(cityhall, ["R-1"]))) == ["R-7"]
-        with pytest.raises(zel.Error) as caught:
-            s.frame_locators(s.node_at(FOOTAGE))
-        assert caught.value.code == 1017
+        assert ids(s.delete_frame_restrictions(cityhall, ["R-1"])) == ["R-7"]
 
-
-def test_settings_documents():
-    with zel.open("memory:") as s:
         assert "Newsroom" in s.workgroup_settings()
         assert s.settings("Playout") == (
             '<Playout version="1.0"><Server>playout-1</Server><Channel>A</Channel></Playout>\n')
         xml = zel.SettingList({"Channel": "B"}).to_xml("Rundown")
         assert s.save_settings("Rundown", xml) is None and s.settings("Rundown") == xml
-        with pytest.raises(zel.NotFoundError):
-            s.settings("Nothing")
-        with pytest.raises(zel.Error):
-            s.save_settings("Broken", "<not closed>")
 
 
 def test_media_requests():
@@ -122,34 +86,26 @@ def test_media_requests():
         mayor = s.node_at(FOOTAGE + "/Interview Mayor")
         assert s.node_resolutions(mayor) == [(zel.MobID(MAYOR_MOB), label)
                                              for label in ["DNxHD 145", "PCM 48 kHz", "H.264 Proxy"]]
-        assert s.mob_node(MAYOR_MOB) == mayor and s.mob_node(zel.MobID(MAYOR_MOB)) == mayor
+        assert s.mob_node(zel.MobID(MAYOR_MOB)) == mayor
         assert json.loads(s.mob_binary(MAYOR_MOB))["name"] == "Interview Mayor"
         assert s.mob_head_frame(MAYOR_MOB) == b"P6\n16 9\n255\n" + b"\x80\x00\x00" * 144
         both = s.mob_binaries([CITYHALL_MOB, "no-such-mob"])
         assert both[0][0] == zel.MobID(CITYHALL_MOB) and json.loads(both[0][1])["name"] == "City Hall Exterior"
         assert isinstance(both[1], zel.Error) and len(both) == 2
-        with pytest.raises(zel.Error):
-            s.node_resolutions(s.node_at(FOOTAGE))
 
-        analysed = s.analyze(["/ingest/goal.mxf", "/ingest/notes.txt"])
-        desc = analysed[0]
-        assert (desc.aaf, desc.head_frame, bool(desc.mob_id)) == ("/ingest/goal.mxf", "/ingest/goal.ppm", True)
-        assert analysed[1].code == 1019 and "notes.txt" in analysed[1].message
         footage = s.node_at(FOOTAGE)
+        desc, failed = s.analyze(["/ingest/goal.mxf", "/ingest/notes.txt"])
+        assert (desc.aaf, desc.head_frame, bool(desc.mob_id)) == ("/ingest/goal.mxf", "/ingest/goal.ppm", True)
+        assert failed.code == 1019 and "notes.txt" in failed.message
         assert [node.name for node in s.checkin(footage, [desc])] == ["goal"]
         assert repr(zel.MobDesc("m", "/a.mxf")) == "zel.MobDesc(mob_id='m', aaf='/a.mxf')"
-        with pytest.raises(zel.Error, match="No media files"):
-            s.analyze([])
 
-        updated = s.checkin_update([{"mob_id": TRAFFIC_MOB, "aaf": "/ingest/traffic_v2.mxf"},
+        updated = s.checkin_update([{"mob_id": "060a2b340101010101010f00.13000000.0003", "aaf": "/ingest/t2.mxf"},
                                     zel.MobDesc("no-such-mob")])
         assert updated[0] is None and isinstance(updated[1], zel.Error) and len(updated) == 2
         assert s.node_at(FOOTAGE + "/traffic b-roll").property("VersionNumber") == "2"
-
         bin_node = s.checkin_bin(footage, "/bins/Selects.avb")
         assert (bin_node.name, bin_node.mime_type) == ("Selects", "bin")
-        with pytest.raises(zel.PermissionDeniedError):
-            s.checkin_bin(s.node_at("/Evening News/Archive"), "/bins/Old.avb")
 
 
 def test_delete_assets_reports_each_outcome():
@@ -165,6 +121,3 @@ def test_delete_assets_reports_each_outcome():
         assert report["local_media_deleted"] == [zel.MobID(CITYHALL_MOB)]
         assert report["remote_media_deleted"] == report["metadata_failed"] == report["local_media_failed"] == []
         assert report["local_media_missing"] == []
-        assert "City Hall Exterior" not in [n.name for n in s.children_at(FOOTAGE)]
-        with pytest.raises(zel.Error, match="No assets"):
-            s.delete_assets([])

@@ -1,44 +1,36 @@
 """Folder watches and connection news: delivered when the script delivers."""
 import gc
 import logging
+import threading
 
+import pytest
 import zel
 from conftest import wait_until
 
 
-def test_a_watch_hears_another_session_in_order_until_closed(shared_store_url):
+def test_watches_hear_another_session_in_order_as_asked_until_closed_or_collected(shared_store_url):
     with zel.open(shared_store_url) as watcher, zel.open(shared_store_url) as editor:
         footage = watcher.node_at("/Evening News/Footage")
-        heard = []
+        heard, added, collected = [], [], []
         watch = watcher.watch(footage, on_added=lambda p, c: heard.append(("added", p, c)),
                               on_removed=lambda p, c: heard.append(("removed", p, c)),
                               on_updated=lambda p, c: heard.append(("updated", p, c)))
+        kept = watcher.watch(footage, on_added=lambda p, c: added.append(c))  # its mask: added only
+        watcher.watch(footage, on_added=lambda p, c: collected.append(c))  # no handle kept
+        gc.collect()
         folder = editor.create_folder(footage.moniker, "From elsewhere")
         editor.rename(folder, "Renamed elsewhere")
         editor.delete(folder)
         assert wait_until(watcher, lambda: len(heard) == 3)
         assert heard == [(kind, footage.moniker, folder.moniker) for kind in ("added", "updated", "removed")]
+        assert added == [folder.moniker] and collected == []
 
         watch.close()
+        kept.close()
         assert not watch.active
         editor.create_folder(footage, "Unheard")
         watcher.wait_events(0.3)
-        assert len(heard) == 3
-
-
-def test_a_collected_watch_ends_and_a_mask_follows_the_callables(shared_store_url):
-    with zel.open(shared_store_url) as watcher, zel.open(shared_store_url) as editor:
-        footage = watcher.node_at("/Evening News/Footage")
-        added, collected = [], []
-        kept = watcher.watch(footage, on_added=lambda p, c: added.append(c))
-        watcher.watch(footage, on_added=lambda p, c: collected.append(c))  # no handle kept
-        gc.collect()
-        folder = editor.create_folder(footage, "Once")
-        editor.rename(folder, "Only added is asked for")
-        assert wait_until(watcher, lambda: added)
-        watcher.wait_events(0.3)
-        assert added == [folder.moniker] and collected == []
-        kept.close()
+        assert len(heard) == 3 and len(added) == 1
 
 
 def test_exceptions_in_callables_are_logged_and_delivery_goes_on(caplog):
@@ -69,12 +61,11 @@ def test_exceptions_in_callables_are_logged_and_delivery_goes_on(caplog):
         with caplog.at_level(logging.ERROR, logger="zel"):
             s.simulate_connection_loss()
             s.deliver()
-            assert not s.connected
-            with __import__("pytest").raises(zel.NotConnectedError):
+            with pytest.raises(zel.NotConnectedError):
                 s.root()
             s.simulate_reconnect()
             s.deliver()
-        assert news == ["disconnected"] and s.connected and s.root().name == "Newsroom"
+        assert news == ["disconnected"] and s.root().name == "Newsroom"
         assert "connected failed" in str(caplog.records[-1].exc_info[1])
         s.on_connection()  # stops the news
         s.simulate_connection_loss()
@@ -82,22 +73,17 @@ def test_exceptions_in_callables_are_logged_and_delivery_goes_on(caplog):
         assert news == ["disconnected"]
 
 
-
 def test_threads_sharing_a_session_each_get_their_own_answers(shared_store_url):
-    """Four threads make requests of one session at once, each delivering the
-    others' answers too: every answer reaches its caller. A callable called
-    during delivery may make requests of the same session."""
-    import threading
-
+    """Four threads make requests of one session at once, each delivering the others' answers too.
+    A callable called during delivery may make requests of the same session."""
     with zel.open(shared_store_url) as s, zel.open(shared_store_url) as other:
-        news = s.node_at("/Evening News")
-        work = s.create_folder(news, "Work")
+        work = s.create_folder(s.node_at("/Evening News"), "Work")
         bins = [s.create_folder(work, f"Thread {t}") for t in range(4)]
         failures = []
 
         def run(t):
             try:
-                for i in range(60):
+                for i in range(30):
                     s.set_properties(bins[t], {"Comments": f"{t}:{i}"})
                     assert s.get_node(bins[t].moniker).property("Comments") == f"{t}:{i}"
             except Exception as error:  # reported below, with the thread

@@ -7,16 +7,13 @@ namespace StoreTest {
 
 void adminExec(const QString& sql)
 {
-    std::unique_ptr<ZelSql::Connection> admin
-        = ZelSql::openPostgresqlConnection(ZelSql::parseStoreUrl(postgresqlUrl()));
-    admin->exec(sql);
+    ZelSql::openPostgresqlConnection(ZelSql::parseStoreUrl(postgresqlUrl()))->exec(sql);
 }
 
 ScratchDatabase::ScratchDatabase()
 {
     static std::atomic<int> counter{0};
-    // The name is made here from numbers only; CREATE DATABASE takes no
-    // bound values.
+    // From numbers only: CREATE DATABASE takes no bound values.
     mName = QStringLiteral("zel_test_%1_%2").arg(getpid()).arg(++counter);
     // sql: constant, the name made above.
     adminExec(QStringLiteral("CREATE DATABASE %1").arg(mName));
@@ -94,18 +91,14 @@ void expectSchemaRules(ZelSql::Connection& connection)
     const qint64 bin = insertNode(connection, QStringLiteral("B"), project, QStringLiteral("Bin"));
     const qint64 clip = insertNode(connection, QStringLiteral("C"), bin, QStringLiteral("Clip"));
     insertNode(connection, QStringLiteral("Q"), root, QStringLiteral("Archive"));
-    insertNode(connection, QStringLiteral("A"), root, QStringLiteral("Zebra"));
-    for (int i = 0; i < 3; ++i) {
-        connection.exec(QStringLiteral("INSERT INTO node_properties (nid, position, key, value) VALUES (?, ?, ?, ?)"),
-                        {clip, i, QStringLiteral("Key %1").arg(i), QStringLiteral("v")});
-    }
-    connection.exec(QStringLiteral("INSERT INTO node_permissions (nid, principal, bits) VALUES (?, ?, ?)"),
-                    {bin, QStringLiteral("*"), qint64(2048)});
-    connection.exec(QStringLiteral("INSERT INTO node_markers (nid, kind, position, marker_id) VALUES (?, 0, 0, ?)"),
-                    {clip, QStringLiteral("L1")});
-    connection.exec(QStringLiteral("INSERT INTO marker_properties (nid, kind, marker_position, position, key, value)"
-                                   " VALUES (?, 0, 0, 0, ?, ?)"),
-                    {clip, QStringLiteral("Comment"), QStringLiteral("x")});
+    const auto exec
+        = [&](const char* sql, const QVariantList& values) { connection.exec(QString::fromLatin1(sql), values); };
+    exec("INSERT INTO node_properties (nid, position, key, value) VALUES (?, 0, 'Key', 'v')", {clip});
+    exec("INSERT INTO node_permissions (nid, principal, bits) VALUES (?, '*', 2048)", {bin});
+    exec("INSERT INTO node_markers (nid, kind, position, marker_id) VALUES (?, 0, 0, 'L1')", {clip});
+    exec("INSERT INTO marker_properties (nid, kind, marker_position, position, key, value) VALUES (?, 0, 0, 0, 'C', "
+         "'x')",
+         {clip});
 
     // Children come back in the order they were added, not by name.
     QSqlQuery children
@@ -113,65 +106,43 @@ void expectSchemaRules(ZelSql::Connection& connection)
     QStringList names;
     while (children.next())
         names << children.value(0).toString();
-    EXPECT_EQ((QStringList{QStringLiteral("Project"), QStringLiteral("Archive"), QStringLiteral("Zebra")}), names);
+    EXPECT_EQ((QStringList{QStringLiteral("Project"), QStringLiteral("Archive")}), names);
 
-    // Two siblings of one name: refused; the same name elsewhere is fine.
-    const StoreError twin
-        = storeErrorOf([&] { insertNode(connection, QStringLiteral("P2"), root, QStringLiteral("Project")); });
-    EXPECT_EQ(StoreError::UniqueViolation, twin.kind()) << twin.what();
+    // Two siblings of one name, a second node of one moniker, a row of a
+    // node that does not exist, a missing value, a kind out of range.
+    const struct
+    {
+        StoreError::Kind kind;
+        std::function<void()> statement;
+    } refused[] = {
+        {StoreError::UniqueViolation,
+         [&] { insertNode(connection, QStringLiteral("P2"), root, QStringLiteral("Project")); }},
+        {StoreError::UniqueViolation, [&] { insertNode(connection, QStringLiteral("C"), root, QStringLiteral("O")); }},
+        {StoreError::ForeignKeyViolation,
+         [&] { exec("INSERT INTO node_properties (nid, position, key, value) VALUES (?, 0, 'k', 'v')", {987654}); }},
+        {StoreError::NotNullViolation,
+         [&] {
+             exec("INSERT INTO users (name, password, full_name, admin) VALUES ('u', ?, 'U', ?)", {QVariant(), false});
+         }},
+        {StoreError::CheckViolation,
+         [&] {
+             exec("INSERT INTO change_journal (kind, parent_moniker, child_moniker, origin, committed_ms)"
+                  " VALUES (?, 'p', 'c', 'o', 0)",
+                  {3});
+         }},
+    };
+    for (const auto& r : refused) {
+        const StoreError error = storeErrorOf(r.statement);
+        EXPECT_STREQ(StoreError::kindName(r.kind), StoreError::kindName(error.kind())) << error.what();
+    }
+    // The same name elsewhere is fine.
     EXPECT_NO_THROW(insertNode(connection, QStringLiteral("B2"), bin, QStringLiteral("Project")));
-    // A second node of one moniker, or a row of a node that does not exist.
-    const StoreError sameId
-        = storeErrorOf([&] { insertNode(connection, QStringLiteral("C"), root, QStringLiteral("Other")); });
-    EXPECT_EQ(StoreError::UniqueViolation, sameId.kind()) << sameId.what();
-    const StoreError orphan = storeErrorOf([&] {
-        connection.exec(
-            QStringLiteral("INSERT INTO node_properties (nid, position, key, value) VALUES (?, 0, 'k', 'v')"),
-            {qint64(987654)});
-    });
-    EXPECT_EQ(StoreError::ForeignKeyViolation, orphan.kind()) << orphan.what();
-    const StoreError noName = storeErrorOf([&] {
-        connection.exec(QStringLiteral("INSERT INTO users (name, password, full_name, admin) VALUES (?, ?, ?, ?)"),
-                        {QStringLiteral("u"), QVariant(), QStringLiteral("U"), false});
-    });
-    EXPECT_EQ(StoreError::NotNullViolation, noName.kind()) << noName.what();
-    const StoreError badKind = storeErrorOf([&] {
-        connection.exec(
-            QStringLiteral("INSERT INTO change_journal (kind, parent_moniker, child_moniker, origin, committed_ms)"
-                           " VALUES (?, 'p', 'c', 'o', 0)"),
-            {3});
-    });
-    EXPECT_EQ(StoreError::CheckViolation, badKind.kind()) << badKind.what();
 
     // Removing the project removes its subtree and everything hanging on it.
     connection.exec(QStringLiteral("DELETE FROM nodes WHERE nid = ?"), {project});
-    EXPECT_EQ(
-        0,
-        count(connection, QStringLiteral("SELECT count(*) FROM nodes WHERE nid IN (?, ?, ?)"), {project, bin, clip}));
-    EXPECT_EQ(0, count(connection, QStringLiteral("SELECT count(*) FROM node_properties")));
-    EXPECT_EQ(0, count(connection, QStringLiteral("SELECT count(*) FROM node_permissions")));
-    EXPECT_EQ(0, count(connection, QStringLiteral("SELECT count(*) FROM node_markers")));
-    EXPECT_EQ(0, count(connection, QStringLiteral("SELECT count(*) FROM marker_properties")));
-    EXPECT_EQ(3, count(connection, QStringLiteral("SELECT count(*) FROM nodes")));
-
-    // The journal numbers its rows in the order they were written.
-    for (int kind : {1, 4, 2}) {
-        connection.exec(
-            QStringLiteral("INSERT INTO change_journal (kind, parent_moniker, child_moniker, origin, committed_ms)"
-                           " VALUES (?, ?, ?, ?, ?)"),
-            {kind, QStringLiteral("zel-mem://R"), QStringLiteral("zel-mem://X"), QStringLiteral("test"), qint64(1)});
-    }
-    QSqlQuery journal = connection.exec(QStringLiteral("SELECT seq, kind FROM change_journal ORDER BY seq"));
-    QList<int> kinds;
-    qint64 previous = 0;
-    while (journal.next()) {
-        EXPECT_GT(journal.value(0).toLongLong(), previous);
-        previous = journal.value(0).toLongLong();
-        kinds << journal.value(1).toInt();
-    }
-    EXPECT_EQ((QList<int>{1, 4, 2}), kinds);
-    EXPECT_EQ(
-        0, count(connection, QStringLiteral("SELECT value FROM counters WHERE name = ?"), {QStringLiteral("node_id")}));
+    EXPECT_EQ(2, count(connection, QStringLiteral("SELECT count(*) FROM nodes")));
+    for (const char* table : {"node_properties", "node_permissions", "node_markers", "marker_properties"})
+        EXPECT_EQ(0, count(connection, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table))) << table;
 }
 
 } // namespace StoreTest

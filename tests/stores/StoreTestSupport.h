@@ -1,8 +1,10 @@
 // Helpers of the SQL store tests: expecting a StoreError of a kind and
-// message, and scratch PostgreSQL databases on the test cluster.
+// message, scratch PostgreSQL databases on the test cluster, recording what
+// a watcher or listener thread reported.
 #ifndef STORE_TEST_SUPPORT_H
 #define STORE_TEST_SUPPORT_H
 
+#include "pg_listener_p.h"
 #include "sql_connection_p.h"
 #include "sql_error_p.h"
 #include "sql_schema_p.h"
@@ -13,8 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace StoreTest {
 
@@ -54,26 +64,21 @@ inline QString postgresqlUrl()
     return QString::fromLocal8Bit(qgetenv("ZEL_TEST_POSTGRESQL_URL"));
 }
 
-#define SKIP_WITHOUT_POSTGRESQL()                                                                      \
-    do {                                                                                               \
-        if (StoreTest::postgresqlUrl().isEmpty())                                                      \
-            GTEST_SKIP() << "no PostgreSQL server: ZEL_TEST_POSTGRESQL_URL is not set (run the tests " \
-                            "under scripts/with-postgresql.sh)";                                       \
-    } while (false)
-
-// The test cluster's URL over TLS (sslmode=verify-full against the
-// cluster's own CA, zel_owner with its password); empty when none.
+// The test cluster's URL over TLS (sslmode=verify-full); empty when none.
 inline QString postgresqlTlsUrl()
 {
     return QString::fromLocal8Bit(qgetenv("ZEL_TEST_POSTGRESQL_TLS_URL"));
 }
 
-#define SKIP_WITHOUT_POSTGRESQL_TLS()                                                                                  \
-    do {                                                                                                               \
-        if (StoreTest::postgresqlUrl().isEmpty() || StoreTest::postgresqlTlsUrl().isEmpty())                           \
-            GTEST_SKIP() << "no PostgreSQL server over TLS: ZEL_TEST_POSTGRESQL_URL or "                               \
-                            "ZEL_TEST_POSTGRESQL_TLS_URL is not set (run the tests under scripts/with-postgresql.sh)"; \
+#define SKIP_WITHOUT_POSTGRESQL_URL(url, variable)                                                \
+    do {                                                                                          \
+        if (StoreTest::postgresqlUrl().isEmpty() || (url).isEmpty())                              \
+            GTEST_SKIP() << "no PostgreSQL server: " variable " is not set (run the tests under " \
+                            "scripts/with-postgresql.sh)";                                        \
     } while (false)
+#define SKIP_WITHOUT_POSTGRESQL() SKIP_WITHOUT_POSTGRESQL_URL(StoreTest::postgresqlUrl(), "ZEL_TEST_POSTGRESQL_URL")
+#define SKIP_WITHOUT_POSTGRESQL_TLS() \
+    SKIP_WITHOUT_POSTGRESQL_URL(StoreTest::postgresqlTlsUrl(), "ZEL_TEST_POSTGRESQL_URL or ZEL_TEST_POSTGRESQL_TLS_URL")
 
 // The test URL with its database replaced by name.
 inline ZelSql::StoreUrl urlOfDatabase(const QString& name)
@@ -91,8 +96,7 @@ inline ZelSql::StoreUrl urlOfDatabase(const QString& name)
     return url;
 }
 
-// The test URL's text with its database replaced by name (the path after
-// the host: postgresql://USER@HOST/NAME?...), for opening by URL.
+// The same as text (postgresql://USER@HOST/NAME?...), for opening by URL.
 inline QString urlTextOfDatabase(const QString& name, const QString& base = postgresqlUrl())
 {
     QString text = base;
@@ -123,22 +127,81 @@ private:
 // Runs one statement on the test cluster's own database (zel).
 void adminExec(const QString& sql);
 
-// --- Checks that hold for the schema in every dialect. ---
-
 // The tables of a store, sorted.
 QStringList sortedTables(ZelSql::Connection& connection);
 // The tables this build creates, sorted.
 QStringList expectedTables();
-// This build's schema plan with one more version: a column added to nodes
-// (set to "red" by the migration step, which fails when told to).
+// This build's schema plan with one more version, whose step adds a column
+// nodes.colour set to "red" (and then fails when told to).
 ZelSql::SchemaPlan planWithColour(ZelSql::Connection& connection, bool failing = false);
 // Inserts a node row (position: the next among its siblings) and answers
 // its nid; parentNid 0 makes a root.
 qint64 insertNode(ZelSql::Connection& connection, const QString& id, qint64 parentNid, const QString& name);
 qint64 count(ZelSql::Connection& connection, const QString& sql, const QVariantList& values = QVariantList());
-// Unique sibling names, foreign keys, cascading subtree removal, children
-// in order, and the journal's numbering, on a store just created.
+// The schema's constraints, cascades and orders, on a store just created.
 void expectSchemaRules(ZelSql::Connection& connection);
+
+// Runs body(i) on count threads at once; answers the texts of what they threw.
+inline QStringList onThreads(int count, const std::function<void(int)>& body)
+{
+    std::mutex mutex;
+    QStringList failures;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                body(i);
+            } catch (const std::exception& error) {
+                std::lock_guard<std::mutex> lock(mutex);
+                failures << QString::fromUtf8(error.what());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return failures;
+}
+
+// What a watcher or listener thread reported, in order; a PostgreSQL
+// listener's as "notify:PAYLOAD@PID", "lost", "regained".
+class EventRecorder
+{
+public:
+    void record(const std::string& event)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEvents.push_back(event);
+        mChanged.notify_all();
+    }
+    ZelSql::PgListener::Handlers listenerHandlers()
+    {
+        ZelSql::PgListener::Handlers handlers;
+        handlers.notified = [this](const QByteArray& payload, int pid) {
+            record("notify:" + payload.toStdString() + "@" + std::to_string(pid));
+        };
+        handlers.lost = [this](const QString&) { record("lost"); };
+        handlers.regained = [this] { record("regained"); };
+        return handlers;
+    }
+    // Waits until event was recorded times times; false when not after a
+    // minute (a guard against hanging, not a timing).
+    bool waitFor(const std::string& event, long times = 1)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::minutes(1),
+                                 [&] { return std::count(mEvents.begin(), mEvents.end(), event) >= times; });
+    }
+    std::vector<std::string> events()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mEvents;
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<std::string> mEvents;
+};
 
 } // namespace StoreTest
 
