@@ -1,5 +1,6 @@
 // The SQLite store file: schema made and kept, its rules, schema versions,
-// a folder in place of the file, damage, the busy timeout, the journal.
+// a folder in place of the file, damage, the busy timeout, the journal, a
+// writer killed in the middle of its transaction.
 #include "StoreTestSupport.h"
 
 #include "sql_journal_p.h"
@@ -7,8 +8,13 @@
 #include "sqlite_connection_p.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
 
 using namespace ZelSql;
 using StoreTest::count;
@@ -280,3 +286,58 @@ TEST(SqliteStore, JournalGivesEntriesAfterANumberWithTheirOriginAndTime)
               describe(0, 100));
     EXPECT_EQ("2:4 zel-mem://R>B by session 1 at 1000\n", describe(1, 1));
 }
+
+#ifdef ZEL_STORE_TOOL
+// A process killed in the middle of a request (importing a large tree, one
+// transaction) leaves the file as the last commit left it: intact, holding
+// the tree it held, and free for the next writer.
+TEST(SqliteStore, AWriterKilledInItsTransactionLeavesTheLastCommittedTree)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.zel"));
+    const auto writeTree = [&](const QString& name, int clips) {
+        QByteArray json = R"({ "format": "zel-memory-tree", "version": 1, "server": "S",
+            "users": [ { "name": "admin", "password": "admin", "admin": true } ],
+            "root": { "id": "ROOT", "name": "Root", "mimeType": "workspace", "children": [
+                { "id": "B-BIG", "name": "Big", "mimeType": "bin", "children": [ )";
+        for (int i = 0; i < clips; ++i)
+            json += QByteArray(i ? "," : "") + R"({ "id": "C-)" + QByteArray::number(i) + R"(", "name": "Clip )"
+                + QByteArray::number(i) + R"(", "mimeType": "masterclip", "properties": { "Tape": "T" } })";
+        json += " ] } ] } }";
+        writeFile(dir.filePath(name), json);
+        return dir.filePath(name);
+    };
+    const QString tool = QStringLiteral(ZEL_STORE_TOOL);
+    QProcess first;
+    first.start(
+        tool, {QStringLiteral("import"), writeTree(QStringLiteral("small.json"), 3), QStringLiteral("sqlite:") + path});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    ASSERT_EQ(0, first.exitCode()) << first.readAllStandardError().toStdString();
+
+    QProcess killed;
+    killed.start(tool,
+                 {QStringLiteral("import"), QStringLiteral("--replace"), writeTree(QStringLiteral("big.json"), 400000),
+                  QStringLiteral("sqlite:") + path});
+    ASSERT_TRUE(killed.waitForStarted());
+    // Killed once its transaction has written pages into the log.
+    const QString log = path + QStringLiteral("-wal");
+    const qint64 written = qint64(8) * 1024 * 1024;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (QFileInfo(log).size() < written && killed.state() == QProcess::Running
+           && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(QProcess::Running, killed.state()) << "the import ended before it could be killed";
+    ASSERT_GE(QFileInfo(log).size(), written) << "the import wrote nothing in two minutes";
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+
+    std::unique_ptr<Connection> store = openSqliteStore(path);
+    EXPECT_EQ("ok", str(store->value(QStringLiteral("PRAGMA integrity_check")).toString()));
+    EXPECT_EQ(5, count(*store, QStringLiteral("SELECT count(*) FROM nodes"))); // the root, the bin, three clips
+    EXPECT_EQ(3, count(*store, QStringLiteral("SELECT count(*) FROM node_properties")));
+    beginSqliteWrite(*store);
+    StoreTest::insertNode(*store, QStringLiteral("N1"), 1, QStringLiteral("After"));
+    store->commit();
+    EXPECT_EQ(6, count(*store, QStringLiteral("SELECT count(*) FROM nodes")));
+}
+#endif
