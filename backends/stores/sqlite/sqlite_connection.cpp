@@ -99,13 +99,18 @@ public:
     bool isNull(int column) const override { return sqlite3_column_type(mStatement, column) == SQLITE_NULL; }
     qint64 int64(int column) const override { return sqlite3_column_int64(mStatement, column); }
     // SQLite keeps text as UTF-8: decoded here once, where asking SQLite for
-    // UTF-16 would convert into a buffer of its own first.
+    // UTF-16 would convert into a buffer of its own first. An empty text (a
+    // node's many unset fields) is a static literal: decoding it would still
+    // allocate, and it stays non-null as the column was.
     QString text(int column) const override
     {
         const unsigned char* data = sqlite3_column_text(mStatement, column);
         if (!data)
             return QString();
-        return QString::fromUtf8(reinterpret_cast<const char*>(data), sqlite3_column_bytes(mStatement, column));
+        const int size = sqlite3_column_bytes(mStatement, column);
+        if (size == 0)
+            return QStringLiteral("");
+        return QString::fromUtf8(reinterpret_cast<const char*>(data), size);
     }
     QString sharedText(int column, TextCache& cache) const override
     {
@@ -207,7 +212,22 @@ public:
                                      " reserved_since_ms BIGINT,"
                                      " reserved_until_ms BIGINT,"
                                      " UNIQUE (parent_nid, name))");
-        statements << commonSchemaStatements();
+        // The part tables are clustered by their keys, which start with the
+        // node's number: a node's or a folder's parts are read in one walk
+        // of one b-tree, where a rowid table is a walk of its key's index
+        // plus a seek into the table for every row.
+        const QLatin1String clustered[] = {QLatin1String("node_properties"), QLatin1String("node_permissions"),
+                                           QLatin1String("node_markers"), QLatin1String("marker_properties"),
+                                           QLatin1String("node_dependencies"), QLatin1String("node_media")};
+        for (QString statement : commonSchemaStatements()) {
+            for (const QLatin1String& table : clustered) {
+                if (statement.startsWith(QLatin1String("CREATE TABLE ") + table + QLatin1String(" ("))) {
+                    statement += QLatin1String(" WITHOUT ROWID");
+                    break;
+                }
+            }
+            statements << statement;
+        }
         // AUTOINCREMENT: a number is never used twice, even after the newest
         // rows are pruned. One writer at a time makes number order commit order.
         statements << QStringLiteral("CREATE TABLE change_journal ("

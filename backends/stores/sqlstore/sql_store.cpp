@@ -193,12 +193,23 @@ const QString ChildrenSelect = NodeSelect + QLatin1String("n.parent_nid = ? ORDE
 
 // The children of a node (bound), in order, each with its own number of
 // children; the parent's ID (the fourth column) is left to the caller, who
-// has it.
+// has it. For PostgreSQL, where every query is a round trip.
 const QString ChildrenWithCountsSelect = QStringLiteral(
     "SELECT n.nid, n.id, n.moniker, NULL, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
     " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid,"
     " (SELECT count(*) FROM nodes c WHERE c.parent_nid = n.nid)"
     " FROM nodes n WHERE n.parent_nid = ? ORDER BY n.position");
+// For SQLite, the same children without their counts, then the counts of
+// those that have children in a join of their own: SQLite runs the
+// correlated count as a subroutine per child, several times the cost of
+// the join's probe of the same index.
+const QString ChildrenWithoutParentIdSelect = QStringLiteral(
+    "SELECT n.nid, n.id, n.moniker, NULL, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
+    " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid"
+    " FROM nodes n WHERE n.parent_nid = ? ORDER BY n.position");
+const QString GrandchildCountsSelect
+    = QStringLiteral("SELECT c.parent_nid, count(*) FROM nodes n JOIN nodes c ON c.parent_nid = n.nid"
+                     " WHERE n.parent_nid = ? GROUP BY c.parent_nid");
 
 // The statements that read the part tables (aliased p) of one node, or of
 // every child of one node (bound). The children's parts are read through a
@@ -893,7 +904,10 @@ public:
             out.reserve(std::size_t(parent->second->childCount));
             freshAt.reserve(out.capacity());
         }
-        const QString& sql = withCounts ? ChildrenWithCountsSelect : ChildrenSelect;
+        const bool countsInRows = withCounts && mStore.kind() == SqlStore::Postgresql;
+        const QString& sql = !withCounts ? ChildrenSelect
+            : countsInRows               ? ChildrenWithCountsSelect
+                                         : ChildrenWithoutParentIdSelect;
         {
             Rows& rows = mConnection.select(sql, QVariant(parentNid));
             const Finished finished{rows};
@@ -909,12 +923,14 @@ public:
                 fill(rows, *fresh.back());
                 if (withCounts) {
                     fresh.back()->parentId = parentId;
-                    fresh.back()->childCount = int(rows.int64(15));
+                    fresh.back()->childCount = countsInRows ? int(rows.int64(15)) : 0;
                 }
                 out.push_back(fresh.back().get());
                 freshAt.push_back(true);
             }
         }
+        if (withCounts && !countsInRows && !fresh.empty())
+            readGrandchildCounts(parentNid, fresh);
         if (!fresh.empty()) {
             // The parts' rows come in the children's order, as out has them:
             // each row's child is found by moving on from the last one found
@@ -945,6 +961,25 @@ public:
     }
 
 private:
+    // Sets the number of children of the fresh records that have any (the
+    // others start at 0); the rows come only for those.
+    void readGrandchildCounts(qint64 parentNid, const std::vector<std::unique_ptr<Record>>& fresh)
+    {
+        Rows& rows = mConnection.select(GrandchildCountsSelect, QVariant(parentNid));
+        const Finished finished{rows};
+        std::unordered_map<qint64, Record*> byNid;
+        while (rows.next()) {
+            if (byNid.empty()) {
+                byNid.reserve(fresh.size());
+                for (const std::unique_ptr<Record>& record : fresh)
+                    byNid.emplace(record->nid, record.get());
+            }
+            const auto it = byNid.find(rows.int64(0));
+            if (it != byNid.end())
+                it->second->childCount = int(rows.int64(1));
+        }
+    }
+
     // Finishes rows when it goes, however the reading ends.
     struct Finished
     {
