@@ -202,6 +202,7 @@ TEST_F(PostgresqlGuardTest, WhatAUserMayNotReadIsNotReadable)
 // connection: refused for lack of privilege.
 TEST_F(PostgresqlGuardTest, WhatTheRulesForbidIsRefused)
 {
+    // sql: constant, filled with the literal arguments below.
     const char* const update = "SELECT zel_update_node(n.nid, %1, NULL, n.name, n.mime_type, n.master_moniker,"
                                " n.mob_id, n.user_placed, n.modified_ms, %2, NULL) FROM nodes n WHERE n.nid = $1";
     const QString release = QString::fromLatin1(update).arg(QLatin1String("NULL"), QLatin1String("NULL, NULL"));

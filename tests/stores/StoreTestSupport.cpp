@@ -142,6 +142,7 @@ void expectSchemaRules(ZelSql::Connection& connection)
     connection.exec(QStringLiteral("DELETE FROM nodes WHERE nid = ?"), {project});
     EXPECT_EQ(2, count(connection, QStringLiteral("SELECT count(*) FROM nodes")));
     for (const char* table : {"node_properties", "node_permissions", "node_markers", "marker_properties"})
+        // sql: constant, the table names listed above.
         EXPECT_EQ(0, count(connection, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table))) << table;
 }
 

@@ -216,12 +216,13 @@ public:
         // node's number: a node's or a folder's parts are read in one walk
         // of one b-tree, where a rowid table is a walk of its key's index
         // plus a seek into the table for every row.
-        const QLatin1String clustered[] = {QLatin1String("node_properties"), QLatin1String("node_permissions"),
-                                           QLatin1String("node_markers"), QLatin1String("marker_properties"),
-                                           QLatin1String("node_dependencies"), QLatin1String("node_media")};
+        const QLatin1String clustered[]
+            = {QLatin1String("CREATE TABLE node_properties ("),   QLatin1String("CREATE TABLE node_permissions ("),
+               QLatin1String("CREATE TABLE node_markers ("),      QLatin1String("CREATE TABLE marker_properties ("),
+               QLatin1String("CREATE TABLE node_dependencies ("), QLatin1String("CREATE TABLE node_media (")};
         for (QString statement : commonSchemaStatements()) {
-            for (const QLatin1String& table : clustered) {
-                if (statement.startsWith(QLatin1String("CREATE TABLE ") + table + QLatin1String(" ("))) {
+            for (const QLatin1String& start : clustered) {
+                if (statement.startsWith(start)) {
                     statement += QLatin1String(" WITHOUT ROWID");
                     break;
                 }
