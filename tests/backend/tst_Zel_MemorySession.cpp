@@ -56,6 +56,15 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
     EXPECT_EQ(m(Mayor), children->nodes[4]->getMasterMoniker());
     ZEL_ASK(ChildrenRec, flags, makeChildrenReqSP(mk(m(News)), flags));
     EXPECT_EQ(okLog({"Archive +", "Effects +", "Footage +", "Sequences +"}), flags->log);
+    // Each child of a listing carries its own number of children (the SQL
+    // stores read them apart from the children's rows).
+    ZEL_ASK(NodeRec, folders, makeGetChildrenReqSP(mk(m(News)), folders));
+    QStringList counts;
+    for (const NodeSP& folder : folders->nodes)
+        counts << folder->getName() + QLatin1Char(' ') + QString::number(folder->getChildrenCount());
+    EXPECT_EQ(QStringList({QStringLiteral("Archive 1"), QStringLiteral("Effects 2"), QStringLiteral("Footage 5"),
+                           QStringLiteral("Sequences 2")}),
+              counts);
     // A child the user may not read is left out.
     const boost::shared_ptr<Zel_MemorySession> assistant = newSession(QStringLiteral("assistant"));
     auto readable = rec<NodeRec>();
