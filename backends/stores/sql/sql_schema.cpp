@@ -5,9 +5,10 @@
 
 namespace ZelSql {
 
-QStringList commonSchemaStatements()
+QStringList commonSchemaStatements(QLatin1String partTableOptions)
 {
     return {
+        // sql: constant, partTableOptions is a dialect's literal.
         QStringLiteral("CREATE INDEX nodes_by_mob_id ON nodes (mob_id) WHERE mob_id IS NOT NULL"),
         QStringLiteral("CREATE UNIQUE INDEX nodes_children_in_order ON nodes (parent_nid, position)"),
         QStringLiteral("CREATE TABLE node_properties ("
@@ -16,19 +17,22 @@ QStringList commonSchemaStatements()
                        " key TEXT NOT NULL,"
                        " value TEXT NOT NULL,"
                        " custom_values TEXT NOT NULL DEFAULT '',"
-                       " PRIMARY KEY (nid, position))"),
+                       " PRIMARY KEY (nid, position))")
+            + partTableOptions,
         QStringLiteral("CREATE INDEX node_properties_by_key ON node_properties (nid, key)"),
         QStringLiteral("CREATE TABLE node_permissions ("
                        " nid BIGINT NOT NULL REFERENCES nodes (nid) ON DELETE CASCADE,"
                        " principal TEXT NOT NULL,"
                        " bits BIGINT NOT NULL,"
-                       " PRIMARY KEY (nid, principal))"),
+                       " PRIMARY KEY (nid, principal))")
+            + partTableOptions,
         QStringLiteral("CREATE TABLE node_markers ("
                        " nid BIGINT NOT NULL REFERENCES nodes (nid) ON DELETE CASCADE,"
                        " kind SMALLINT NOT NULL CHECK (kind IN (0, 1)),"
                        " position BIGINT NOT NULL,"
                        " marker_id TEXT NOT NULL,"
-                       " PRIMARY KEY (nid, kind, position))"),
+                       " PRIMARY KEY (nid, kind, position))")
+            + partTableOptions,
         QStringLiteral("CREATE TABLE marker_properties ("
                        " nid BIGINT NOT NULL,"
                        " kind SMALLINT NOT NULL,"
@@ -38,20 +42,23 @@ QStringList commonSchemaStatements()
                        " value TEXT NOT NULL,"
                        " PRIMARY KEY (nid, kind, marker_position, position),"
                        " FOREIGN KEY (nid, kind, marker_position)"
-                       "  REFERENCES node_markers (nid, kind, position) ON DELETE CASCADE ON UPDATE CASCADE)"),
+                       "  REFERENCES node_markers (nid, kind, position) ON DELETE CASCADE ON UPDATE CASCADE)")
+            + partTableOptions,
         QStringLiteral("CREATE TABLE node_dependencies ("
                        " nid BIGINT NOT NULL REFERENCES nodes (nid) ON DELETE CASCADE,"
                        " position BIGINT NOT NULL,"
                        " moniker TEXT NOT NULL,"
                        " usage TEXT NOT NULL,"
                        " type BIGINT NOT NULL,"
-                       " PRIMARY KEY (nid, position))"),
+                       " PRIMARY KEY (nid, position))")
+            + partTableOptions,
         QStringLiteral("CREATE TABLE node_media ("
                        " nid BIGINT NOT NULL REFERENCES nodes (nid) ON DELETE CASCADE,"
                        " position BIGINT NOT NULL,"
                        " path TEXT NOT NULL,"
                        " resolution TEXT NOT NULL,"
-                       " PRIMARY KEY (nid, position))"),
+                       " PRIMARY KEY (nid, position))")
+            + partTableOptions,
         QStringLiteral("CREATE TABLE users ("
                        " name TEXT PRIMARY KEY,"
                        " position BIGINT NOT NULL DEFAULT 0,"

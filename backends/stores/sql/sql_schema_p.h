@@ -48,7 +48,9 @@ const char* const MetaTable = "zel_meta";
 
 // The statements that make the tables common to both dialects, in order;
 // they follow the dialect's nodes table and precede its change_journal.
-QStringList commonSchemaStatements();
+// partTableOptions ends the statement of each table of a node's parts
+// (their keys start with the node's number), e.g. SQLite's " WITHOUT ROWID".
+QStringList commonSchemaStatements(QLatin1String partTableOptions = QLatin1String(""));
 
 // One migration: from version `from` to `from + 1`, run inside the
 // transaction that also records the new version.

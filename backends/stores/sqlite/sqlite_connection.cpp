@@ -216,19 +216,7 @@ public:
         // node's number: a node's or a folder's parts are read in one walk
         // of one b-tree, where a rowid table is a walk of its key's index
         // plus a seek into the table for every row.
-        const QLatin1String clustered[]
-            = {QLatin1String("CREATE TABLE node_properties ("),   QLatin1String("CREATE TABLE node_permissions ("),
-               QLatin1String("CREATE TABLE node_markers ("),      QLatin1String("CREATE TABLE marker_properties ("),
-               QLatin1String("CREATE TABLE node_dependencies ("), QLatin1String("CREATE TABLE node_media (")};
-        for (QString statement : commonSchemaStatements()) {
-            for (const QLatin1String& start : clustered) {
-                if (statement.startsWith(start)) {
-                    statement += QLatin1String(" WITHOUT ROWID");
-                    break;
-                }
-            }
-            statements << statement;
-        }
+        statements << commonSchemaStatements(QLatin1String(" WITHOUT ROWID"));
         // AUTOINCREMENT: a number is never used twice, even after the newest
         // rows are pruned. One writer at a time makes number order commit order.
         statements << QStringLiteral("CREATE TABLE change_journal ("

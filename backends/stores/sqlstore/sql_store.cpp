@@ -191,22 +191,23 @@ const QString NodeByMoniker = NodeWithPartsSelect + QLatin1String("n.moniker = ?
 // sql: constant, NodeSelect and a fixed condition.
 const QString ChildrenSelect = NodeSelect + QLatin1String("n.parent_nid = ? ORDER BY n.position");
 
-// The children of a node (bound), in order, each with its own number of
-// children; the parent's ID (the fourth column) is left to the caller, who
-// has it. For PostgreSQL, where every query is a round trip.
-const QString ChildrenWithCountsSelect = QStringLiteral(
+// The fields of a child: NodeSelect's, with the parent's ID (the fourth
+// column) left to the caller, who has it.
+const QString ChildFields = QStringLiteral(
     "SELECT n.nid, n.id, n.moniker, NULL, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
-    " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid,"
-    " (SELECT count(*) FROM nodes c WHERE c.parent_nid = n.nid)"
-    " FROM nodes n WHERE n.parent_nid = ? ORDER BY n.position");
+    " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid");
+const QString ChildrenOfParent = QStringLiteral(" FROM nodes n WHERE n.parent_nid = ? ORDER BY n.position");
+// The children of a node (bound), in order, each with its own number of
+// children. For PostgreSQL, where every query is a round trip.
+// sql: constant, ChildFields, a fixed column and ChildrenOfParent.
+const QString ChildrenWithCountsSelect
+    = ChildFields + QLatin1String(", (SELECT count(*) FROM nodes c WHERE c.parent_nid = n.nid)") + ChildrenOfParent;
 // For SQLite, the same children without their counts, then the counts of
 // those that have children in a join of their own: SQLite runs the
 // correlated count as a subroutine per child, several times the cost of
 // the join's probe of the same index.
-const QString ChildrenWithoutParentIdSelect = QStringLiteral(
-    "SELECT n.nid, n.id, n.moniker, NULL, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
-    " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid"
-    " FROM nodes n WHERE n.parent_nid = ? ORDER BY n.position");
+// sql: constant, ChildFields and ChildrenOfParent.
+const QString ChildrenWithoutParentIdSelect = ChildFields + ChildrenOfParent;
 const QString GrandchildCountsSelect
     = QStringLiteral("SELECT c.parent_nid, count(*) FROM nodes n JOIN nodes c ON c.parent_nid = n.nid"
                      " WHERE n.parent_nid = ? GROUP BY c.parent_nid");
