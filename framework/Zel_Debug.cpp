@@ -1,6 +1,7 @@
 #include "Zel_Debug.h"
 
 #include "Orv.h"
+#include "zel_debug_p.h"
 
 #include <QDateTime>
 #include <QtDebug>
@@ -37,6 +38,13 @@ boost::shared_ptr<Zel_Debug> Zel_Debug::instance()
     static std::once_flag created;
     std::call_once(created, [] { mInstanceSP.reset(new Zel_Debug); });
     return mInstanceSP;
+}
+
+Zel_Debug& ZelDebug::instance()
+{
+    // The instance is made once and never replaced.
+    static Zel_Debug* const made = Zel_Debug::instance().get();
+    return *made;
 }
 
 // Relaxed: the switch orders nothing else; a thread sees a change soon, not

@@ -1,6 +1,7 @@
 #include "Zel_Req.h"
 
 #include "Zel_Debug.h"
+#include "zel_debug_p.h"
 #include "zel_qtcompat_p.h"
 
 #include "Orv_Result.h"
@@ -56,13 +57,13 @@ bool Zel_Req::process(boost::shared_ptr<Orv_ResultQ> resultQ)
 {
     mResultQ = std::move(resultQ);
 
-    const boost::shared_ptr<Zel_Debug> debug = Zel_Debug::instance();
+    Zel_Debug& debug = ZelDebug::instance();
     QString idText;
     ZelCompat::ElapsedTimer timer;
-    if (debug->getEnabled()) {
+    if (debug.getEnabled()) {
         idText = QStringLiteral(" ID:") + QString::number(static_cast<long>(getRequestID().getValue()), 10)
             + QLatin1Char(')');
-        debug->debug(getName(), QStringLiteral("processing request") + idText, 0);
+        debug.debug(getName(), QStringLiteral("processing request") + idText, 0);
         timer.start();
     }
 
@@ -74,10 +75,10 @@ bool Zel_Req::process(boost::shared_ptr<Orv_ResultQ> resultQ)
             mResultQ->Push(result);
     }
 
-    if (debug->getEnabled()) {
+    if (debug.getEnabled()) {
         // Tracing switched on during the work: the timer never ran, report 0.
         const int elapsed = timer.isValid() ? static_cast<int>(timer.elapsed()) : 0;
-        debug->debug(getName(), QStringLiteral("processed request") + idText, elapsed);
+        debug.debug(getName(), QStringLiteral("processed request") + idText, elapsed);
     }
     return answer;
 }

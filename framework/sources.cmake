@@ -33,6 +33,7 @@ set(ZEL_FRAMEWORK_SOURCES
   Zel_SetUserSettingsRes.cpp
   Zel_SettingsRes.cpp
   Zel_StartupRes.cpp
+  zel_debug_p.h
   zel_qtcompat_p.h
   zel_resultitems_p.h
 )

@@ -331,17 +331,23 @@ QString SessionState::illegalAssetCharacters() const
 
 boost::shared_ptr<const FaultHook> SessionState::faultHook() const
 {
+    // Sessions that never had a hook (all but tests') skip the atomic load,
+    // which takes a spin lock that every worker would share.
+    if (!mHadFaultHook.load(std::memory_order_acquire))
+        return boost::shared_ptr<const FaultHook>();
     return boost::atomic_load(&mFaultHook);
 }
 
 void SessionState::setFaultHook(const boost::shared_ptr<const FaultHook>& hook)
 {
     boost::atomic_store(&mFaultHook, hook);
+    if (hook)
+        mHadFaultHook.store(true, std::memory_order_release);
 }
 
 void SessionState::track(const boost::shared_ptr<Cancelable>& request)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::mutex> lock(mRequestsMutex);
     if (mRequests.size() >= mSweepAt) {
         mRequests.erase(std::remove_if(mRequests.begin(), mRequests.end(),
                                        [](const boost::weak_ptr<Cancelable>& weak) { return weak.expired(); }),
@@ -357,7 +363,7 @@ void SessionState::cancelAll()
 {
     std::vector<boost::shared_ptr<Cancelable>> live;
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::lock_guard<std::mutex> lock(mRequestsMutex);
         for (const boost::weak_ptr<Cancelable>& weak : mRequests) {
             if (boost::shared_ptr<Cancelable> request = weak.lock())
                 live.push_back(request);

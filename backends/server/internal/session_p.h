@@ -209,10 +209,17 @@ private:
     QDateTime mLoginTime;
     QString mIllegalAssetCharacters;
     QString mIllegalPropertyCharacters;
+    boost::shared_ptr<const FaultHook> mFaultHook; // boost::atomic_load / atomic_store
+    std::atomic<bool> mHadFaultHook{false};        // set with the first hook, never cleared
+
+    // The requests made, under a mutex of their own and on cache lines of
+    // their own: the caller's thread writes them for every request made,
+    // while the workers read and lock the fields above for every request run.
+    alignas(64) mutable std::mutex mRequestsMutex;
     std::vector<boost::weak_ptr<Cancelable>> mRequests;
     std::size_t mSweepAt = MinSweepSize; // sweep when mRequests reaches this size
     static constexpr std::size_t MinSweepSize = 64;
-    boost::shared_ptr<const FaultHook> mFaultHook; // boost::atomic_load / atomic_store
+    alignas(64) char mRequestsEnd = 0; // nothing after the requests shares their last line
 };
 
 // What the snapshots of one parent's children have in common, worked out
