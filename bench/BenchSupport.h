@@ -22,8 +22,11 @@
 // Times are CPU time per item (CPU time is less disturbed than wall time when
 // the machine is shared), or wall time for rows registered with wallRow()
 // (work done in another process, such as a database server, or waiting on
-// the disk). With
-// --benchmark_repetitions=N the table uses the median of the repetitions.
+// the disk). With --benchmark_repetitions=N (scripts/bench.sh runs three)
+// the table uses each row's fastest repetition: other work on the machine
+// only ever adds time, so the fastest repetition is the closest to the
+// code's own cost (the advice of Python's timeit). Every repetition is
+// printed above the table.
 // Rows are short by default (--benchmark_min_time=0.2 unless given).
 // There is no timed assertion anywhere: the numbers are for reading.
 #ifndef ZEL_BENCH_BENCHSUPPORT_H
@@ -123,7 +126,7 @@ inline void target(const std::string& name, const std::string& feature, const st
 }
 
 // Console output as usual, and the CPU time per iteration of every row kept
-// for the table (all repetitions; the median is used).
+// for the table (all repetitions; the fastest is used).
 class CollectingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -142,30 +145,22 @@ public:
             const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Iteration)
                 mSamples[name].push_back(seconds);
-            else if (run.aggregate_name == "median")
-                mMedians[name] = seconds;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Seconds per iteration, or a negative value when the row did not run.
+    // Seconds per iteration of the row's fastest repetition, or a negative
+    // value when the row did not run.
     double secondsPerIteration(const std::string& name) const
     {
-        const auto median = mMedians.find(name);
-        if (median != mMedians.end())
-            return median->second;
         const auto samples = mSamples.find(name);
         if (samples == mSamples.end() || samples->second.empty())
             return -1.0;
-        std::vector<double> sorted = samples->second;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t middle = sorted.size() / 2;
-        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+        return *std::min_element(samples->second.begin(), samples->second.end());
     }
 
 private:
     std::map<std::string, std::vector<double>> mSamples;
-    std::map<std::string, double> mMedians;
 };
 
 inline std::string formatTime(double nanoseconds)

@@ -5,8 +5,11 @@
 # each target; the last lines list every target of every program.
 # Usage: scripts/bench.sh [--smoke] [benchmark options]
 #   --smoke  one short pass of every row at small sizes (CI: they build and run)
-#   benchmark options (e.g. --benchmark_repetitions=3, --benchmark_filter=hub)
+#   benchmark options (e.g. --benchmark_repetitions=1, --benchmark_filter=hub)
 #   are passed to every program. Exits 1 when a program fails, not on a FAIL.
+# Each row runs three times (unless told otherwise) and the table takes its
+# fastest run: this machine's speed swings by tens of percent within minutes,
+# and a single run of a row can land in a slow spell that its baseline missed.
 # bench_stores measures PostgreSQL in a scratch database of a private cluster
 # that this script starts for the run (as scripts/test.sh does), or of the
 # server ZEL_TEST_POSTGRESQL_URL names; without a server it leaves those out.
@@ -24,14 +27,19 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_BENCHMARKS=ON -DZE
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
 args=()
+repetitions=(--benchmark_repetitions=3)
 for arg in "$@"; do
   if [ "$arg" = --smoke ]; then
     export ZEL_BENCH_SMOKE=1
     args+=(--benchmark_min_time=0.001)
+    repetitions=()
   else
+    case "$arg" in --benchmark_repetitions=*) repetitions=() ;; esac
     args+=("$arg")
   fi
 done
+# Three repetitions of each row, the fastest in the table (see bench/BenchSupport.h).
+args+=(${repetitions[@]+"${repetitions[@]}"})
 
 status=0
 found=0
