@@ -145,22 +145,27 @@ public:
             const double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Iteration)
                 mSamples[name].push_back(seconds);
+            else if (run.aggregate_name == "median")
+                mMedians[name] = seconds;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Seconds per iteration of the row's fastest repetition, or a negative
-    // value when the row did not run.
+    // Seconds per iteration of the row's fastest repetition; the median
+    // when only aggregates were reported (--benchmark_report_aggregates_only);
+    // a negative value when the row did not run.
     double secondsPerIteration(const std::string& name) const
     {
         const auto samples = mSamples.find(name);
-        if (samples == mSamples.end() || samples->second.empty())
-            return -1.0;
-        return *std::min_element(samples->second.begin(), samples->second.end());
+        if (samples != mSamples.end() && !samples->second.empty())
+            return *std::min_element(samples->second.begin(), samples->second.end());
+        const auto median = mMedians.find(name);
+        return median != mMedians.end() ? median->second : -1.0;
     }
 
 private:
     std::map<std::string, std::vector<double>> mSamples;
+    std::map<std::string, double> mMedians;
 };
 
 inline std::string formatTime(double nanoseconds)
