@@ -97,6 +97,58 @@ TEST_P(Zel_MemorySessionTest, BrowsingRequestsAnswerNodesInNodeOrder)
     EXPECT_EQ(okLog({"Interview Mayor", "Mayor Soundbite"}), query->log);
 }
 
+// The SQL stores read a listing's parts and counts along the range of its
+// children's numbers when few other nodes lie in it: the nodes of other
+// folders in that range lend the children nothing.
+TEST_P(Zel_MemorySessionTest, ListingsTakeNothingFromOtherFoldersNodesNumberedAmongTheChildren)
+{
+    // Stores number nodes depth first: Dense's children come 4, 5 and 8, and
+    // Hidden (6, unreadable, with parts of every kind) and Deep (7) lie
+    // between them. Sparse's children come 9 and 14, too far apart.
+    const QByteArray json = R"({"users": [{"name": "editor", "password": "editor"},
+ {"name": "admin", "password": "admin", "admin": true}],
+"root": {"id": "R", "name": "Root", "mimeType": "workspace", "permissions": {"*": ["All"]}, "children": [
+ {"id": "P", "name": "Project", "mimeType": "project", "children": [
+  {"id": "A", "name": "Dense", "mimeType": "bin", "children": [
+   {"id": "A1", "name": "One", "mimeType": "masterclip", "properties": {"Tape": "A1"}},
+   {"id": "A2", "name": "Two", "mimeType": "bin", "properties": {"Tape": "A2", "Comments": "two"}, "children": [
+    {"id": "G", "name": "Hidden", "mimeType": "bin", "permissions": {"editor": []},
+     "properties": {"Tape": "G", "Comments": "hidden"},
+     "locators": [{"id": "L1", "properties": {"Color": "red"}}],
+     "media": [{"path": "/media/G", "resolution": "proxy"}],
+     "children": [{"id": "H", "name": "Deep", "mimeType": "masterclip", "properties": {"Tape": "H"}}]}]},
+   {"id": "A3", "name": "Three", "mimeType": "masterclip", "properties": {"Tape": "A3"}}]},
+  {"id": "B", "name": "Sparse", "mimeType": "bin", "children": [
+   {"id": "B1", "name": "First", "mimeType": "bin", "properties": {"Tape": "B1"}, "children": [
+    {"id": "B1a", "name": "a", "mimeType": "masterclip"}, {"id": "B1b", "name": "b", "mimeType": "masterclip"},
+    {"id": "B1c", "name": "c", "mimeType": "masterclip"}, {"id": "B1d", "name": "d", "mimeType": "masterclip"}]},
+   {"id": "B2", "name": "Second", "mimeType": "masterclip", "properties": {"Tape": "B2"}}]}]}]}}
+)";
+    store = load(json);
+    ASSERT_TRUE(store);
+    session = newSession();
+    const auto listing = [&](const QString& path, const boost::shared_ptr<Zel_MemorySession>& as) {
+        auto children = rec<NodeRec>();
+        run(as->makeGetChildrenReqSP(mk(store->monikerAt(path)), children), as);
+        QStringList lines;
+        for (const NodeSP& child : children->nodes)
+            lines << QStringLiteral("%1 %2 [%3] %4")
+                         .arg(child->getName(), child->getPropertyValue(QStringLiteral("Tape")),
+                              child->getPropertyValue(QStringLiteral("Comments")))
+                         .arg(child->getChildrenCount());
+        return lines;
+    };
+    EXPECT_EQ(
+        QStringList({QStringLiteral("One A1 [] 0"), QStringLiteral("Three A3 [] 0"), QStringLiteral("Two A2 [two] 1")}),
+        listing(QStringLiteral("/Project/Dense"), session));
+    EXPECT_EQ(QStringList({QStringLiteral("Second B2 [] 0"), QStringLiteral("First B1 [] 4")}),
+              listing(QStringLiteral("/Project/Sparse"), session));
+    // Hidden keeps its own parts: hidden from the editor, whole to the admin.
+    EXPECT_EQ(QStringList(), listing(QStringLiteral("/Project/Dense/Two"), session));
+    EXPECT_EQ(QStringList{QStringLiteral("Hidden G [hidden] 1")},
+              listing(QStringLiteral("/Project/Dense/Two"), newSession(QStringLiteral("admin"))));
+}
+
 TEST_P(Zel_MemorySessionTest, PropertiesPermissionsAndResolutions)
 {
     ZEL_ASK(PropertiesRec, list, makePropertyListReqSP(mk(m(Mayor)), list));

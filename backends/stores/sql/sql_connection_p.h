@@ -132,9 +132,10 @@ public:
     // Throws the error that ended a query's rows early: QSqlQuery::next()
     // answers false both at the end and on an error met while stepping.
     void checkRows(const QSqlQuery& query, const QString& sql);
-    // The rows of a statement of the hot path with one value bound (or
-    // none), run: read them, then finish() them. Prepared once and kept for
-    // the connection's life, as execPrepared's.
+    // The rows of a statement of the hot path with the count values bound
+    // in order, run: read them, then finish() them. Prepared once and kept
+    // for the connection's life, as execPrepared's.
+    Rows& select(const QString& sql, const QVariant* values, int count);
     Rows& select(const QString& sql, const QVariant& value) { return select(sql, &value, 1); }
     Rows& select(const QString& sql) { return select(sql, nullptr, 0); }
     // The first column of the first row, or a null QVariant when there is none.
@@ -146,8 +147,6 @@ public:
     void rollback() noexcept;
 
 private:
-    Rows& select(const QString& sql, const QVariant* values, int count);
-
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 

@@ -62,7 +62,7 @@ QDateTime timeOf(const Rows& rows, int column)
     if (rows.isNull(column))
         return QDateTime();
     const qint64 ms = rows.int64(column);
-    return ms == NoTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ms).toUTC();
+    return ms == NoTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 // A text for a NOT NULL column: Qt binds a null QString as NULL.
 QString nn(const QString& text)
@@ -162,6 +162,49 @@ PartTablesInUse partsHeld(const Record& record)
                            !record.dependencies.isEmpty(), !record.media.isEmpty()};
 }
 
+// Records just read, by number: the rows of later queries find their
+// records here. The numbers are dense when few other nodes lie between the
+// lowest and the highest (a bin filled at once, as imports and check-ins
+// do); those queries then walk the range of numbers along a key instead of
+// probing once per record, and pass over the rows of the others.
+class RecordsByNid
+{
+public:
+    explicit RecordsByNid(const std::vector<std::unique_ptr<Record>>& records)
+    {
+        mEntries.reserve(records.size());
+        for (const std::unique_ptr<Record>& record : records)
+            mEntries.emplace_back(record->nid, record.get());
+        std::sort(mEntries.begin(), mEntries.end());
+    }
+    qint64 low() const { return mEntries.front().first; }
+    qint64 high() const { return mEntries.back().first; }
+    bool dense() const { return quint64(high() - low()) < 2 * quint64(mEntries.size()); }
+    // The record of nid; nullptr when it is not one of them.
+    Record* find(qint64 nid)
+    {
+        // Rows in key order meet the records one after another: look where
+        // the last one was found and just after it before searching.
+        for (std::size_t at = mAt; at < mEntries.size() && at <= mAt + 1; ++at) {
+            if (mEntries[at].first == nid) {
+                mAt = at;
+                return mEntries[at].second;
+            }
+        }
+        const auto it = std::lower_bound(mEntries.begin(), mEntries.end(), nid,
+                                         [](const Entry& entry, qint64 key) { return entry.first < key; });
+        if (it == mEntries.end() || it->first != nid)
+            return nullptr;
+        mAt = std::size_t(it - mEntries.begin());
+        return it->second;
+    }
+
+private:
+    using Entry = std::pair<qint64, Record*>;
+    std::vector<Entry> mEntries;
+    std::size_t mAt = 0;
+};
+
 const QString NodeSelect = QStringLiteral(
     "SELECT n.nid, n.id, n.moniker, p.id, n.name, n.mime_type, n.master_moniker, n.mob_id, n.user_placed,"
     " n.created_ms, n.modified_ms, n.reserved_by, n.reserved_since_ms, n.reserved_until_ms, n.parent_nid"
@@ -211,12 +254,17 @@ const QString ChildrenWithoutParentIdSelect = ChildFields + ChildrenOfParent;
 const QString GrandchildCountsSelect
     = QStringLiteral("SELECT c.parent_nid, count(*) FROM nodes n JOIN nodes c ON c.parent_nid = n.nid"
                      " WHERE n.parent_nid = ? GROUP BY c.parent_nid");
+// The same for the nodes numbered in a range (bound, low and high).
+const QString ChildCountsInRangeSelect
+    = QStringLiteral("SELECT parent_nid, count(*) FROM nodes WHERE parent_nid BETWEEN ? AND ? GROUP BY parent_nid");
 
-// The statements that read the part tables (aliased p) of one node, or of
-// every child of one node (bound). The children's parts are read through a
-// join from the children's index, ordered by the children's order: a plain
-// walk of the index with one probe per child, where "nid IN (children)" made
-// the database build the list of children first, for every part table.
+// The statements that read the part tables (aliased p) of one node, of
+// every child of one node (bound), or of the nodes in a range of numbers
+// (bound, low and high). The children's parts are read through a join from
+// the children's index, ordered by the children's order: a plain walk of the
+// index with one probe per child, where "nid IN (children)" made the
+// database build the list of children first, for every part table. A range
+// is one walk along each table's key, without a probe per node.
 struct PartQueries
 {
     QString properties;
@@ -263,6 +311,13 @@ const PartQueries& partsOfChildren()
     static const PartQueries queries
         = partQueries(QStringLiteral(" JOIN nodes n ON n.nid = p.nid WHERE n.parent_nid = ?"),
                       QStringLiteral(" ORDER BY n.position, "));
+    return queries;
+}
+
+const PartQueries& partsInRange()
+{
+    static const PartQueries queries
+        = partQueries(QStringLiteral(" WHERE p.nid BETWEEN ? AND ?"), QStringLiteral(" ORDER BY p.nid, "));
     return queries;
 }
 
@@ -895,16 +950,13 @@ public:
     std::vector<Record*> children(qint64 parentNid, bool withCounts)
     {
         std::vector<Record*> out;
-        std::vector<char> freshAt; // by out's index: read now, its parts still to come
-        std::vector<std::unique_ptr<Record>> fresh;
+        std::vector<std::unique_ptr<Record>> fresh; // read now, their parts still to come
         const auto parent = mRecords.find(parentNid);
         // The caller's parent is loaded; without it, read the parent's ID with each row.
         withCounts = withCounts && parent != mRecords.end();
         const QString parentId = withCounts ? parent->second->id : QString();
-        if (withCounts && parent->second->childCount > 0) {
+        if (withCounts && parent->second->childCount > 0)
             out.reserve(std::size_t(parent->second->childCount));
-            freshAt.reserve(out.capacity());
-        }
         const bool countsInRows = withCounts && mStore.kind() == SqlStore::Postgresql;
         const QString& sql = !withCounts ? ChildrenSelect
             : countsInRows               ? ChildrenWithCountsSelect
@@ -917,7 +969,6 @@ public:
                 const auto loaded = mRecords.find(nid);
                 if (loaded != mRecords.end()) {
                     out.push_back(loaded->second.get());
-                    freshAt.push_back(false);
                     continue;
                 }
                 fresh.emplace_back(new Record);
@@ -927,15 +978,12 @@ public:
                     fresh.back()->childCount = countsInRows ? int(rows.int64(15)) : 0;
                 }
                 out.push_back(fresh.back().get());
-                freshAt.push_back(true);
             }
         }
-        if (withCounts && !countsInRows && !fresh.empty())
-            readGrandchildCounts(parentNid, fresh);
         if (!fresh.empty()) {
-            // The parts' rows come in the children's order, as out has them:
-            // each row's child is found by moving on from the last one found
-            // (starting over once for each table).
+            RecordsByNid byNid(fresh);
+            if (withCounts && !countsInRows)
+                readGrandchildCounts(parentNid, byNid);
             PartTablesInUse inUse;
             if (fresh.size() >= PartTablesCheckFrom) {
                 Rows& rows = mConnection.select(PartTablesInUseSelect);
@@ -943,15 +991,13 @@ public:
                 if (rows.next())
                     inUse = partTablesAt(rows, 0);
             }
-            std::size_t at = 0;
-            readParts(partsOfChildren(), parentNid, inUse, [&](qint64 nid) -> Record* {
-                for (std::size_t looked = 0; looked < out.size(); ++looked) {
-                    if (out[at]->nid == nid)
-                        return freshAt[at] ? out[at] : nullptr;
-                    at = at + 1 == out.size() ? 0 : at + 1;
-                }
-                return nullptr;
-            });
+            const auto recordOf = [&byNid](qint64 nid) { return byNid.find(nid); };
+            if (byNid.dense()) {
+                const QVariant range[2] = {QVariant(byNid.low()), QVariant(byNid.high())};
+                readParts(partsInRange(), range, 2, inUse, recordOf);
+            } else {
+                readParts(partsOfChildren(), parentNid, inUse, recordOf);
+            }
         }
         mRecords.reserve(mRecords.size() + fresh.size());
         for (std::unique_ptr<Record>& record : fresh) {
@@ -963,21 +1009,17 @@ public:
 
 private:
     // Sets the number of children of the fresh records that have any (the
-    // others start at 0); the rows come only for those.
-    void readGrandchildCounts(qint64 parentNid, const std::vector<std::unique_ptr<Record>>& fresh)
+    // others start at 0); the rows come only for those. Dense records'
+    // children are counted along the children's index over their range.
+    void readGrandchildCounts(qint64 parentNid, RecordsByNid& fresh)
     {
-        Rows& rows = mConnection.select(GrandchildCountsSelect, QVariant(parentNid));
+        const QVariant range[2] = {QVariant(fresh.low()), QVariant(fresh.high())};
+        Rows& rows = fresh.dense() ? mConnection.select(ChildCountsInRangeSelect, range, 2)
+                                   : mConnection.select(GrandchildCountsSelect, QVariant(parentNid));
         const Finished finished{rows};
-        std::unordered_map<qint64, Record*> byNid;
         while (rows.next()) {
-            if (byNid.empty()) {
-                byNid.reserve(fresh.size());
-                for (const std::unique_ptr<Record>& record : fresh)
-                    byNid.emplace(record->nid, record.get());
-            }
-            const auto it = byNid.find(rows.int64(0));
-            if (it != byNid.end())
-                it->second->childCount = int(rows.int64(1));
+            if (Record* record = fresh.find(rows.int64(0)))
+                record->childCount = int(rows.int64(1));
         }
     }
 
@@ -1031,32 +1073,39 @@ private:
     }
 
     template <typename Row>
-    void rows(const QString& sql, qint64 nid, Row row)
+    void rows(const QString& sql, const QVariant* values, int count, Row row)
     {
-        Rows& rows = mConnection.select(sql, QVariant(nid));
+        Rows& rows = mConnection.select(sql, values, count);
         const Finished finished{rows};
         while (rows.next())
             row(rows);
     }
 
-    // Reads the parts of the nodes that queries select (given value) into
+    // Reads the parts of the nodes that queries select (given the values) into
     // the records recordOf finds by nid (rows of other nodes are passed
     // over). The records' parts start empty.
     template <typename RecordOf>
     void readParts(const PartQueries& queries, qint64 value, const PartTablesInUse& inUse, RecordOf recordOf)
     {
-        rows(queries.properties, value, [&](const Rows& q) {
+        const QVariant bound(value);
+        readParts(queries, &bound, 1, inUse, recordOf);
+    }
+    template <typename RecordOf>
+    void readParts(const PartQueries& queries, const QVariant* values, int count, const PartTablesInUse& inUse,
+                   RecordOf recordOf)
+    {
+        rows(queries.properties, values, count, [&](const Rows& q) {
             if (Record* record = recordOf(q.int64(0)))
                 record->properties.append(Property{q.sharedText(1, mTexts), q.text(2), q.sharedText(3, mTexts)});
         });
         if (inUse.permissions)
-            rows(queries.permissions, value, [&](const Rows& q) {
+            rows(queries.permissions, values, count, [&](const Rows& q) {
                 if (Record* record = recordOf(q.int64(0)))
                     record->permissions.insert(q.text(1), static_cast<std::uint32_t>(q.int64(2)));
             });
         bool markers = false;
         if (inUse.markers)
-            rows(queries.markers, value, [&](const Rows& q) {
+            rows(queries.markers, values, count, [&](const Rows& q) {
                 if (Record* record = recordOf(q.int64(0))) {
                     Marker marker;
                     marker.id = q.text(2);
@@ -1065,7 +1114,7 @@ private:
                 }
             });
         if (markers) {
-            rows(queries.markerProperties, value, [&](const Rows& q) {
+            rows(queries.markerProperties, values, count, [&](const Rows& q) {
                 Record* record = recordOf(q.int64(0));
                 if (!record)
                     return;
@@ -1076,7 +1125,7 @@ private:
             });
         }
         if (inUse.dependencies)
-            rows(queries.dependencies, value, [&](const Rows& q) {
+            rows(queries.dependencies, values, count, [&](const Rows& q) {
                 if (Record* record = recordOf(q.int64(0))) {
                     Dependency dependency;
                     dependency.moniker = q.text(1);
@@ -1086,7 +1135,7 @@ private:
                 }
             });
         if (inUse.media)
-            rows(queries.media, value, [&](const Rows& q) {
+            rows(queries.media, values, count, [&](const Rows& q) {
                 if (Record* record = recordOf(q.int64(0)))
                     record->media.append(Media{q.text(1), q.text(2)});
             });
