@@ -38,7 +38,6 @@ for arg in "$@"; do
     args+=("$arg")
   fi
 done
-# Three repetitions of each row, the fastest in the table (see bench/BenchSupport.h).
 args+=(${repetitions[@]+"${repetitions[@]}"})
 
 status=0

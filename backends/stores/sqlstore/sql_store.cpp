@@ -176,10 +176,15 @@ public:
         for (const std::unique_ptr<Record>& record : records)
             mEntries.emplace_back(record->nid, record.get());
         std::sort(mEntries.begin(), mEntries.end());
+        const qint64 low = mEntries.front().first;
+        const qint64 high = mEntries.back().first;
+        mDense = quint64(high - low) < 2 * quint64(mEntries.size());
+        mRange[0] = QVariant(low);
+        mRange[1] = QVariant(high);
     }
-    qint64 low() const { return mEntries.front().first; }
-    qint64 high() const { return mEntries.back().first; }
-    bool dense() const { return quint64(high() - low()) < 2 * quint64(mEntries.size()); }
+    bool dense() const { return mDense; }
+    // The lowest and the highest number, as the two values a range binds.
+    const QVariant* range() const { return mRange; }
     // The record of nid; nullptr when it is not one of them.
     Record* find(qint64 nid)
     {
@@ -203,6 +208,8 @@ private:
     using Entry = std::pair<qint64, Record*>;
     std::vector<Entry> mEntries;
     std::size_t mAt = 0;
+    bool mDense = false;
+    QVariant mRange[2];
 };
 
 const QString NodeSelect = QStringLiteral(
@@ -992,12 +999,10 @@ public:
                     inUse = partTablesAt(rows, 0);
             }
             const auto recordOf = [&byNid](qint64 nid) { return byNid.find(nid); };
-            if (byNid.dense()) {
-                const QVariant range[2] = {QVariant(byNid.low()), QVariant(byNid.high())};
-                readParts(partsInRange(), range, 2, inUse, recordOf);
-            } else {
+            if (byNid.dense())
+                readParts(partsInRange(), byNid.range(), 2, inUse, recordOf);
+            else
                 readParts(partsOfChildren(), parentNid, inUse, recordOf);
-            }
         }
         mRecords.reserve(mRecords.size() + fresh.size());
         for (std::unique_ptr<Record>& record : fresh) {
@@ -1013,8 +1018,7 @@ private:
     // children are counted along the children's index over their range.
     void readGrandchildCounts(qint64 parentNid, RecordsByNid& fresh)
     {
-        const QVariant range[2] = {QVariant(fresh.low()), QVariant(fresh.high())};
-        Rows& rows = fresh.dense() ? mConnection.select(ChildCountsInRangeSelect, range, 2)
+        Rows& rows = fresh.dense() ? mConnection.select(ChildCountsInRangeSelect, fresh.range(), 2)
                                    : mConnection.select(GrandchildCountsSelect, QVariant(parentNid));
         const Finished finished{rows};
         while (rows.next()) {
